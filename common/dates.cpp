@@ -1,0 +1,157 @@
+#include "common/dates.h"
+
+#include <cmath>
+
+#include "common/run_error.h"
+
+namespace kv::dates {
+
+namespace {
+
+const char kMonthTable[] = "000303060811131619212426";
+const char kDayNames[] = "FRISATSUNMONTUEWEDTHU";
+
+// Last day of year of each month but December, common and leap year.
+const int kCommonEnds[11] = {31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+const int kLeapEnds[11] = {31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
+
+/// INT(Y x 0.25 - 0.25) in single precision: the leap years before Y.
+float leapYearsBefore(float y) {
+  return std::floor(y * 0.25f - 0.25f);
+}
+
+/// Characters `start` (1-based) .. start + count - 1 of t; empty past the end.
+std::string mid(const std::string& t, size_t start, size_t count = std::string::npos) {
+  if (start > t.size()) return "";
+  return t.substr(start - 1, count);
+}
+
+/// The leading number of a text: blanks skipped, optional sign, digits with one decimal point,
+/// up to the first character that does not fit (0 when there is none).
+double leadingNumber(const std::string& t) {
+  size_t i = 0;
+  while (i < t.size() && t[i] == ' ') ++i;
+  double sign = 1;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
+    if (t[i] == '-') sign = -1;
+    ++i;
+  }
+  double value = 0;
+  double scale = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] >= '0' && t[i] <= '9') {
+      if (scale == 0) {
+        value = value * 10 + (t[i] - '0');
+      } else {
+        value += (t[i] - '0') * scale;
+        scale /= 10;
+      }
+    } else if (t[i] == '.' && scale == 0) {
+      scale = 0.1;
+    } else {
+      break;
+    }
+  }
+  return sign * value;
+}
+
+int wholeDay(float x) {
+  return static_cast<int>(std::nearbyint(x));
+}
+
+}  // namespace
+
+bool isLeapYear(int year) {
+  return year % 4 == 0;
+}
+
+int monthTableValue(int month) {
+  if (month < 1 || month > 12) {
+    throw RunError(err::kIllegalFunctionCall, 0, "month " + std::to_string(month) + " is not 1-12");
+  }
+  return (kMonthTable[2 * month - 2] - '0') * 10 + (kMonthTable[2 * month - 1] - '0');
+}
+
+float dayNumber(int year, int month, int day) {
+  const float y = static_cast<float>(year);
+  float n = 365.0f * y + leapYearsBefore(y) + 28.0f * static_cast<float>(month - 1) +
+            static_cast<float>(monthTableValue(month)) + static_cast<float>(day);
+  if (isLeapYear(year) && month > 2) n += 1.0f;
+  return n;
+}
+
+int weekdayIndex(float n) {
+  return wholeDay(n - 7.0f * std::floor(n / 7.0f));
+}
+
+int weekday(float n) {
+  return weekdayIndex(n) + 1;
+}
+
+std::string dayName(float n) {
+  return std::string(kDayNames + 3 * weekdayIndex(n), 3);
+}
+
+int yearOf(float n) {
+  return wholeDay(std::floor((n - n / 1461.0f) / 365.0f));
+}
+
+int dayOfYear(float n) {
+  const float y = static_cast<float>(yearOf(n));
+  return wholeDay(n - leapYearsBefore(y) - 365.0f * y);
+}
+
+int monthOf(int dayOfYear, int year) {
+  const int* ends = isLeapYear(year) ? kLeapEnds : kCommonEnds;
+  int month = 1;
+  for (int i = 0; i < 11; ++i) {
+    if (dayOfYear > ends[i]) ++month;
+  }
+  return month;
+}
+
+int dayOfMonth(int dayOfYear, int month, int year) {
+  int d = dayOfYear - monthTableValue(month) - 28 * (month - 1);
+  if (isLeapYear(year) && month > 2) d -= 1;
+  return d;
+}
+
+std::string displayDate(const std::string& text, const std::string& optionFlags, int threshold) {
+  if (leadingNumber(text) < threshold) return text;
+  // k = 1 when the third character is a separator such as "/" or "-" (or the text is shorter),
+  // 0 for a date of digits only.
+  const size_t k = (text.size() < 3 || static_cast<unsigned char>(text[2]) < '0') ? 1 : 0;
+  const std::string first = mid(text, 1, 2);
+  const std::string second = mid(text, k + 3, 2);
+  const std::string rest = mid(text, 2 * k + 5);
+  if (optionFlags.size() >= 5 && optionFlags[4] == 'I') {
+    const std::string s = k == 1 ? "-" : "";
+    return second + s + first + s + rest;
+  }
+  const std::string s = k == 1 ? "/" : "";
+  return first + s + second + s + rest;
+}
+
+std::string zeroPadded(int x, int width) {
+  if (width <= 0) return "";
+  const std::string padded = std::string(static_cast<size_t>(width), '0') + std::to_string(x);
+  return padded.substr(padded.size() - static_cast<size_t>(width));
+}
+
+int fullYear(int yy) {
+  if (yy < 0 || yy > 99) {
+    throw RunError(err::kIllegalFunctionCall, 0,
+                   "year " + std::to_string(yy) + " is not a two-digit year 00-99");
+  }
+  return yy >= 84 ? 1900 + yy : 2000 + yy;
+}
+
+int twoDigitYear(int year) {
+  return ((year % 100) + 100) % 100;
+}
+
+bool acceptableEntryYear(int yy, int threshold) {
+  return yy >= 1 && yy <= 99 && fullYear(yy) >= threshold;
+}
+
+}  // namespace kv::dates

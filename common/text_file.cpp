@@ -1,0 +1,154 @@
+#include "common/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/paths.h"
+#include "common/run_error.h"
+
+namespace kv {
+
+namespace {
+
+void writeAll(int fd, const std::string& bytes, const std::string& path) {
+  const char* data = bytes.data();
+  size_t size = bytes.size();
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwOsError(errno, "cannot write " + path);
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+mode_t newFileMode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+void appendLine(const std::string& path, const std::string& line) {
+  const std::string real = paths::resolve(path);
+  int fd = ::open(real.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) throwOsError(errno, "cannot open " + real);
+  try {
+    writeAll(fd, line + "\r\n", real);  // one write, so a log line is never split
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+}
+
+std::string readWholeFile(const std::string& path) {
+  const std::string real = paths::resolve(path);
+  int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throwOsError(errno, "cannot open " + real);
+  std::string bytes;
+  char chunk[16 * 1024];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      ::close(fd);
+      throwOsError(e, "cannot read " + real);
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+std::vector<std::string> readLines(const std::string& path) {
+  const std::string bytes = readWholeFile(path);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    const size_t next = end == std::string::npos ? bytes.size() : end + 1;
+    if (end == std::string::npos) end = bytes.size();
+    if (end > start && bytes[end - 1] == '\r' && end < bytes.size()) --end;
+    lines.push_back(bytes.substr(start, end - start));
+    start = next;
+  }
+  return lines;
+}
+
+TextWriter::TextWriter(const std::string& path) : path_(paths::resolve(path)) {
+  const size_t slash = path_.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  std::string templ = dir + "." + name + ".tmpXXXXXX";
+  fd_ = ::mkstemp(templ.data());
+  if (fd_ < 0) throwOsError(errno, "cannot create a temporary file for " + path_);
+  temp_path_ = templ;
+  struct stat st;
+  const mode_t mode = ::stat(path_.c_str(), &st) == 0 ? (st.st_mode & 07777) : newFileMode();
+  ::fchmod(fd_, mode);
+}
+
+TextWriter::~TextWriter() {
+  close();
+}
+
+void TextWriter::writeLine(const std::string& line) {
+  write(line);
+  write("\r\n");
+}
+
+void TextWriter::write(const std::string& bytes) {
+  if (fd_ < 0) throw RunError(err::kBadFileMode, 0, "write after commit of " + path_);
+  pending_ += bytes;
+  if (pending_.size() >= 64 * 1024) flush();
+}
+
+void TextWriter::flush() {
+  writeAll(fd_, pending_, temp_path_);
+  pending_.clear();
+}
+
+void TextWriter::commit() {
+  if (fd_ < 0) throw RunError(err::kBadFileMode, 0, "commit of a closed file " + path_);
+  flush();
+  if (::fsync(fd_) != 0) throwOsError(errno, "cannot write " + temp_path_);
+  if (::close(fd_) != 0) {
+    fd_ = -1;
+    int e = errno;
+    ::unlink(temp_path_.c_str());
+    throwOsError(e, "cannot write " + temp_path_);
+  }
+  fd_ = -1;
+  if (::rename(temp_path_.c_str(), path_.c_str()) != 0) {
+    int e = errno;
+    ::unlink(temp_path_.c_str());
+    throwOsError(e, "cannot replace " + path_);
+  }
+}
+
+void TextWriter::close() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_path_.c_str());
+  }
+  pending_.clear();
+}
+
+void writeWholeFile(const std::string& path, const std::string& bytes) {
+  TextWriter w(path);
+  w.write(bytes);
+  w.commit();
+}
+
+}  // namespace kv

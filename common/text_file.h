@@ -1,0 +1,59 @@
+// Sequential text files: the error log, printer set-up files, report copies and the files
+// rewritten whole for other parties (transfer file, labor summary, the "tables" file). Lines end
+// in CR LF; bytes are code page 437 and pass through unchanged.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/record_file.h"
+
+namespace kv {
+
+/// Appends `line` and CR LF to the file (created when missing), as the error log is written.
+void appendLine(const std::string& path, const std::string& line);
+
+/// The whole file as bytes. A missing file raises RunError(53).
+std::string readWholeFile(const std::string& path);
+
+/// The lines of a text file, each without its CR LF (a bare LF ends a line too); a last line
+/// without an ending counts as a line. A missing file raises RunError(53).
+std::vector<std::string> readLines(const std::string& path);
+
+/// Writes a file whole: the text goes to a temporary file in the same directory, which commit()
+/// renames over the target, so a crash leaves the old file or the new one, never half of one.
+/// Without commit() (close(), destruction, closeAllFiles() after an error) the temporary file is
+/// removed and the old file stays as it was. The new file keeps the old one's permissions.
+class TextWriter : public OpenFile {
+ public:
+  /// Creates the temporary file next to `path` (resolved case-insensitively, so an existing
+  /// file is replaced under its real spelling). OS failures raise RunError.
+  explicit TextWriter(const std::string& path);
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  ~TextWriter() override;
+
+  /// Adds `line` and CR LF.
+  void writeLine(const std::string& line);
+  /// Adds bytes as they are.
+  void write(const std::string& bytes);
+  /// Puts the new file in place of the old one. Nothing may be written after it.
+  void commit();
+  /// Abandons an uncommitted file (the temporary file is removed).
+  void close() override;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  void flush();
+
+  std::string path_;
+  std::string temp_path_;
+  int fd_ = -1;
+  std::string pending_;
+};
+
+/// Replaces the whole file with `bytes` through a TextWriter.
+void writeWholeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace kv

@@ -1,0 +1,116 @@
+#include "common/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "common/run_error.h"
+#include "common/temp_dir_test_util.h"
+
+namespace kv {
+namespace {
+
+using kv::testing::TempDir;
+
+TEST(TextFileAppend, CreatesAndAppendsCrLfLines) {
+  TempDir t;
+  appendLine(t.file("KVDELOG"), "KV0205 12-21-1989 10:00:00 error 53");
+  appendLine(t.file("kvdelog"), "second");  // the same log in any spelling
+  appendLine(t.file("KVDELOG"), "");
+  EXPECT_EQ(t.get("KVDELOG"), "KV0205 12-21-1989 10:00:00 error 53\r\nsecond\r\n\r\n");
+  EXPECT_EQ(t.listing(), "KVDELOG");
+}
+
+TEST(TextFileRead, LineEnds) {
+  static struct {
+    const char* bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb", {"a", "b"}},  // a last line without an ending
+      {"\r\n\r\n", {"", ""}},
+      {"a\rb\r\n", {"a\rb"}},                  // a lone CR is part of the line
+      {"\x1b\x0f\xb3\r\n", {"\x1b\x0f\xb3"}},  // printer codes and CP437 bytes unchanged
+  };
+  TempDir t;
+  for (const auto& c : cases) {
+    t.put("prtset1", c.bytes);
+    EXPECT_EQ(readLines(t.file("PRTSET1")), c.lines) << c.bytes;
+  }
+}
+
+TEST(TextFileRead, MissingFileIsFileNotFound) {
+  TempDir t;
+  try {
+    readLines(t.file("prtset1"));
+    ADD_FAILURE() << "no error";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.number(), err::kFileNotFound);
+  }
+  EXPECT_EQ(t.listing(), "");
+}
+
+TEST(TextWriterCommit, ReplacesTheWholeFileUnderItsRealSpelling) {
+  TempDir t;
+  t.put("TRANSFER.001", "old contents\r\n");
+  ::chmod(t.file("TRANSFER.001").c_str(), 0640);
+  {
+    TextWriter w(t.file("Transfer.001"));
+    w.writeLine("line 1");
+    w.write("raw\xcd");
+    w.writeLine("");
+    EXPECT_EQ(t.get("TRANSFER.001"), "old contents\r\n");  // untouched until commit
+    w.commit();
+  }
+  EXPECT_EQ(t.get("TRANSFER.001"), "line 1\r\nraw\xcd\r\n");
+  EXPECT_EQ(t.listing(), "TRANSFER.001");  // no temporary file left, no second spelling
+  struct stat st;
+  ASSERT_EQ(::stat(t.file("TRANSFER.001").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(TextWriterCommit, WithoutCommitTheOldFileStays) {
+  TempDir t;
+  t.put("tables", "old\r\n");
+  {
+    TextWriter w(t.file("tables"));
+    w.writeLine("half of the new file");
+  }
+  EXPECT_EQ(t.get("tables"), "old\r\n");
+  EXPECT_EQ(t.listing(), "tables");
+  {
+    TextWriter w(t.file("tables"));
+    w.writeLine("new");
+    closeAllFiles();  // as the error handler does
+    EXPECT_THROW(w.commit(), RunError);
+  }
+  EXPECT_EQ(t.get("tables"), "old\r\n");
+  EXPECT_EQ(t.listing(), "tables");
+}
+
+TEST(TextWriterCommit, NewFileAndLargeContents) {
+  TempDir t;
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += "line " + std::to_string(i) + "\r\n";
+  writeWholeFile(t.file("laborsum.001"), big);
+  EXPECT_EQ(t.get("laborsum.001"), big);
+  writeWholeFile(t.file("LABORSUM.001"), "short");
+  EXPECT_EQ(t.get("laborsum.001"), "short");
+  EXPECT_EQ(t.listing(), "laborsum.001");
+  EXPECT_EQ(readWholeFile(t.file("Laborsum.001")), "short");
+}
+
+TEST(TextWriterErrors, MissingDirectory) {
+  TempDir t;
+  try {
+    TextWriter w(t.file("nodir/tables"));
+    ADD_FAILURE() << "no error";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.number(), err::kFileNotFound);
+  }
+  EXPECT_THROW(appendLine(t.file("nodir/KVDELOG"), "x"), RunError);
+}
+
+}  // namespace
+}  // namespace kv
