@@ -1,0 +1,215 @@
+#include "common/program.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "common/common_block.h"
+#include "common/error_handler.h"
+#include "common/paths.h"
+#include "common/record_file.h"
+#include "common/screen.h"
+#include "common/terminal/terminal.h"
+#include "common/window.h"
+
+namespace kv {
+
+namespace {
+
+ProgramInfo g_info;
+bool g_interfacePresent = false;
+
+std::string commonPath() {
+  const char* p = std::getenv("KV_COMMON");
+  return p ? p : "";
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+void releaseTerminal() {
+  if (screen().attached()) screen().terminal().release(screen().image());
+}
+
+// Writes the common block where the next program will find it. Without KV_COMMON a file is
+// made in the temporary directory and handed on through the environment.
+void saveCommon() {
+  std::string path = commonPath();
+  if (path.empty()) {
+    char name[] = "/tmp/kvcommon.XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0) throw PlatformError("cannot create a common block file");
+    ::close(fd);
+    path = name;
+    setenv("KV_COMMON", name, 1);
+  }
+  common.save(path);
+}
+
+// The executable that a hand-over to `name` starts, or "" when it is not installed.
+std::string programPath(const std::string& name) {
+  if (!paths::isPlainName(name)) return "";
+  std::string path;
+  try {
+    path = paths::join(common.ProgPath, name);
+  } catch (const RunError&) {
+    return "";
+  }
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0)
+    return "";
+  return path;
+}
+
+// Carries out the end of the program. Returns the exit status when the program ends here;
+// a hand-over by exec does not return.
+int finish(const ProgramEnd& end) {
+  closeAllFiles();
+  if (end.target.empty()) {
+    releaseTerminal();
+    return end.status;
+  }
+  saveCommon();
+  if (const char* next = std::getenv("KV_NEXT"); next && *next) {
+    std::ofstream out(next, std::ios::binary | std::ios::trunc);
+    out << end.target << '\n';
+    releaseTerminal();
+    return 0;
+  }
+  std::string path = programPath(end.target);
+  if (path.empty()) return -1;
+  releaseTerminal();
+  std::fflush(nullptr);
+  execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+  return -1;
+}
+
+// The start-up sequence up to the program's own start.
+void startUp(Program& program, bool& handlerInstalled) {
+  auto setNameAndRevision = [] { common.ProgRev = g_info.revision; };
+  if (g_info.payablesStartOrder) {
+    handlerInstalled = true;
+    common.KeyExit = keys::F1;
+    common.ReturnProg = "kv0000";
+    setNameAndRevision();
+  } else {
+    setNameAndRevision();
+  }
+  if (common.EntryCode == "99") handOver("KV0VP");
+  if (common.MenuStarted != 2) {
+    normalColor();
+    screen().cls();
+    screen().show();
+    std::cerr << g_info.name << ": not started from the main menu (start the suite with ./kvt run)\n";
+    endProgram(0);
+  }
+  handlerInstalled = true;
+  if (g_info.testOrderInterface) g_interfacePresent = recordFileExists(progFileName("kv0pyaor.exe"));
+  program.run();
+  standardExit();
+}
+
+}  // namespace
+
+const ProgramInfo& programInfo() { return g_info; }
+bool interfacePresent() { return g_interfacePresent; }
+
+void handOver(const std::string& name) { throw ProgramEnd{name, 0}; }
+
+void endProgram(int status) { throw ProgramEnd{"", status}; }
+
+void standardExit() {
+  screen().printAt(25, 1, "\xB3        \xB3", attribute(static_cast<int>(common.ColorFg) + 8,
+                                                     static_cast<int>(common.ColorBg)));
+  screen().printAt(25, 2, "\x11-WAIT-\x10", attribute(static_cast<int>(common.ColorFg) + 24,
+                                                     static_cast<int>(common.ColorBg)));
+  closeAllFiles();
+  normalColor();
+  handOver("KV0000");
+}
+
+std::string dataFileName(const std::string& base, bool perStore) {
+  if (!perStore) return paths::join(common.DataPath, base);
+  paths::requirePlainName(common.StoreNo, "store number");
+  return paths::join(common.DataPath, base + "." + common.StoreNo);
+}
+
+std::string acctFileName(const std::string& name) { return paths::join(common.AcctPath, name); }
+
+std::string progFileName(const std::string& name) { return paths::join(common.ProgPath, name); }
+
+int runProgram(const ProgramInfo& info, Program& program) {
+  g_info = info;
+  try {
+    common.load(commonPath());
+  } catch (const CommonBlockError& e) {
+    std::cerr << info.name << ": " << commonPath() << ": " << e.what() << '\n';
+    return 1;
+  }
+
+  bool handlerInstalled = false;
+  std::optional<RunError> pending;  // a hand-over that found no program, for the handler
+  for (;;) {
+    ProgramEnd end;
+    try {
+      try {
+        if (pending) {
+          RunError e = *pending;
+          pending.reset();
+          handleRunError(e);
+        }
+        startUp(program, handlerInstalled);
+      } catch (const RunError& e) {
+        if (!handlerInstalled) throw;
+        handleRunError(e);
+      }
+    } catch (const ProgramEnd& e) {
+      end = e;
+    } catch (const KeyScriptExhausted&) {
+      closeAllFiles();
+      releaseTerminal();
+      return 3;
+    } catch (const PlatformError& e) {
+      releaseTerminal();
+      std::cerr << info.name << ": " << e.what() << '\n';
+      return 1;
+    } catch (const RunError& e) {
+      releaseTerminal();
+      std::cerr << info.name << ": error " << e.number() << " at line " << e.line() << ": "
+                << e.what() << '\n';
+      return 1;
+    }
+    int status;
+    try {
+      status = finish(end);
+    } catch (const std::exception& e) {
+      releaseTerminal();
+      std::cerr << info.name << ": hand-over to " << end.target << " failed: " << e.what() << '\n';
+      return 1;
+    }
+    if (status >= 0) return status;
+    // The target is not installed: the error handler tells the user and goes back to the main
+    // menu. When the main menu itself is missing there is nowhere to go.
+    if (sameName(end.target, "KV0000")) {
+      releaseTerminal();
+      std::cerr << info.name << ": the main menu KV0000 is not installed in ProgPath ("
+                << common.ProgPath << ")\n";
+      return 1;
+    }
+    pending = RunError(err::kFileNotFound, currentLine(),
+                       "program " + end.target + " is not installed in ProgPath");
+    handlerInstalled = true;
+  }
+}
+
+}  // namespace kv

@@ -1,0 +1,139 @@
+// The program frame end to end: a small probe program started as the main menu would start it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include "tests/scenario.h"
+
+namespace kvtest {
+namespace {
+
+TEST(Frame, PaintsThroughTheScriptBackendAndHandsOver) {
+  Scenario s;
+  ASSERT_EQ(s.run("kvframe_probe", "<Enter>"), 0);
+  EXPECT_EQ(s.next(), "kv0261");
+  EXPECT_EQ(s.after.ProgRev, "1.0:000");
+  std::string title = std::string(34, ' ') + "FRAME PROBE" + std::string(34, ' ');
+  EXPECT_EQ(s.row(1), title + " ");
+  EXPECT_EQ(s.attr(1, 1), 0x70);
+  EXPECT_EQ(s.attr(1, 80), 0x17);
+  EXPECT_EQ(s.row(11).substr(0, 8), std::string(8, ' '));
+  EXPECT_EQ(s.row(11).substr(8, 3 * 2), "╔══");  // UTF-8 glyphs of codes 201, 205
+  EXPECT_EQ(s.attr(11, 9), 0x70);
+  EXPECT_EQ(s.attr(12, 10), 0x17);
+  EXPECT_NE(s.screens().find("=== wait 1 ===\n"), std::string::npos);
+}
+
+TEST(Frame, StandardExitShowsTheWaitMarkAndGoesToTheMainMenu) {
+  Scenario s;
+  ASSERT_EQ(s.run("kvframe_probe", "<F1>"), 0);
+  EXPECT_EQ(s.next(), "KV0000");
+  EXPECT_EQ(s.row(25).substr(0, std::string("│◄-WAIT-►│").size()), "│◄-WAIT-►│");
+  EXPECT_EQ(s.attr(25, 1), 0x1F);   // ColorFg + 8 on ColorBg
+  EXPECT_EQ(s.attr(25, 2), 0x9F);   // ColorFg + 24: bright and blinking
+  EXPECT_EQ(s.attr(25, 9), 0x9F);
+  EXPECT_EQ(s.attr(25, 10), 0x1F);
+}
+
+TEST(Frame, StartUpSequence) {
+  static const struct {
+    const char* entryCode;
+    float menuStarted;
+    const char* next;
+  } cases[] = {
+      {"99", 2, "KV0VP"},  // the hand-over to KV0VP comes before the MenuStarted test
+      {"99", 0, "KV0VP"},
+      {"", 0, ""},         // not started from the main menu: cleared screen, no hand-over
+      {"01", 1, ""},
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    s.common.EntryCode = c.entryCode;
+    s.common.MenuStarted = c.menuStarted;
+    EXPECT_EQ(s.run("kvframe_probe", ""), 0) << c.entryCode << " " << c.menuStarted;
+    EXPECT_EQ(s.next(), c.next) << c.entryCode << " " << c.menuStarted;
+    if (std::string(c.next).empty()) EXPECT_EQ(s.row(1), std::string(80, ' '));
+  }
+}
+
+TEST(Frame, OutsideFieldsPassThroughAndScriptEndGivesStatus3) {
+  Scenario s;
+  s.run("kvframe_probe", "<Enter>");  // writes COMMON.BLK once
+  std::string block = readFile(s.dir / "COMMON.BLK");
+  block.insert(block.find("MenuFunc="), "HelpTopic=\\x01\\xFFmenu\n");
+  writeFile(s.dir / "COMMON.BLK", block);
+  writeFile(s.dir / "keys.txt", "x");
+  // Run directly with the prepared block (Scenario::run would write its own).
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(s.dir.c_str()) != 0) _exit(126);
+    setenv("KV_COMMON", (s.dir / "COMMON.BLK").c_str(), 1);
+    setenv("KV_KEYS", (s.dir / "keys.txt").c_str(), 1);
+    setenv("KV_SCREEN", (s.dir / "screen.txt").c_str(), 1);
+    std::string bin = std::string(KV_BIN_DIR) + "/kvframe_probe";
+    execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);  // "x" is ignored, then the script runs out
+  std::string out = readFile(s.dir / "COMMON.BLK");
+  EXPECT_NE(out.find("HelpTopic=\\x01\\xFFmenu\nMenuFunc="), std::string::npos) << out;
+  EXPECT_NE(s.row(1).find("FRAME PROBE"), std::string::npos);
+}
+
+TEST(Frame, CorruptCommonBlockStopsTheProgram) {
+  Scenario s;
+  s.run("kvframe_probe", "<Enter>");
+  writeFile(s.dir / "COMMON.BLK", "EntryCode=\nMenuStarted\n");
+  writeFile(s.dir / "keys.txt", "");
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("KV_COMMON", (s.dir / "COMMON.BLK").c_str(), 1);
+    setenv("KV_KEYS", (s.dir / "keys.txt").c_str(), 1);
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    std::string bin = std::string(KV_BIN_DIR) + "/kvframe_probe";
+    execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST(Frame, HandOverExecsTheNextProgramFoundCaseInsensitively) {
+  // Without KV_NEXT the frame starts ProgPath + name. The probe hands over to "kv0261"; a
+  // ProgPath holding only "KV0261" (a copy of the probe) must find it.
+  Scenario s;
+  fs::create_directories(s.dir / "bin");
+  fs::copy_file(std::string(KV_BIN_DIR) + "/kvframe_probe", s.dir / "bin" / "KV0261");
+  s.common.ProgPath = (s.dir / "bin").string() + "\\";
+  // Enter in the first probe hands over to the second, whose F1 goes to KV0000 (not installed
+  // here): the second probe's standard exit finds no main menu and ends with status 1.
+  s.common.save((s.dir / "COMMON.BLK").string());
+  writeFile(s.dir / "keys.txt", "<Enter><F1>");
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(s.dir.c_str()) != 0) _exit(126);
+    setenv("KV_COMMON", (s.dir / "COMMON.BLK").c_str(), 1);
+    setenv("KV_KEYS", (s.dir / "keys.txt").c_str(), 1);
+    setenv("KV_SCREENS", (s.dir / "screens.txt").c_str(), 1);
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    std::string bin = std::string(KV_BIN_DIR) + "/kvframe_probe";
+    execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  // The second program goes on with the same key script: its first wait is the chain's second.
+  EXPECT_NE(s.screens().find("=== wait 2 ==="), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kvtest
