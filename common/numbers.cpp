@@ -1,0 +1,259 @@
+#include "common/numbers.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "common/run_error.h"
+
+namespace kv {
+
+namespace {
+
+[[noreturn]] void overflow(const char* what) {
+  throw RunError(err::kOverflow, 0, what);
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// NumText for either precision. `maxDigits` is 7 for singles and 16 for doubles.
+template <typename T>
+std::string numberText(T x, int maxDigits, char expLetter) {
+  if (!std::isfinite(x)) overflow("number cannot be printed");
+  std::string out = x < 0 ? "-" : " ";
+  const T a = std::fabs(x);
+  if (a == 0) return out + "0";
+
+  // "d.ddde+XX": the shortest form that reads back, or, when that needs more than maxDigits
+  // digits, the value rounded to maxDigits.
+  char buf[64];
+  std::string s(buf, std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific).ptr);
+  auto mantissaDigits = [&s] {
+    std::string d = s.substr(0, s.find('e'));
+    std::erase(d, '.');
+    return d;
+  };
+  std::string digits = mantissaDigits();
+  if (digits.size() > static_cast<size_t>(maxDigits)) {
+    const auto scientific = std::chars_format::scientific;
+    s.assign(buf, std::to_chars(buf, buf + sizeof buf, a, scientific, maxDigits - 1).ptr);
+    digits = mantissaDigits();
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int exp10 = std::stoi(s.substr(s.find('e') + 1));
+
+  const int n = static_cast<int>(digits.size());
+  const int before = exp10 + 1;  // digits before the decimal point (<= 0: zeros after it)
+  const int places = before >= n ? before : (before > 0 ? n : n - before);
+  if (places <= maxDigits) {
+    if (before >= n) {
+      out += digits + std::string(before - n, '0');
+    } else if (before > 0) {
+      out += digits.substr(0, before) + "." + digits.substr(before);
+    } else {
+      out += "." + std::string(-before, '0') + digits;
+    }
+    return out;
+  }
+  out += digits[0];
+  if (n > 1) out += "." + digits.substr(1);
+  out += expLetter;
+  out += exp10 < 0 ? '-' : '+';
+  const std::string e = std::to_string(std::abs(exp10));
+  out += (e.size() < 2 ? "0" : "") + e;
+  return out;
+}
+
+}  // namespace
+
+// ---- 2-byte integer -------------------------------------------------------------------------
+
+void encodeInt16(int value, uint8_t* out) {
+  if (value < -32768 || value > 32767) overflow("2-byte integer out of range");
+  const auto u = static_cast<uint16_t>(value);
+  out[0] = static_cast<uint8_t>(u & 0xFF);
+  out[1] = static_cast<uint8_t>(u >> 8);
+}
+
+void encodeCint16(double x, uint8_t* out) {
+  encodeInt16(cint(x), out);
+}
+
+int decodeInt16(const uint8_t* in) {
+  return static_cast<int16_t>(static_cast<uint16_t>(in[0] | (in[1] << 8)));
+}
+
+// ---- MBF single and double ------------------------------------------------------------------
+
+void encodeMbfSingle(float x, uint8_t out[4]) {
+  const auto bits = std::bit_cast<uint32_t>(x);
+  const uint32_t exponent = (bits >> 23) & 0xFF;
+  const uint32_t fraction = bits & 0x7FFFFF;
+  if (exponent == 0) {  // zero or a denormal: below what MBF holds
+    std::memset(out, 0, 4);
+    return;
+  }
+  if (exponent >= 254) overflow("number too large for a 4-byte field");
+  out[0] = static_cast<uint8_t>(fraction & 0xFF);
+  out[1] = static_cast<uint8_t>((fraction >> 8) & 0xFF);
+  out[2] = static_cast<uint8_t>(((bits >> 31) << 7) | ((fraction >> 16) & 0x7F));
+  out[3] = static_cast<uint8_t>(exponent + 2);
+}
+
+float decodeMbfSingle(const uint8_t in[4]) {
+  const uint32_t exponent = in[3];
+  if (exponent <= 2) return 0.0f;  // 0, or below the IEEE normal range
+  const uint32_t sign = in[2] >> 7;
+  const uint32_t fraction = in[0] | (in[1] << 8) | ((in[2] & 0x7Fu) << 16);
+  return std::bit_cast<float>((sign << 31) | ((exponent - 2) << 23) | fraction);
+}
+
+void encodeMbfDouble(double x, uint8_t out[8]) {
+  if (!std::isfinite(x)) overflow("number too large for an 8-byte field");
+  std::memset(out, 0, 8);
+  if (x == 0) return;
+  int exp2 = 0;
+  const double f = std::frexp(std::fabs(x), &exp2);  // |x| = f * 2^exp2, 0.5 <= f < 1
+  const int e = exp2 + 128;
+  if (e < 1) return;  // below 2^-128: stored as 0
+  if (e > 255) overflow("number too large for an 8-byte field");
+  // The 53 significant bits fill the top of the 56-bit mantissa (implied 1 at bit 55).
+  const uint64_t m = (static_cast<uint64_t>(std::ldexp(f, 53)) << 3) & ((1ull << 55) - 1);
+  for (int i = 0; i < 7; ++i) out[i] = static_cast<uint8_t>(m >> (8 * i));
+  if (std::signbit(x)) out[6] |= 0x80;
+  out[7] = static_cast<uint8_t>(e);
+}
+
+double decodeMbfDouble(const uint8_t in[8]) {
+  const int e = in[7];
+  if (e == 0) return 0.0;
+  uint64_t m = 0;
+  for (int i = 0; i < 7; ++i) m |= static_cast<uint64_t>(in[i]) << (8 * i);
+  const bool negative = (m >> 55) & 1;
+  m = (m & ((1ull << 55) - 1)) | (1ull << 55);
+  // The conversion to double rounds the 56 bits to 53, to nearest; the scaling is exact.
+  const double v = std::ldexp(static_cast<double>(m), e - 128 - 56);
+  return negative ? -v : v;
+}
+
+// ---- Whole-number conversions ---------------------------------------------------------------
+
+// nearbyint rounds in the default mode, to nearest with a half to even, as CINT does.
+int cint(double x) {
+  const double r = std::nearbyint(x);
+  if (!(r >= -32768 && r <= 32767)) overflow("CINT out of range");
+  return static_cast<int>(r);
+}
+
+long cintLong(double x) {
+  const double r = std::nearbyint(x);
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) overflow("CLNG out of range");
+  return static_cast<long>(r);
+}
+
+double basicInt(double x) {
+  return std::floor(x);
+}
+
+// ---- VAL ------------------------------------------------------------------------------------
+
+double val(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  std::string number;  // the accepted characters, in the form from_chars reads
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') number += '-';
+    ++i;
+  }
+  bool anyDigit = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (isDigit(c)) {
+      anyDigit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    number += c;
+  }
+  if (!anyDigit) return 0.0;
+
+  bool negativeExponent = false;
+  if (i < text.size() && std::strchr("EeDd", text[i]) != nullptr) {
+    size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+      negativeExponent = text[j] == '-';
+      exponent += text[j++];
+    }
+    const size_t firstDigit = j;
+    while (j < text.size() && isDigit(text[j])) exponent += text[j++];
+    if (j > firstDigit) number += exponent;
+  }
+
+  double v = 0.0;
+  const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
+  (void)ptr;
+  if (ec == std::errc::result_out_of_range) {
+    if (negativeExponent) return 0.0;
+    overflow("VAL out of range");
+  }
+  return v;
+}
+
+// ---- NumText --------------------------------------------------------------------------------
+
+std::string numText(float x) {
+  return numberText(x, 7, 'E');
+}
+std::string numTextDouble(double x) {
+  return numberText(x, 16, 'D');
+}
+std::string plainPrint(float x) {
+  return numText(x) + " ";
+}
+std::string plainPrintDouble(double x) {
+  return numTextDouble(x) + " ";
+}
+
+// ---- Text fields ----------------------------------------------------------------------------
+
+void putText(uint8_t* field, size_t width, std::string_view text, bool rightJustified) {
+  const size_t len = std::min(width, text.size());
+  const size_t start = rightJustified ? width - len : 0;
+  std::memset(field, ' ', width);
+  if (len > 0) std::memcpy(field + start, text.data(), len);
+}
+
+std::string getText(const uint8_t* field, size_t width) {
+  return std::string(reinterpret_cast<const char*>(field), width);
+}
+
+void putEncoded(uint8_t* field, size_t width, const uint8_t* enc, size_t encLen) {
+  const size_t len = std::min(width, encLen);
+  if (len > 0) std::memcpy(field, enc, len);
+  std::memset(field + len, ' ', width - len);
+}
+
+std::string fit(std::string_view text, size_t n) {
+  std::string out(text.substr(0, n));
+  out.resize(n, ' ');
+  return out;
+}
+
+std::string cutAtDoubleBlank(std::string_view text) {
+  return std::string(text.substr(0, text.find("  ")));
+}
+
+std::string rtrim(std::string_view text) {
+  const size_t end = text.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+}
+
+}  // namespace kv
