@@ -1,0 +1,223 @@
+#include "common/browser.h"
+
+#include <algorithm>
+
+#include "common/field_entry.h"
+#include "common/numbers.h"
+#include "common/screen.h"
+#include "common/terminal/terminal.h"
+#include "common/window.h"
+
+namespace kv {
+
+namespace {
+
+const std::string kBar = "\xB3";         // code 179, the thin vertical bar
+const std::string kArrows = "\x18\x19";  // codes 24 and 25: up and down arrows
+const std::string kPaste = "\x11\xD9";   // codes 17 and 217: the Enter key's hooked arrow
+
+std::string keyLine(bool capitalPaste) {
+  return "Browse  " + kBar + " ESC-end search " + kBar + " " + kPaste +
+         (capitalPaste ? "-Paste " : "-paste ") + kBar + " PgDn " + kBar + " PgUp " + kBar + " " +
+         kArrows + " scroll " + kBar + " ?-search " + kBar;
+}
+
+const std::string kSearchActive = "     Search active    ";
+std::string searchLine() {
+  return kBar + "   Scroll  " + kArrows + "   " + kBar + "   [Esc] exit   " + kBar + "   " +
+         kPaste + " Paste   " + kBar;
+}
+
+void clearKeyRow() {
+  normalColor();
+  screen().printAt(25, 1, std::string(80, ' '));
+}
+
+// One run of the browser over a list; the position and the result live in `browser`.
+class Browser {
+ public:
+  Browser(const std::vector<std::string>& list, int count, int top, int left, int rows, int width,
+          bool payablesForm)
+      : list_(list),
+        count_(count),
+        top_(top),
+        left_(left),
+        rows_(rows),
+        width_(width),
+        bar_(std::max(rows / 2, 1)),
+        payablesForm_(payablesForm) {}
+
+  BrowsePick run() {
+    BrowseVars& b = browser;
+    if (b.BrowseFirst < 1) {
+      b.BrowseFirst = 1;
+      b.BrowseLast = rows_;
+    }
+    if (b.BrowseStart > 0) {
+      b.BrowseFirst = b.BrowseStart;
+      b.BrowseLast = b.BrowseStart + rows_ - 1;
+      b.BrowseStart = 0;
+    }
+    b.BrowseChoice.clear();
+
+    openWindow(top_ + 1, left_ + 1, top_ + rows_, left_ + width_);
+    win.WinLine = bar_;
+    winOp(7);
+    win.WinLines.clear();
+    for (int i = b.BrowseFirst; i <= b.BrowseLast; ++i) win.WinLines.push_back(line(i));
+    winOp(3);
+    showKeyLine();
+
+    for (;;) {
+      const std::string key = screen().waitKey();
+      if (key == keys::Down || key == "2") {
+        lineDown();
+      } else if (key == keys::Up || key == "8") {
+        lineUp();
+      } else if (key == keys::PgDn || key == "3") {
+        for (int i = 0; i < rows_; ++i) lineDown();
+      } else if (key == keys::PgUp || key == "9") {
+        for (int i = 0; i < rows_; ++i) lineUp();
+      } else if (key == keys::Enter) {
+        return take();
+      } else if (key == keys::Esc) {
+        return leave();
+      } else if (key == keys::F1 && payablesForm_) {
+        b.BrowseFirst = 1;
+        b.BrowseLast = rows_;
+        return leave();
+      } else if (key == "?") {
+        if (search()) return take();
+      }
+    }
+  }
+
+ private:
+  std::string line(int i) const {
+    if (i < 1 || i > count_ || i > static_cast<int>(list_.size())) return "";
+    return list_[i - 1];
+  }
+
+  // The line under the bar; past the list's end it counts on from the top again.
+  int barIndex() const {
+    int i = browser.BrowseFirst + bar_ - 1;
+    if (i > count_) i -= count_;
+    return i;
+  }
+
+  bool lineDown() {
+    BrowseVars& b = browser;
+    if (b.BrowseLast + 1 > count_) return false;
+    ++b.BrowseFirst;
+    ++b.BrowseLast;
+    win.WinText = line(b.BrowseLast);
+    winOp(5);
+    return true;
+  }
+
+  bool lineUp() {
+    BrowseVars& b = browser;
+    if (b.BrowseFirst - 1 < 1) return false;
+    --b.BrowseFirst;
+    --b.BrowseLast;
+    win.WinText = line(b.BrowseFirst);
+    winOp(6);
+    return true;
+  }
+
+  void showKeyLine() {
+    screen().printAt(25, 1, keyLine(payablesForm_), brightAttr());
+    normalColor();
+  }
+
+  BrowsePick take() {
+    const int index = barIndex();
+    browser.BrowseChoice = line(index);
+    closeWindow();
+    clearKeyRow();
+    return BrowsePick{index, browser.BrowseChoice};
+  }
+
+  BrowsePick leave() {
+    browser.BrowseChoice.clear();
+    closeWindow();
+    clearKeyRow();
+    return BrowsePick{};
+  }
+
+  // Whether the line on the bar holds the search text (exact case). As with INSTR, an empty
+  // text is found in every line except an empty one.
+  bool barMatches(const std::string& text) const {
+    const std::string l = line(barIndex());
+    if (text.empty()) return !l.empty();
+    return l.find(text) != std::string::npos;
+  }
+
+  // The running search. Returns true when the user took the line on the bar, false when Esc
+  // brought them back to browsing.
+  bool search() {
+    openWindow(top_ + bar_ - 1, left_ + 1, top_ - bar_ + rows_ + 2, left_ + width_);
+    screen().printAt(top_ + bar_ - 2, cint(width_ / 2.0 + left_ - 3), "Search");
+
+    const std::string prompt = entry.EntryPrompt;
+    const int pos = entry.EntryPos, max = entry.EntryMax;
+    entry.EntryPrompt.clear();
+    entry.EntryPos = top_ * 80 + left_ + 400;
+    entry.EntryMax = width_;
+    fieldEntry();
+    const std::string text = entry.Entry;
+    entry.EntryPrompt = prompt;
+    entry.EntryPos = pos;
+    entry.EntryMax = max;
+
+    closeWindow();
+    clearKeyRow();
+    blinkColor();
+    screen().printAt(25, 1, kSearchActive);
+    normalColor();
+    screen().print(searchLine());
+
+    std::string direction = keys::Down;
+    for (;;) {
+      bool moved = false, stands = true;
+      if (direction == keys::Down || direction == "2") {
+        moved = lineDown();
+        stands = barMatches(text);
+      } else if (direction == keys::Up || direction == "8") {
+        moved = lineUp();
+        stands = barMatches(text);
+      } else if (direction == keys::Enter) {
+        return true;
+      } else if (direction == keys::Esc) {
+        showKeyLine();
+        return false;
+      }
+      if (stands) direction.clear();
+      // While the list is moving it goes on one line per pass until a key is pending. Once it
+      // stands (a match, the list's end, a key that stopped it) nothing changes until a key
+      // comes, so the read waits for it.
+      const std::string key = moved && !stands ? screen().pollKey() : screen().waitKey();
+      if (!key.empty()) direction = key;
+    }
+  }
+
+  const std::vector<std::string>& list_;
+  const int count_, top_, left_, rows_, width_, bar_;
+  const bool payablesForm_;
+};
+
+}  // namespace
+
+void browse() {
+  BrowseVars& b = browser;
+  Browser(b.BrowseList, b.BrowseCount, b.BrowseTop, b.BrowseLeft, b.BrowseRows, b.BrowseWidth,
+          false)
+      .run();
+}
+
+BrowsePick browseList(const std::vector<std::string>& list, int top, int left, int rows,
+                      int width) {
+  return Browser(list, static_cast<int>(list.size()), top, left, rows, width, true).run();
+}
+
+}  // namespace kv

@@ -1,0 +1,364 @@
+#include "common/browser.h"
+
+#include <gtest/gtest.h>
+
+#include "common/numbers.h"
+#include "common/ui_test_util.h"
+
+namespace kv {
+namespace {
+
+using testing::kBackground;
+using testing::kBlink;
+using testing::kBright;
+using testing::kNormal;
+using testing::kReverse;
+
+// The key lines, byte for byte: 179 is the bar, 17 and 217 the Enter arrow, 24 and 25 the
+// up and down arrows.
+const std::string kBrowseLine =
+    "Browse  \xB3 ESC-end search \xB3 \x11\xD9-paste \xB3 PgDn \xB3 PgUp \xB3 \x18\x19 scroll "
+    "\xB3 ?-search \xB3";
+const std::string kSearchActive = "     Search active    ";
+const std::string kSearchRest =
+    "\xB3   Scroll  \x18\x19   \xB3   [Esc] exit   \xB3   \x11\xD9 Paste   \xB3";
+
+// Real lines padded for a 10-row window: 4 empty lines before, 5 after.
+std::vector<std::string> padded(std::vector<std::string> real) {
+  std::vector<std::string> list(4, "");
+  list.insert(list.end(), real.begin(), real.end());
+  list.insert(list.end(), 5, "");
+  return list;
+}
+
+// The item look-up of inventory maintenance: interior rows 9-18, columns 26-55, the bar on
+// row 13.
+class BrowserTest : public testing::UiTest {
+ protected:
+  static constexpr int kBarRow = 13, kLeft = 26, kWidth = 30;
+  void SetUp() override {
+    UiTest::SetUp();
+    for (int r = 1; r <= 25; ++r) paint(r, 1, std::string(80, '-'));
+    browser.BrowseTop = 8;
+    browser.BrowseLeft = 25;
+    browser.BrowseRows = 10;
+    browser.BrowseWidth = kWidth;
+    normalColor();
+  }
+  void list(std::vector<std::string> lines) {
+    browser.BrowseCount = static_cast<int>(lines.size());
+    browser.BrowseList = std::move(lines);
+  }
+  std::string run(const std::string& script) {
+    keys(script);
+    browse();
+    return browser.BrowseChoice;
+  }
+  static std::string onBar(const ScreenImage& image) { return text(image, kBarRow, kLeft, kWidth); }
+  // Row 25 after the browser: 80 blanks in the normal colours.
+  static void expectKeyRowCleared() {
+    EXPECT_EQ(text(25, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(attrs(25, 1, 80), same(kNormal, 80));
+  }
+  const std::vector<std::string> kThree = padded({"001 BEEF PATTY", "002 BUN", "003 CHEESE"});
+};
+
+TEST_F(BrowserTest, OpensWithTheFirstRealLineOnTheBar) {
+  list(kThree);
+  const ScreenImage before = screen().image();
+  EXPECT_EQ(run("<Enter>"), "001 BEEF PATTY");
+
+  const ScreenImage& w = waits[0];
+  EXPECT_EQ(text(w, 8, 25, 32), "\xC9" + std::string(30, '\xCD') + "\xBB");
+  EXPECT_EQ(text(w, 19, 25, 32), "\xC8" + std::string(30, '\xCD') + "\xBC");
+  EXPECT_EQ(attrs(w, 8, 25, 32), same(kReverse, 32));
+  for (int r = 9; r <= 18; ++r) {
+    EXPECT_EQ(text(w, r, 25, 1), "\xBA") << r;
+    EXPECT_EQ(text(w, r, 56, 1), "\xBA") << r;
+    EXPECT_EQ(attrs(w, r, kLeft, kWidth), same(r == kBarRow ? kReverse : kNormal, kWidth)) << r;
+  }
+  EXPECT_EQ(onBar(w), fit("001 BEEF PATTY", kWidth));
+  EXPECT_EQ(text(w, 14, kLeft, 7), "002 BUN");
+  EXPECT_EQ(text(w, 15, kLeft, 10), "003 CHEESE");
+  EXPECT_EQ(text(w, 12, kLeft, kWidth), std::string(kWidth, ' '));
+  EXPECT_EQ(text(w, 25, 1, 80), kBrowseLine + "------");
+  EXPECT_EQ(attrs(w, 25, 1, 74), same(kBright, 74));
+  EXPECT_EQ(attrs(w, 25, 75, 6), same(kBackground, 6));
+
+  for (int r = 1; r <= 24; ++r)
+    EXPECT_EQ(screen().image().cells[r - 1], before.cells[r - 1]) << "row " << r;
+  expectKeyRowCleared();
+  EXPECT_EQ(screen().attr(), kNormal);
+  EXPECT_EQ(win.WinLevel, 0);
+}
+
+TEST_F(BrowserTest, ScrollsOnlyWhileLinesAreBeyondTheWindow) {
+  static const struct {
+    const char* script;
+    std::string choice;
+    int first;
+  } cases[] = {
+      {"<Enter>", "001 BEEF PATTY", 1},
+      {"<Up><Enter>", "001 BEEF PATTY", 1},  // up on the first screen does nothing
+      {"8<Enter>", "001 BEEF PATTY", 1},
+      {"<Down><Enter>", "002 BUN", 2},
+      {"2<Enter>", "002 BUN", 2},
+      {"<Down><Down><Enter>", "003 CHEESE", 3},
+      {"<Down><Down><Down><Enter>", "003 CHEESE", 3},  // the last real line stays on the bar
+      {"<Down><Down><Up><Enter>", "002 BUN", 2},
+      {"<PgDn><Enter>", "003 CHEESE", 3},
+      {"<PgDn><PgUp><Enter>", "001 BEEF PATTY", 1},
+      {"x<Left><F1><F2>1<Enter>", "001 BEEF PATTY", 1},  // other keys are ignored
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    list(kThree);
+    EXPECT_EQ(run(c.script), c.choice) << c.script;
+    EXPECT_EQ(browser.BrowseFirst, c.first) << c.script;
+    EXPECT_EQ(browser.BrowseLast, c.first + 9) << c.script;
+  }
+}
+
+TEST_F(BrowserTest, ScrollingMovesTheLinesUnderTheBar) {
+  list(kThree);
+  run("<Down><Down><Down><Up><Enter>");
+  ASSERT_EQ(waits.size(), 5u);
+  EXPECT_EQ(onBar(waits[1]), fit("002 BUN", kWidth));
+  EXPECT_EQ(text(waits[1], 12, kLeft, 14), "001 BEEF PATTY");
+  EXPECT_EQ(onBar(waits[2]), fit("003 CHEESE", kWidth));
+  EXPECT_EQ(waits[3].cells, waits[2].cells);  // a third Down did nothing
+  EXPECT_EQ(onBar(waits[4]), fit("002 BUN", kWidth));
+  EXPECT_EQ(attrs(waits[4], kBarRow, kLeft, kWidth), same(kReverse, kWidth));
+  EXPECT_EQ(attrs(waits[4], kBarRow + 1, kLeft, kWidth), same(kNormal, kWidth));
+}
+
+TEST_F(BrowserTest, PagesByTheWindowHeight) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 30; ++i) lines.push_back("L" + std::to_string(100 + i));
+  static const struct {
+    const char* script;
+    std::string choice;
+    int first;
+  } cases[] = {
+      {"<PgDn><Enter>", "L115", 11},
+      {"3<Enter>", "L115", 11},
+      {"<PgDn><PgDn><Enter>", "L125", 21},
+      {"<PgDn><PgDn><PgDn><Enter>", "L125", 21},  // no line left beyond the window
+      {"<Down><Down><PgDn><Enter>", "L117", 13},
+      {"<PgDn><Down><Down><Down><PgDn><Enter>", "L125", 21},  // stops at the end
+      {"<PgDn><PgDn><PgUp><Enter>", "L115", 11},
+      {"<PgDn><PgDn>9<Enter>", "L115", 11},
+      {"<PgDn><Up><Up><Up><PgUp><Enter>", "L105", 1},  // stops at the start
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    list(lines);
+    EXPECT_EQ(run(c.script), c.choice) << c.script;
+    EXPECT_EQ(browser.BrowseFirst, c.first) << c.script;
+  }
+}
+
+TEST_F(BrowserTest, LinesOffTheListGiveNoChoice) {
+  // An empty vendor file: only the padding lines.
+  list(padded({}));
+  EXPECT_EQ(run("<Down><Enter>"), "");
+  EXPECT_EQ(browser.BrowseFirst, 1);
+
+  // The list opened further down so that a trailing empty line is on the bar.
+  SetUp();
+  list(kThree);
+  browser.BrowseStart = 4;
+  EXPECT_EQ(run("<Enter>"), "");
+  EXPECT_EQ(browser.BrowseStart, 0);
+  EXPECT_EQ(browser.BrowseFirst, 4);
+  EXPECT_EQ(browser.BrowseLast, 13);
+  EXPECT_EQ(text(waits[0], kBarRow - 1, kLeft, 10), "003 CHEESE");
+
+  // A list shorter than the bar's row counts on from its top.
+  SetUp();
+  list({"A", "B", "C"});
+  EXPECT_EQ(run("<Enter>"), "B");  // line 5 - 3
+}
+
+TEST_F(BrowserTest, EscLeavesWithoutAChoiceAndThePositionIsKept) {
+  list(kThree);
+  EXPECT_EQ(run("<Down><Esc>"), "");
+  expectKeyRowCleared();
+  EXPECT_EQ(win.WinLevel, 0);
+  EXPECT_EQ(browser.BrowseFirst, 2);
+  EXPECT_EQ(run("<Enter>"), "002 BUN");  // the list reopens where it was left
+
+  browser.BrowseFirst = 0;  // a caller's reset to the top
+  EXPECT_EQ(run("<Enter>"), "001 BEEF PATTY");
+  EXPECT_EQ(browser.BrowseLast, 10);
+}
+
+// BEEF is on real lines 2 and 4 of five.
+class BrowserSearchTest : public BrowserTest {
+ protected:
+  void SetUp() override {
+    BrowserTest::SetUp();
+    list(padded({"001 BUN", "002 BEEF PATTY", "003 CHEESE", "004 BEEF JERKY", "005 LETTUCE"}));
+  }
+};
+
+TEST_F(BrowserSearchTest, SearchWindowAndKeyLines) {
+  EXPECT_EQ(run("?BEEF<Enter><Enter>"), "002 BEEF PATTY");
+  ASSERT_EQ(waits.size(), 7u);  // "?", four letters and Enter of the search text, Enter
+  // The search window: interior rows 12-15 over the list's columns; "Search" on its top
+  // frame row at column CINT(15 + 25 - 3) = 37; the field on row 13.
+  const ScreenImage& s = waits[1];
+  EXPECT_EQ(text(s, 11, 25, 32),
+            "\xC9" + std::string(11, '\xCD') + "Search" + std::string(13, '\xCD') + "\xBB");
+  EXPECT_EQ(text(s, 16, 25, 32), "\xC8" + std::string(30, '\xCD') + "\xBC");
+  EXPECT_EQ(attrs(s, 11, 37, 6), same(kNormal, 6));
+  EXPECT_EQ(attrs(s, kBarRow, kLeft, kWidth), same(kReverse, kWidth));  // the empty field
+  EXPECT_EQ(text(s, kBarRow, kLeft, kWidth), std::string(kWidth, ' '));
+  EXPECT_EQ(text(s, 12, kLeft, kWidth), std::string(kWidth, ' '));
+  EXPECT_EQ(text(s, 17, kLeft, 11), "005 LETTUCE");  // the list below the search window
+  EXPECT_EQ(text(waits[2], kBarRow, kLeft, kWidth), "B" + std::string(29, '.'));
+
+  // Found: the list window is back, the line on the bar, the search key line at row 25.
+  const ScreenImage& f = waits[6];
+  EXPECT_EQ(onBar(f), fit("002 BEEF PATTY", kWidth));
+  EXPECT_EQ(text(f, 11, 25, 32), "\xBA" + std::string(30, ' ') + "\xBA");
+  EXPECT_EQ(text(f, 25, 1, 80), kSearchActive + kSearchRest + std::string(8, ' '));
+  EXPECT_EQ(attrs(f, 25, 1, 22), same(kBlink, 22));
+  EXPECT_EQ(attrs(f, 25, 23, 58), same(kNormal, 58));
+  expectKeyRowCleared();
+  EXPECT_EQ(win.WinLevel, 0);
+}
+
+TEST_F(BrowserSearchTest, SearchScrollsToTheNextMatch) {
+  static const struct {
+    const char* script;
+    std::string choice;
+    int first;
+  } cases[] = {
+      {"?BEEF<Enter><Enter>", "002 BEEF PATTY", 2},
+      {"?beef<Enter><Enter>", "002 BEEF PATTY", 2},  // the search text is upper case
+      {"?BEEF<Enter><Down><Enter>", "004 BEEF JERKY", 4},
+      {"?BEEF<Enter>2<Enter>", "004 BEEF JERKY", 4},
+      {"?BEEF<Enter><Down><Up><Enter>", "002 BEEF PATTY", 2},
+      {"?BEEF<Enter><Down>8<Enter>", "002 BEEF PATTY", 2},
+      // No BEEF after line 4: the list runs to its end and stays there.
+      {"?BEEF<Enter><Down><Down><Enter>", "005 LETTUCE", 5},
+      {"?BEEF<Enter><Down><Down><Down><Down><Enter>", "005 LETTUCE", 5},
+      {"?JERKY<Enter><Enter>", "004 BEEF JERKY", 4},
+      {"?PATTY<Enter><Up><Enter>", "001 BUN", 1},  // upwards: no match, stops at the start
+      {"?NOTHING<Enter><Enter>", "005 LETTUCE", 5},
+      {"?<Enter><Enter>", "002 BEEF PATTY", 2},  // an empty text matches the next real line
+      {"?BEEF<Enter>x<Enter>", "002 BEEF PATTY", 2},
+      // Esc goes back to browsing, where the keys scroll by one line again.
+      {"?BEEF<Enter><Esc><Down><Enter>", "003 CHEESE", 3},
+      {"?BEEF<Enter><Esc><Esc>", "", 2},
+      // Keys typed ahead reach the search while it scrolls.
+      {"?CHEESE<Enter>~<Esc><Enter>", "002 BEEF PATTY", 2},
+      {"?LETTUCE<Enter>~x<Enter>", "002 BEEF PATTY", 2},
+      {"?LETTUCE<Enter>~<Enter>", "002 BEEF PATTY", 2},
+      {"?LETTUCE<Enter>~<Up><Enter>", "001 BUN", 1},
+      {"?LETTUCE<Enter><Esc><Enter>", "005 LETTUCE", 5},  // without typing ahead it runs on
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    EXPECT_EQ(run(c.script), c.choice) << c.script;
+    EXPECT_EQ(browser.BrowseFirst, c.first) << c.script;
+    EXPECT_EQ(win.WinLevel, 0) << c.script;
+  }
+}
+
+TEST_F(BrowserSearchTest, EscInTheSearchShowsTheBrowseKeyLineAgain) {
+  run("?BEEF<Enter><Esc><Esc>");
+  ASSERT_EQ(waits.size(), 8u);
+  const ScreenImage& b = waits[7];
+  EXPECT_EQ(text(b, 25, 1, 80), kBrowseLine + std::string(6, ' '));
+  EXPECT_EQ(attrs(b, 25, 1, 74), same(kBright, 74));
+  EXPECT_EQ(onBar(b), fit("002 BEEF PATTY", kWidth));
+  EXPECT_EQ(win.WinLevel, 0);
+}
+
+TEST_F(BrowserSearchTest, CallersPromptSettingsSurviveTheSearch) {
+  entry.EntryPrompt = "Vendor :";
+  entry.EntryPos = 401;
+  entry.EntryMax = 3;
+  run("?BEEF<Enter><Enter>");
+  EXPECT_EQ(entry.EntryPrompt, "Vendor :");
+  EXPECT_EQ(entry.EntryPos, 401);
+  EXPECT_EQ(entry.EntryMax, 3);
+}
+
+// The payables transfer's bucket list: 8 empty lines, 32 buckets, 9 empty lines, in a window
+// of 18 rows at top 3, left 24; the bar on interior row 9.
+class BrowseListTest : public testing::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    buckets.assign(8, "");
+    for (char c = 'A'; c <= 'Z'; ++c) buckets.push_back(std::string("Category ") + c + " FOOD");
+    buckets.push_back("Tax");
+    for (int i = 1; i <= 5; ++i) buckets.push_back("Miscellaneous # " + std::to_string(i));
+    buckets.insert(buckets.end(), 9, "");
+  }
+  BrowsePick run(const std::string& script) {
+    keys(script);
+    return browseList(buckets, 3, 24, 18, 30);
+  }
+  std::vector<std::string> buckets;
+};
+
+TEST_F(BrowseListTest, ReturnsTheIndexOfTheChosenLine) {
+  static const struct {
+    const char* script;
+    int index;
+    std::string line;
+    int first;
+  } cases[] = {
+      {"<Enter>", 9, "Category A FOOD", 1},
+      {"<Down><Down><Enter>", 11, "Category C FOOD", 3},
+      {"<PgDn><PgDn><Enter>", 40, "Miscellaneous # 5", 32},
+      {"<Esc>", 0, "", 1},
+      {"<Down><Esc>", 0, "", 2},       // Esc keeps the position
+      {"<Down><Down><F1>", 0, "", 1},  // F1 leaves like Esc and goes back to the start
+      {"?# 3<Enter><Enter>", 38, "Miscellaneous # 3", 30},
+      {"?TAX<Enter><Enter>", 40, "Miscellaneous # 5", 32},  // upper case never finds "Tax"
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    browser.BrowseFirst = 0;
+    const BrowsePick pick = run(c.script);
+    EXPECT_EQ(pick.index, c.index) << c.script;
+    EXPECT_EQ(pick.line, c.line) << c.script;
+    EXPECT_EQ(browser.BrowseChoice, c.line) << c.script;
+    EXPECT_EQ(browser.BrowseFirst, c.first) << c.script;
+    EXPECT_EQ(browser.BrowseLast, c.first + 17) << c.script;
+    EXPECT_EQ(win.WinLevel, 0) << c.script;
+    EXPECT_EQ(text(25, 1, 80), std::string(80, ' ')) << c.script;
+  }
+}
+
+TEST_F(BrowseListTest, ScreenAndKeyLine) {
+  run("<Enter>");
+  const ScreenImage& w = waits[0];
+  EXPECT_EQ(text(w, 3, 24, 32), "\xC9" + std::string(30, '\xCD') + "\xBB");
+  EXPECT_EQ(text(w, 22, 24, 32), "\xC8" + std::string(30, '\xCD') + "\xBC");
+  EXPECT_EQ(text(w, 12, 25, 15), "Category A FOOD");
+  EXPECT_EQ(attrs(w, 12, 25, 30), same(kReverse, 30));
+  EXPECT_EQ(text(w, 25, 1, 74),
+            "Browse  \xB3 ESC-end search \xB3 \x11\xD9-Paste \xB3 PgDn \xB3 PgUp \xB3 "
+            "\x18\x19 scroll \xB3 ?-search \xB3");
+  EXPECT_EQ(attrs(w, 25, 1, 74), same(kBright, 74));
+}
+
+TEST_F(BrowseListTest, SearchWindowOfEighteenRows) {
+  run("?# 3<Enter><Enter>");
+  // Interior rows 3 + 9 - 1 = 11 to 3 - 9 + 18 + 2 = 14; "Search" at CINT(15 + 24 - 3) = 36.
+  const ScreenImage& s = waits[1];
+  EXPECT_EQ(text(s, 10, 24, 32),
+            "\xC9" + std::string(11, '\xCD') + "Search" + std::string(13, '\xCD') + "\xBB");
+  EXPECT_EQ(text(s, 15, 24, 32), "\xC8" + std::string(30, '\xCD') + "\xBC");
+  // The field stays at row top + 5, column left + 1, on the list above the search window.
+  EXPECT_EQ(attrs(s, 8, 25, 30), same(kReverse, 30));
+}
+
+}  // namespace
+}  // namespace kv

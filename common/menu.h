@@ -1,0 +1,43 @@
+// Menu selection: a short list of lines in a pop-up window with a highlight bar that the
+// arrow keys (or the keypad's "8" and "2") move round; Enter takes the line under the bar and
+// F1 takes the last line, which by the suite's convention is the exit line. The caller
+// decides what each line number means (many make line 1 a blank heading and refuse it).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv {
+
+/// The menu parameters and result, shared by all callers.
+struct MenuVars {
+  std::vector<std::string> MenuItem;  // line i of the menu is MenuItem[i - 1]
+  int MenuCount = 0;                  // n, the number of lines shown (MenuItem holds them)
+  int MenuStyle = 1;                  // placement 1-5; any other value counts as 1
+  int MenuChoice = 0;                 // result: the chosen line 1..n
+};
+
+inline MenuVars menu;
+
+/// The window interior a menu of the `menu` lines opens in. Style 1: top 2, left 2; 2: 2, 45;
+/// 3: 10, 2; 4: 10, 45; 5: top 8, left CINT(40 - LEN(line 1) / 2). The bottom row is
+/// top + n - 1, the right column left + the length of the longest line.
+struct MenuBox {
+  int top, left, bottom, right;
+};
+MenuBox menuBox();
+
+/// Offers the `menu` lines and sets `MenuChoice`. Returns with the window closed, the screen
+/// as it was and the normal colours set. The window must fit: top + n - 1 at most 24.
+void menuSelect();
+
+/// The payables transfer's menu: the bar starts on `startLine` (when it is 1..n, else on 1)
+/// and a non-empty `title` is shown in the bright colour on the top frame row, centred over
+/// the interior.
+void menuSelect(int startLine, std::string_view title);
+
+/// Shorthand: sets the menu lines and style, runs menuSelect() and returns `MenuChoice`.
+int chooseFromMenu(std::vector<std::string> items, int style);
+
+}  // namespace kv

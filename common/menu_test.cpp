@@ -1,0 +1,178 @@
+#include "common/menu.h"
+
+#include <gtest/gtest.h>
+
+#include "common/ui_test_util.h"
+
+namespace kv {
+namespace {
+
+using testing::kBright;
+using testing::kNormal;
+using testing::kReverse;
+
+class MenuTest : public testing::UiTest {
+ protected:
+  // The reset menu of inventory maintenance: a one-blank heading, the action, the exit line.
+  void resetMenu() {
+    menu.MenuItem = {" ", "  Reset Inventory", " Exit to Main Menu"};
+    menu.MenuCount = 3;
+    menu.MenuStyle = 5;
+  }
+  // The row of the highlight bar in a screen of the reset menu (interior rows 8-10).
+  static int barRow(const ScreenImage& image) {
+    int found = 0;
+    for (int r = 8; r <= 10; ++r)
+      if (attrs(image, r, 40, 19) == same(kReverse, 19)) found = found ? -1 : r;
+    return found;
+  }
+};
+
+TEST_F(MenuTest, Placement) {
+  static const struct {
+    std::vector<std::string> items;
+    int style;
+    MenuBox box;
+  } cases[] = {
+      {{"ab", "abcd"}, 1, {2, 2, 3, 6}},
+      {{"ab", "abcd"}, 2, {2, 45, 3, 49}},
+      {{"ab", "abcd"}, 3, {10, 2, 11, 6}},
+      {{"ab", "abcd"}, 4, {10, 45, 11, 49}},
+      {{"ab", "abcd"}, 5, {8, 39, 9, 43}},
+      {{"ab", "abcd"}, 0, {2, 2, 3, 6}},  // any other style counts as 1
+      {{"ab", "abcd"}, 6, {2, 2, 3, 6}},
+      {{"abc", "abcdefgh", "x"}, 5, {8, 38, 10, 46}},  // left CINT(38.5) = 38
+      {{" ", "  Reset Inventory", " Exit to Main Menu"}, 5, {8, 40, 10, 58}},
+  };
+  for (const auto& c : cases) {
+    menu.MenuItem = c.items;
+    menu.MenuCount = static_cast<int>(c.items.size());
+    menu.MenuStyle = c.style;
+    const MenuBox b = menuBox();
+    EXPECT_EQ(b.top, c.box.top) << c.items[0] << " style " << c.style;
+    EXPECT_EQ(b.left, c.box.left) << c.items[0] << " style " << c.style;
+    EXPECT_EQ(b.bottom, c.box.bottom) << c.items[0] << " style " << c.style;
+    EXPECT_EQ(b.right, c.box.right) << c.items[0] << " style " << c.style;
+  }
+}
+
+TEST_F(MenuTest, ResetMenuOnTheScreen) {
+  paint(7, 30, std::string(40, '*'));
+  const ScreenImage before = screen().image();
+  resetMenu();
+  keys("<Enter>");
+  menuSelect();
+  ASSERT_EQ(waits.size(), 1u);
+  const ScreenImage& m = waits[0];
+  // Interior rows 8-10, columns 40-58; the frame around it in the bright colour.
+  EXPECT_EQ(text(m, 7, 39, 21), "\xC9" + std::string(19, '\xCD') + "\xBB");
+  EXPECT_EQ(text(m, 11, 39, 21), "\xC8" + std::string(19, '\xCD') + "\xBC");
+  for (int r = 8; r <= 10; ++r) {
+    EXPECT_EQ(text(m, r, 39, 1), "\xBA") << r;
+    EXPECT_EQ(text(m, r, 59, 1), "\xBA") << r;
+    EXPECT_EQ(attrs(m, r, 39, 1), same(kBright, 1)) << r;
+    EXPECT_EQ(attrs(m, r, 59, 1), same(kBright, 1)) << r;
+  }
+  EXPECT_EQ(attrs(m, 7, 39, 21), same(kBright, 21));
+  EXPECT_EQ(attrs(m, 11, 39, 21), same(kBright, 21));
+  EXPECT_EQ(text(m, 8, 40, 19), std::string(19, ' '));
+  EXPECT_EQ(text(m, 9, 40, 19), "  Reset Inventory  ");
+  EXPECT_EQ(text(m, 10, 40, 19), " Exit to Main Menu ");
+  EXPECT_EQ(attrs(m, 8, 40, 19), same(kReverse, 19));  // the bar starts on line 1
+  EXPECT_EQ(attrs(m, 9, 40, 19), same(kNormal, 19));
+  EXPECT_EQ(attrs(m, 10, 40, 19), same(kNormal, 19));
+  EXPECT_EQ(text(m, 7, 38, 1), "*");  // just outside the frame
+
+  EXPECT_EQ(menu.MenuChoice, 1);
+  EXPECT_EQ(screen().image().cells, before.cells);
+  EXPECT_EQ(screen().attr(), kNormal);
+  EXPECT_EQ(win.WinLevel, 0);
+}
+
+TEST_F(MenuTest, KeysMoveTheBarAndChoose) {
+  static const struct {
+    const char* script;
+    int choice;
+  } cases[] = {
+      {"<Enter>", 1},
+      {"<Down><Enter>", 2},
+      {"<Down><Down><Down><Enter>", 1},  // Down on the last line wraps to line 1
+      {"<Up><Enter>", 3},                // Up on line 1 wraps to the last line
+      {"<Up><Up><Enter>", 2},
+      {"2<Enter>", 2},
+      {"222<Enter>", 1},
+      {"8<Enter>", 3},
+      {"<F1>", 3},
+      {"<Down><F1>", 3},  // F1 takes the exit line wherever the bar is
+      {"<Up><Up><F1>", 3},
+      {"x1<Esc><Left><Right><PgDn><PgUp>93?<F2><Enter>", 1},  // other keys do nothing
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    resetMenu();
+    keys(c.script);
+    menuSelect();
+    EXPECT_EQ(menu.MenuChoice, c.choice) << c.script;
+    EXPECT_EQ(win.WinLevel, 0) << c.script;
+  }
+}
+
+TEST_F(MenuTest, BarFollowsTheKeys) {
+  resetMenu();
+  keys("<Down><Down><Down><Up>x<Enter>");
+  menuSelect();
+  ASSERT_EQ(waits.size(), 6u);
+  const int rows[] = {8, 9, 10, 8, 10, 10};
+  for (size_t i = 0; i < waits.size(); ++i) EXPECT_EQ(barRow(waits[i]), rows[i]) << i;
+  EXPECT_EQ(menu.MenuChoice, 3);
+}
+
+TEST_F(MenuTest, ChooseFromMenuShorthand) {
+  keys("2<Enter>");
+  EXPECT_EQ(chooseFromMenu({" ", " Delete record ", " Retain record "}, 5), 2);
+  EXPECT_EQ(menu.MenuCount, 3);
+  EXPECT_EQ(menu.MenuStyle, 5);
+}
+
+TEST_F(MenuTest, PayablesFormStartsOnTheGivenLineUnderATitle) {
+  static const struct {
+    int start, bar;
+  } cases[] = {{2, 2}, {3, 3}, {1, 1}, {0, 1}, {4, 1}, {-1, 1}};
+  for (const auto& c : cases) {
+    SetUp();
+    resetMenu();
+    keys("<Enter>");
+    menuSelect(c.start, "Pick");
+    EXPECT_EQ(menu.MenuChoice, c.bar) << c.start;
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(barRow(waits[0]), 7 + c.bar) << c.start;
+    // Interior columns 40-58 (19 wide): column 40 + CINT(15 / 2) = 48, on the top frame row.
+    EXPECT_EQ(text(waits[0], 7, 47, 6), "\xCDPick\xCD");
+    EXPECT_EQ(attrs(waits[0], 7, 48, 4), same(kBright, 4));
+  }
+
+  SetUp();
+  resetMenu();
+  keys("<Up><Enter>");
+  menuSelect(2, "");  // no title: the frame stays whole
+  EXPECT_EQ(menu.MenuChoice, 1);
+  EXPECT_EQ(text(waits[0], 7, 39, 21), "\xC9" + std::string(19, '\xCD') + "\xBB");
+}
+
+TEST_F(MenuTest, FrameColoursGiveWayToTheBrightFrame) {
+  common.ColorFrameFg = 14;
+  common.ColorFrameBg = 4;
+  common.ColorWinFg = 0;
+  common.ColorWinBg = 3;
+  resetMenu();
+  keys("<Down><Enter>");
+  menuSelect();
+  EXPECT_EQ(attrs(waits[0], 7, 39, 21), same(kBright, 21));
+  EXPECT_EQ(attrs(waits[0], 9, 40, 19), same(0x30, 19));  // the interior in the window colours
+  // Un-highlighting gives the line the normal colours, not the window's.
+  EXPECT_EQ(attrs(waits[1], 8, 40, 19), same(kNormal, 19));
+  EXPECT_EQ(menu.MenuChoice, 2);
+}
+
+}  // namespace
+}  // namespace kv
