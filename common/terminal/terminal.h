@@ -72,6 +72,14 @@ class Terminal {
   virtual std::string waitKey(const ScreenImage& image) = 0;
   /// Shows the picture and returns a pending key without waiting, or "" when none is pending.
   virtual std::string pollKey(const ScreenImage& image) = 0;
+  /// Shows the picture and waits at most `seconds` for a key; returns its key string, or ""
+  /// when none came in that time (the printer-not-ready prompt beeps between such waits).
+  /// Default, for a backend that cannot time a wait: waits as waitKey does. The script backend
+  /// keeps the default (the next token of the script is the key that came).
+  virtual std::string waitKeyFor(const ScreenImage& image, double seconds) {
+    (void)seconds;
+    return waitKey(image);
+  }
   /// A timed pause of the given seconds with the picture shown (the five- and two-second waits).
   virtual void pause(const ScreenImage& image, double seconds) = 0;
   /// A tone of `freq` Hz lasting `ticks` clock ticks (1/18.2 s each).

@@ -1,0 +1,265 @@
+#include "common/printer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+
+#include "common/error_handler.h"
+#include "common/paths.h"
+#include "common/run_error.h"
+
+extern char** environ;
+
+namespace kv {
+
+namespace {
+
+// The suite's own spool, under the current directory of the installation.
+constexpr const char* kSpoolDir = "print";
+constexpr const char* kSpoolFile = "print/PRINTER.PRN";
+
+}  // namespace
+
+// The printer's not-ready conditions, from the operating system's view of the destination.
+// This is the one place where they are told apart.
+int printerErrorNumber(int errnum) {
+  switch (errnum) {
+    case ENOENT:  // the device, the file's directory or the spool directory is not there
+    case ENOTDIR:
+    case ENODEV:
+    case EAGAIN:  // the device took nothing for the whole device timeout
+    case ETIMEDOUT:
+      return err::kDeviceTimeout;
+    case ENOSPC:  // nowhere to put the bytes: the paper has run out
+    case EDQUOT:
+      return err::kOutOfPaper;
+    default:  // ENXIO (a FIFO nobody reads), EPIPE, EIO, EACCES, ...
+      return err::kDeviceFault;
+  }
+}
+
+namespace {
+
+// A reader that went away must come back as EPIPE (a device fault the user can fix), not end
+// the program. Restored afterwards, so nothing else of the program changes.
+class SigpipeIgnored {
+ public:
+  SigpipeIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &old_);
+  }
+  ~SigpipeIgnored() { sigaction(SIGPIPE, &old_, nullptr); }
+  SigpipeIgnored(const SigpipeIgnored&) = delete;
+  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
+
+ private:
+  struct sigaction old_ {};
+};
+
+bool isDevicePath(const std::string& path) {
+  return path.rfind("/dev/", 0) == 0;
+}
+
+// Starts `/bin/sh -c command` reading from a new pipe; its output goes nowhere (a spooler's
+// "request id" message must not land on the manager's screen). Returns 0 or a printer error.
+int spawnCommand(const std::string& command, int& writeFd, pid_t& child) {
+  int p[2];
+  if (::pipe2(p, O_CLOEXEC) != 0) return printerErrorNumber(errno);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, p[0], 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  char sh[] = "sh";
+  char dashC[] = "-c";
+  std::string cmd = command;
+  char* argv[] = {sh, dashC, cmd.data(), nullptr};
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  ::close(p[0]);
+  if (rc != 0) {
+    ::close(p[1]);
+    return err::kDeviceFault;
+  }
+  writeFd = p[1];
+  child = pid;
+  return 0;
+}
+
+// Waits for the command; true when it ended with status 0.
+bool reap(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+PrinterDestination printerDestination() {
+  const char* v = std::getenv("KV_PRINTER");
+  if (v == nullptr || *v == '\0') return {PrinterDestination::kFile, kSpoolFile, true};
+  if (*v == '|') return {PrinterDestination::kCommand, v + 1, false};
+  return {PrinterDestination::kFile, v, false};
+}
+
+Printer::~Printer() {
+  close();
+}
+
+template <class Attempt>
+void Printer::untilDone(Attempt attempt) {
+  for (;;) {
+    int e = attempt();
+    if (e == 0) return;
+    // The failed destination is given up; a command's run counts as not printed, so the
+    // retry pipes the whole report to a new run. A file or device keeps what it took.
+    lastError_ = e;
+    closeDestination(false, nullptr);
+    printerNotReady(e);
+  }
+}
+
+void Printer::print(std::string_view bytes) {
+  if (bytes.empty()) return;
+  report_.append(bytes);
+  untilDone([this] { return trySend(); });
+}
+
+void Printer::printLine(std::string_view line) {
+  std::string bytes(line);
+  bytes += "\r\n";
+  print(bytes);
+}
+
+void Printer::flush() {
+  untilDone([this] { return trySend(); });
+}
+
+void Printer::endReport() {
+  untilDone([this] {
+    int e = trySend();
+    return e != 0 ? e : tryFinish();
+  });
+}
+
+void Printer::close() {
+  closeDestination(false, nullptr);
+  report_.clear();
+  sent_ = 0;
+}
+
+int Printer::tryOpen() {
+  dest_ = printerDestination();
+  sent_ = 0;
+  if (dest_.kind == PrinterDestination::kCommand) return spawnCommand(dest_.target, fd_, child_);
+
+  if (dest_.isDefault) {
+    std::string dir = paths::resolve(kSpoolDir);
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 && ::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
+      return printerErrorNumber(errno);
+  }
+  const std::string path = paths::resolve(dest_.target);
+  // A device or FIFO is opened without waiting, so that a FIFO nobody reads is a fault
+  // rather than a hang; a missing device is not created as a file.
+  int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  if (!isDevicePath(path)) flags |= O_CREAT;
+  int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) return printerErrorNumber(errno);
+  fd_ = fd;
+  return 0;
+}
+
+int Printer::trySend() {
+  if (fd_ < 0) {
+    if (report_.empty()) return 0;
+    if (int e = tryOpen(); e != 0) return e;
+  }
+  SigpipeIgnored guard;
+  using Clock = std::chrono::steady_clock;
+  auto deadline = Clock::now() + std::chrono::duration<double>(deviceTimeout_);
+  int error = 0;
+  while (sent_ < report_.size()) {
+    ssize_t n = ::write(fd_, report_.data() + sent_, report_.size() - sent_);
+    if (n > 0) {
+      sent_ += static_cast<size_t>(n);
+      deadline = Clock::now() + std::chrono::duration<double>(deviceTimeout_);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) {
+        error = err::kDeviceTimeout;
+        break;
+      }
+      struct pollfd p {
+        fd_, POLLOUT, 0
+      };
+      ::poll(&p, 1, static_cast<int>(left.count()));
+      continue;  // the next write tells whether there is room or what went wrong
+    }
+    error = n < 0 ? printerErrorNumber(errno) : err::kDeviceFault;
+    break;
+  }
+  if (dest_.kind == PrinterDestination::kFile) {
+    // A file or device has printed what it took: those bytes are done with.
+    report_.erase(0, sent_);
+    sent_ = 0;
+  }
+  return error;
+}
+
+int Printer::tryFinish() {
+  int error = 0;
+  closeDestination(true, &error);
+  if (error == 0) {
+    report_.clear();
+    sent_ = 0;
+  }
+  return error;
+}
+
+void Printer::closeDestination(bool checkStatus, int* error) {
+  if (fd_ >= 0) {
+    int rc = ::close(fd_);
+    int closeErrno = errno;
+    fd_ = -1;
+    if (checkStatus && rc != 0 && closeErrno != EINTR && error)
+      *error = printerErrorNumber(closeErrno);
+  }
+  if (child_ > 0) {
+    bool ok = reap(child_);
+    child_ = -1;
+    if (checkStatus && !ok && error && *error == 0) *error = err::kDeviceFault;
+  }
+  if (dest_.kind == PrinterDestination::kCommand) sent_ = 0;
+}
+
+Printer& printer() {
+  static Printer p;
+  return p;
+}
+
+}  // namespace kv

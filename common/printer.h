@@ -1,0 +1,110 @@
+// The printer every report and form of the suite is printed on. Bytes go out as the programs
+// give them: code page 437 text and the printer's own control codes (compressed print, form
+// feed), nothing translated.
+//
+// Destination, from KV_PRINTER:
+//   a file path     bytes appended to the file (created when missing)
+//   a device path   a character device or a FIFO (/dev/lp0, /dev/usb/lp0, a spool FIFO)
+//   "|command"      each report piped to `/bin/sh -c command` (for example "|lp -o raw"); the
+//                   command's output is discarded, its exit status checked at the report's end
+//   unset or empty  the spool file "print/PRINTER.PRN" under the current directory (the print/
+//                   directory is made when missing; it is the suite's own spool)
+// The destination is opened when a report begins and again at every retry after the
+// not-ready prompt, and KV_PRINTER is read afresh each time: a user who points it at another
+// printer before pressing Enter prints there.
+//
+// A destination that fails is a printer error: 24 device timeout (the device or its directory
+// is missing, or the device took nothing for the device timeout), 25 device fault (a FIFO
+// without a reader, a broken pipe, a command that fails or cannot be run, any other I/O
+// error), 27 out of paper (no space left, as on /dev/full). A printer error never unwinds the
+// program: the not-ready prompt runs where the printing is, and after Enter the printing goes
+// on exactly where the printer stopped taking bytes, so that no byte is lost or printed twice.
+// For a command destination the command's run is the unit: a run that fails has printed
+// nothing, and the retry pipes the whole report again to a new run. A command is written to
+// as fast as it reads; one that stops reading without ending holds the program until it goes
+// on (the device timeout, 10 seconds unless set, applies to files and devices).
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+#include "common/record_file.h"
+
+namespace kv {
+
+/// Where the printer's bytes go, as read from KV_PRINTER.
+struct PrinterDestination {
+  enum Kind { kFile, kCommand };
+  Kind kind = kFile;
+  std::string target;      // the path (kFile: file or device), or the shell command (kCommand)
+  bool isDefault = false;  // the spool file "print/PRINTER.PRN" (KV_PRINTER unset or empty)
+};
+
+/// The destination KV_PRINTER names now.
+PrinterDestination printerDestination();
+
+/// The printer error (24, 25 or 27) for an operating-system error met at the destination.
+int printerErrorNumber(int errnum);
+
+class Printer : public OpenFile {
+ public:
+  Printer() = default;
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+  ~Printer() override;
+
+  /// Sends bytes as they stand. The first bytes of a report open the destination. On a
+  /// printer error the not-ready prompt runs here; returns once the printer has taken the
+  /// bytes (a command destination: once they are on their way to it). F1 in the prompt hands
+  /// control to the main menu from here.
+  void print(std::string_view bytes);
+  /// `line` followed by CR LF, the end of a printed line.
+  void printLine(std::string_view line = "");
+
+  /// Makes sure every byte printed so far has gone to the destination (nothing is held back:
+  /// print already sends; this retries what a printer error left pending).
+  void flush();
+  /// Ends the report: flushes, closes the destination and, for a command, waits for it and
+  /// checks its exit status (not zero: error 25, prompt, and the report is piped again).
+  /// Every report ends with it, so that the next program finds the whole report.
+  void endReport();
+
+  /// Closes the destination without the prompt (all files closed after an error, or on F1 in
+  /// the prompt): bytes the printer has not taken are dropped; a command gets the end of its
+  /// input and is waited for, its status not checked.
+  void close() override;
+
+  /// Seconds a device may take no bytes before that is a device timeout (error 24).
+  void setDeviceTimeout(double seconds) { deviceTimeout_ = seconds; }
+
+  /// Bytes of the current report not yet known to be printed: for a file or device the bytes
+  /// it has not taken, for a command the whole report until the command has ended well.
+  size_t pendingBytes() const { return report_.size(); }
+  /// The last printer error met (24, 25, 27), 0 when none yet.
+  int lastError() const { return lastError_; }
+
+ private:
+  // One attempt: open when closed, send everything pending; returns 0 or a printer error.
+  int trySend();
+  int tryOpen();
+  int tryFinish();
+  void closeDestination(bool checkStatus, int* error);
+  // Runs attempts, with the not-ready prompt after each failure, until `attempt` succeeds.
+  template <class Attempt>
+  void untilDone(Attempt attempt);
+
+  PrinterDestination dest_;
+  int fd_ = -1;
+  pid_t child_ = -1;
+  std::string report_;  // bytes of the current report not yet known to be printed
+  size_t sent_ = 0;     // bytes of report_ written to the open destination
+  double deviceTimeout_ = 10.0;
+  int lastError_ = 0;
+};
+
+/// The printer of the running program.
+Printer& printer();
+
+}  // namespace kv

@@ -1,0 +1,261 @@
+#include "common/printer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "common/common_block.h"
+#include "common/fake_terminal_test_util.h"
+#include "common/program.h"
+#include "common/run_error.h"
+#include "common/temp_dir_test_util.h"
+
+namespace kv {
+namespace {
+
+using testing::attachFakeTerminal;
+using testing::FakeTerminal;
+using testing::fullRow;
+using testing::rowText;
+using testing::ScopedEnv;
+using testing::TempDir;
+
+class ScopedCwd {
+ public:
+  explicit ScopedCwd(const std::string& dir) {
+    char buf[4096];
+    old_ = getcwd(buf, sizeof buf) ? buf : "/";
+    if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir failed");
+  }
+  ~ScopedCwd() { (void)!chdir(old_.c_str()); }
+
+ private:
+  std::string old_;
+};
+
+// Every code page 437 byte, control codes included: the printer passes them all as they are.
+std::string everyByte() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    common = CommonBlock();
+    common.KeyExit = keys::F1;
+    common.KeyHelp = keys::F2;
+    terminal = &attachFakeTerminal();
+  }
+  void TearDown() override {
+    printer.close();
+    common = CommonBlock();
+  }
+  bool promptShown(size_t wait) const {
+    return wait < terminal->waits.size() &&
+           rowText(terminal->waits[wait], 1) ==
+               fullRow("* * * P R I N T E R   N O T   R E A D Y * * *");
+  }
+
+  TempDir dir;
+  FakeTerminal* terminal = nullptr;
+  Printer printer;
+};
+
+TEST(PrinterDestination, FromKvPrinter) {
+  struct Case {
+    std::optional<std::string> env;
+    PrinterDestination::Kind kind;
+    const char* target;
+    bool isDefault;
+  } cases[] = {
+      {std::nullopt, PrinterDestination::kFile, "print/PRINTER.PRN", true},
+      {"", PrinterDestination::kFile, "print/PRINTER.PRN", true},
+      {"/srv/spool/lpt1.prn", PrinterDestination::kFile, "/srv/spool/lpt1.prn", false},
+      {"/dev/usb/lp0", PrinterDestination::kFile, "/dev/usb/lp0", false},
+      {"|lp -o raw", PrinterDestination::kCommand, "lp -o raw", false},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv env("KV_PRINTER", c.env);
+    PrinterDestination d = printerDestination();
+    EXPECT_EQ(d.kind, c.kind) << c.env.value_or("(unset)");
+    EXPECT_EQ(d.target, c.target) << c.env.value_or("(unset)");
+    EXPECT_EQ(d.isDefault, c.isDefault) << c.env.value_or("(unset)");
+  }
+}
+
+TEST(PrinterErrorNumber, OperatingSystemErrorsToPrinterErrors) {
+  struct Case {
+    int errnum;
+    int number;
+  } cases[] = {
+      {ENOENT, 24}, {ENOTDIR, 24}, {ENODEV, 24}, {EAGAIN, 24}, {ENOSPC, 27}, {EDQUOT, 27},
+      {ENXIO, 25},  {EPIPE, 25},   {EIO, 25},    {EACCES, 25}, {EISDIR, 25},
+  };
+  for (const Case& c : cases) EXPECT_EQ(printerErrorNumber(c.errnum), c.number) << c.errnum;
+}
+
+TEST_F(PrinterTest, FileGetsTheBytesAppendedRaw) {
+  dir.put("lpt1.prn", "EARLIER REPORT\r\n\f");
+  ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));
+  printer.print(everyByte());
+  printer.printLine("LINE ONE");
+  printer.printLine();
+  printer.endReport();
+  printer.print(
+      "\x1b\x0f"
+      "SECOND REPORT\f");
+  printer.endReport();
+  EXPECT_EQ(dir.get("lpt1.prn"), "EARLIER REPORT\r\n\f" + everyByte() +
+                                     "LINE ONE\r\n\r\n\x1b\x0f"
+                                     "SECOND REPORT\f");
+  EXPECT_TRUE(terminal->waits.empty());
+  EXPECT_EQ(printer.pendingBytes(), 0u);
+}
+
+TEST_F(PrinterTest, DefaultIsTheSpoolFileUnderTheCurrentDirectory) {
+  ScopedCwd cwd(dir.path());
+  ScopedEnv env("KV_PRINTER", std::nullopt);
+  printer.printLine("SPOOLED");
+  printer.endReport();
+  EXPECT_EQ(dir.get("print/PRINTER.PRN"), "SPOOLED\r\n");
+}
+
+TEST_F(PrinterTest, OutOfPaperPromptsThenPrintsOnceWhereThePrinterNowIs) {
+  ScopedEnv env("KV_PRINTER", "/dev/full");
+  const std::string fixed = dir.file("fixed.prn");
+  terminal->key(keys::Enter, [&] { setenv("KV_PRINTER", fixed.c_str(), 1); });
+
+  printer.print("\x1b\x0f");
+  printer.printLine("LABOR PROJECTION");
+  printer.print("\f");
+  printer.endReport();
+
+  EXPECT_EQ(printer.lastError(), err::kOutOfPaper);
+  ASSERT_EQ(terminal->waits.size(), 1u);
+  const ScreenImage& prompt = terminal->waits[0];
+  EXPECT_EQ(rowText(prompt, 1), fullRow("* * * P R I N T E R   N O T   R E A D Y * * *"));
+  EXPECT_EQ(rowText(prompt, 2), fullRow(""));
+  EXPECT_EQ(rowText(prompt, 3),
+            fullRow("PRESS <ENTER> WHEN READY OR [F1] TO EXIT THIS SECTION..."));
+  EXPECT_EQ(terminal->count("bell"), 1);
+  EXPECT_EQ(dir.get("fixed.prn"), "\x1b\x0fLABOR PROJECTION\r\n\f");
+}
+
+TEST_F(PrinterTest, MissingDirectoryIsADeviceTimeoutUntilItIsThere) {
+  ScopedEnv env("KV_PRINTER", dir.file("spool/lpt1.prn"));
+  terminal->key("x");  // not ready yet: beeps and waits on
+  terminal->key(keys::Enter, [&] { mkdir(dir.file("spool").c_str(), 0755); });
+  printer.printLine("ORDER");
+  printer.endReport();
+  EXPECT_EQ(printer.lastError(), err::kDeviceTimeout);
+  EXPECT_TRUE(promptShown(0));
+  EXPECT_EQ(dir.get("spool/lpt1.prn"), "ORDER\r\n");
+}
+
+TEST_F(PrinterTest, CommandGetsTheReport) {
+  ScopedEnv env("KV_PRINTER", "|cat > '" + dir.file("piped.prn") + "'");
+  printer.print(everyByte());
+  printer.printLine("END");
+  printer.endReport();
+  EXPECT_EQ(dir.get("piped.prn"), everyByte() + "END\r\n");
+  EXPECT_TRUE(terminal->waits.empty());
+}
+
+TEST_F(PrinterTest, FailingCommandIsADeviceFaultAndTheRetryPipesTheWholeReport) {
+  ScopedEnv env("KV_PRINTER", "|cat > '" + dir.file("first.prn") + "'; exit 3");
+  const std::string second = "|cat > '" + dir.file("second.prn") + "'";
+  terminal->key(keys::Enter, [&] { setenv("KV_PRINTER", second.c_str(), 1); });
+  printer.printLine("PAGE 1");
+  printer.printLine("PAGE 2");
+  printer.endReport();
+  EXPECT_EQ(printer.lastError(), err::kDeviceFault);
+  EXPECT_TRUE(promptShown(0));
+  EXPECT_EQ(dir.get("second.prn"), "PAGE 1\r\nPAGE 2\r\n");
+  EXPECT_EQ(printer.pendingBytes(), 0u);
+}
+
+TEST_F(PrinterTest, CommandThatDoesNotExistPromptsAndF1LeavesWithFilesClosed) {
+  ScopedEnv env("KV_PRINTER", "|kv-no-such-printer-command-here");
+  RecordFile data;
+  data.open(dir.file("KVD050"), 256);
+  terminal->key(keys::F1);
+  try {
+    printer.printLine("NEVER PRINTED");
+    printer.endReport();
+    ADD_FAILURE() << "F1 did not leave";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.target, "KV0000");
+  }
+  EXPECT_EQ(printer.lastError(), err::kDeviceFault);
+  EXPECT_TRUE(promptShown(0));
+  EXPECT_FALSE(data.isOpen());
+  EXPECT_EQ(printer.pendingBytes(), 0u);  // closed with the other files
+}
+
+TEST_F(PrinterTest, FifoWithoutAReaderIsADeviceFault) {
+  const std::string fifo = dir.file("lpt.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ScopedEnv env("KV_PRINTER", fifo);
+  int reader = -1;
+  terminal->key(keys::Enter, [&] { reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK); });
+  printer.printLine("FIFO LINE");
+  EXPECT_EQ(printer.lastError(), err::kDeviceFault);
+  ASSERT_GE(reader, 0);
+  char buf[64];
+  ssize_t n = read(reader, buf, sizeof buf);
+  EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0), "FIFO LINE\r\n");
+  printer.endReport();
+  close(reader);
+}
+
+// A device that stops taking bytes part-way through a report: every retry goes on exactly at
+// the first byte the device did not take, so the whole report arrives once.
+TEST_F(PrinterTest, DeviceTimeoutPartWayResumesWithoutLosingOrDoublingBytes) {
+  const std::string fifo = dir.file("slow.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ScopedEnv env("KV_PRINTER", fifo);
+  printer.setDeviceTimeout(0.05);
+
+  std::string received;
+  auto drain = [&] {
+    char buf[8192];
+    for (;;) {
+      ssize_t n = read(reader, buf, sizeof buf);
+      if (n <= 0) break;
+      received.append(buf, static_cast<size_t>(n));
+    }
+  };
+  for (int i = 0; i < 40; ++i) terminal->key(keys::Enter, drain);
+
+  std::string report;
+  for (int i = 0; i < 10000; ++i) report += "LINE " + std::to_string(i) + " OF THE DAY PAGE\r\n";
+  ASSERT_GT(report.size(), 3 * 65536u);  // more than the FIFO holds at once
+  for (size_t at = 0; at < report.size(); at += 40000) printer.print(report.substr(at, 40000));
+  printer.endReport();
+  drain();
+  close(reader);
+
+  EXPECT_EQ(printer.lastError(), err::kDeviceTimeout);
+  EXPECT_TRUE(promptShown(0));
+  EXPECT_EQ(received.size(), report.size());
+  EXPECT_TRUE(received == report);
+}
+
+TEST_F(PrinterTest, CloseDropsWhatThePrinterDidNotTake) {
+  ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));
+  printer.printLine("HALF A REPORT");
+  closeAllFiles();  // an error elsewhere: the frame closes every file
+  EXPECT_EQ(printer.pendingBytes(), 0u);
+  EXPECT_EQ(dir.get("lpt1.prn"), "HALF A REPORT\r\n");  // what was printed stays printed
+}
+
+}  // namespace
+}  // namespace kv
