@@ -187,14 +187,20 @@ void CommonBlock::parse(const std::string& text) {
     }
     read.push_back(std::move(e));
   }
-  // Known fields absent from the file go in their place in the block's order: right after the
-  // nearest earlier known field that is present.
+  // Known fields absent from the file go in their place in the block's order: just before the
+  // first later known field that is present, so that outside fields stay beside the field they
+  // followed.
   for (size_t k = 0; k < seen.size(); ++k) {
     if (seen[k]) continue;
-    size_t pos = 0;
-    for (size_t j = 0; j < read.size(); ++j)
-      if (read[j].known >= 0 && read[j].known < static_cast<int>(k)) pos = j + 1;
-    read.insert(read.begin() + pos, Entry{fieldTable()[k].name, static_cast<int>(k), "", "\x01unset"});
+    size_t pos = read.size();
+    for (size_t j = 0; j < read.size(); ++j) {
+      if (read[j].known > static_cast<int>(k)) {
+        pos = j;
+        break;
+      }
+    }
+    read.insert(read.begin() + static_cast<long>(pos),
+                Entry{fieldTable()[k].name, static_cast<int>(k), "", "\x01unset"});
   }
   entries_ = std::move(read);
 }

@@ -1,5 +1,7 @@
 #include "common/dates.h"
 
+#include "common/numbers.h"
+
 #include <cmath>
 
 #include "common/run_error.h"
@@ -24,35 +26,6 @@ float leapYearsBefore(float y) {
 std::string mid(const std::string& t, size_t start, size_t count = std::string::npos) {
   if (start > t.size()) return "";
   return t.substr(start - 1, count);
-}
-
-/// The leading number of a text: blanks skipped, optional sign, digits with one decimal point,
-/// up to the first character that does not fit (0 when there is none).
-double leadingNumber(const std::string& t) {
-  size_t i = 0;
-  while (i < t.size() && t[i] == ' ') ++i;
-  double sign = 1;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
-    if (t[i] == '-') sign = -1;
-    ++i;
-  }
-  double value = 0;
-  double scale = 0;
-  for (; i < t.size(); ++i) {
-    if (t[i] >= '0' && t[i] <= '9') {
-      if (scale == 0) {
-        value = value * 10 + (t[i] - '0');
-      } else {
-        value += (t[i] - '0') * scale;
-        scale /= 10;
-      }
-    } else if (t[i] == '.' && scale == 0) {
-      scale = 0.1;
-    } else {
-      break;
-    }
-  }
-  return sign * value;
 }
 
 int wholeDay(float x) {
@@ -117,7 +90,7 @@ int dayOfMonth(int dayOfYear, int month, int year) {
 }
 
 std::string displayDate(const std::string& text, const std::string& optionFlags, int threshold) {
-  if (leadingNumber(text) < threshold) return text;
+  if (val(text) < threshold) return text;
   // k = 1 when the third character is a separator such as "/" or "-" (or the text is shorter),
   // 0 for a date of digits only.
   const size_t k = (text.size() < 3 || static_cast<unsigned char>(text[2]) < '0') ? 1 : 0;

@@ -18,7 +18,7 @@ TEST(Frame, PaintsThroughTheScriptBackendAndHandsOver) {
   EXPECT_EQ(s.attr(1, 1), 0x70);
   EXPECT_EQ(s.attr(1, 80), 0x17);
   EXPECT_EQ(s.row(11).substr(0, 8), std::string(8, ' '));
-  EXPECT_EQ(s.row(11).substr(8, 3 * 2), "╔══");  // UTF-8 glyphs of codes 201, 205
+  EXPECT_EQ(s.row(11).substr(8, 3 * 3), "╔══");  // UTF-8 glyphs of codes 201, 205
   EXPECT_EQ(s.attr(11, 9), 0x70);
   EXPECT_EQ(s.attr(12, 10), 0x17);
   EXPECT_NE(s.screens().find("=== wait 1 ===\n"), std::string::npos);
