@@ -1,11 +1,29 @@
 // The list of every layout, for kvfile and the look-up by file name. Each file family's
 // header declares its layouts; add them here.
 #include "formats/layout.h"
+#include "formats/company.h"
+#include "formats/inventory.h"
+#include "formats/labor.h"
+#include "formats/prep.h"
+#include "formats/sales.h"
+#include "formats/store.h"
 
 namespace kv {
 
 const std::vector<const Layout*>& allLayouts() {
   static const std::vector<const Layout*> layouts = {
+      &storeLayout(),
+      &inventoryItemLayout(),
+      &vendorLayout(),
+      &categoryLayout(),
+      &laborTableLayout(),
+      &systemDefinitionsLayout(),
+      &fixedHoursLayout(),
+      &salesItemLayout(),
+      &registerRingLayout(),
+      &laborStandardsLayout(),
+      &prepTaskLayout(),
+      &companyLayout(),
   };
   return layouts;
 }

@@ -1,0 +1,35 @@
+#include "formats/company.h"
+
+#include "common/numbers.h"
+#include "formats/layout_file.h"
+
+namespace kv {
+
+const Layout& companyLayout() {
+  static const Layout layout{"company",
+                             "KVD010",
+                             NameRule::Shared,
+                             256,
+                             {
+                                 {"CompanyName", 0, 30, Enc::TextLeft},
+                                 {"Unused30", 30, 111, Enc::Raw},
+                                 {"ModeFlag", 141, 1, Enc::TextLeft},
+                                 {"Unused142", 142, 114, Enc::Raw},
+                             },
+                             "Company settings, record 1"};
+  return layout;
+}
+
+std::string CompanyRecord::companyName() const {
+  return rtrim(rec.text(company_field::CompanyName));
+}
+
+CompanyRecord readCompany() {
+  LayoutFile file(companyLayout());
+  file.open();
+  CompanyRecord company(file.read(1));
+  file.close();
+  return company;
+}
+
+}  // namespace kv

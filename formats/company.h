@@ -1,0 +1,39 @@
+// The company file "KVD010" (DataPath, shared by all stores): settings of the whole
+// installation, kept outside the suite. Only record 1 is used.
+//
+// Record (256 bytes) is company name (30), 111 bytes, order projection mode flag (1: "P" =
+// projection mode, anything else = order mode), 114 bytes.
+#pragma once
+
+#include <string>
+
+#include "formats/layout.h"
+
+namespace kv {
+
+const Layout& companyLayout();
+
+namespace company_field {
+enum : int { CompanyName, Unused30, ModeFlag, Unused142 };
+}  // namespace company_field
+
+struct CompanyRecord {
+  Record rec{companyLayout()};
+
+  CompanyRecord() = default;
+  /// The bytes of `r` as a record of this layout (whatever layout `r` was read with).
+  explicit CompanyRecord(const Record& r) : rec(companyLayout(), r.bytes()) {}
+
+  /// The company name without its trailing blanks ("" for a missing file).
+  std::string companyName() const;
+  /// The one-character mode flag as stored.
+  std::string modeFlag() const { return rec.text(company_field::ModeFlag); }
+  /// The inventory order projection only reports (no order) when the flag is "P".
+  bool projectionMode() const { return modeFlag() == "P"; }
+};
+
+/// Record 1 of DataPath + "KVD010", opened (created when missing) and closed again; a missing
+/// record reads as blanks.
+CompanyRecord readCompany();
+
+}  // namespace kv

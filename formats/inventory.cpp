@@ -1,0 +1,238 @@
+#include "formats/inventory.h"
+
+#include "common/run_error.h"
+
+namespace kv {
+
+namespace {
+
+void slotFields(std::vector<FieldDef>& f, const char* name, int first, int step, int width,
+                Enc enc) {
+  for (int slot = 1; slot <= 3; ++slot)
+    f.push_back({keptName(name + std::to_string(slot)), first + step * (slot - 1), width, enc});
+}
+
+constexpr const char* kRoleNames[9] = {"BeginCount",    "EndCount",    "Usage",
+                                       "TransferIn",    "TransferOut", "RawWaste",
+                                       "FinishedWaste", "Received",    "Posted"};
+
+void requireSlot(int slot) {
+  if (slot < 1 || slot > 3) throw RunError(err::kIllegalFunctionCall, 0, "vendor slot");
+}
+
+int countIndex(int block, CountRole role) {
+  const int i = item_field::FirstCount + 9 * (block - 1) + static_cast<int>(role) / 4;
+  if (block < 1 || i > item_field::LastCount)
+    throw RunError(err::kIllegalFunctionCall, 0, "count block value");
+  return i;
+}
+
+}  // namespace
+
+const Layout& inventoryItemLayout() {
+  static const Layout layout = [] {
+    Layout l{"inventory", "KVDINVT.", NameRule::PerStore, 380, {}, "Inventory items"};
+    auto& f = l.fields;
+    f.push_back({"Description", 0, 18, Enc::TextLeft});
+    slotFields(f, "VendorCode", 18, 3, 3, Enc::TextLeft);
+    slotFields(f, "StockNo", 27, 6, 6, Enc::TextLeft);
+    slotFields(f, "PurchasePrice", 45, 4, 4, Enc::MbfSingle);
+    slotFields(f, "PurchaseUnit", 57, 2, 2, Enc::TextLeft);
+    slotFields(f, "PackageSize", 63, 4, 4, Enc::MbfSingle);
+    f.push_back({"CountingUnit", 75, 2, Enc::TextLeft});
+    f.push_back({"ServingUnit", 77, 2, Enc::TextLeft});
+    f.push_back({"ServingsPerCount", 79, 4, Enc::MbfSingle});
+    f.push_back({"OnOrder", 83, 4, Enc::MbfSingle});
+    f.push_back({"OrderQty", 87, 4, Enc::MbfSingle});
+    f.push_back({"UsageReplacement", 91, 4, Enc::MbfSingle});
+    f.push_back({"OrderedUnit", 95, 2, Enc::TextLeft});
+    f.push_back({"PostingInterval", 97, 5, Enc::TextLeft});
+    f.push_back({"Category", 102, 1, Enc::TextLeft});
+    f.push_back({"Text103", 103, 4, Enc::TextLeft});
+    f.push_back({"Text107", 107, 5, Enc::TextLeft});
+    for (int i = 1; i <= 4; ++i)
+      f.push_back({keptName("Cycle" + std::to_string(i)), 108 + 4 * i, 4, Enc::MbfSingle});
+    f.push_back({"OnHand", 128, 4, Enc::MbfSingle});
+    f.push_back({"ProjectedUsage", 132, 4, Enc::MbfSingle});
+    f.push_back({"KeptQuantity", 136, 4, Enc::MbfSingle});
+    for (int offset = 140; offset < 344; offset += 4) {
+      const int block = (offset - 140) / 36 + 1;
+      const int role = (offset - 140) % 36 / 4;
+      f.push_back(
+          {keptName("B" + std::to_string(block) + kRoleNames[role]), offset, 4, Enc::MbfSingle});
+    }
+    f.push_back({"Unused344", 344, 36, Enc::Raw});
+    return l;
+  }();
+  return layout;
+}
+
+const Layout& vendorLayout() {
+  static const Layout layout{"vendor",
+                             "KVDVEND",
+                             NameRule::Shared,
+                             160,
+                             {
+                                 {"VendorName", 0, 20, Enc::TextLeft},
+                                 {"VendorCode", 20, 3, Enc::TextLeft},
+                                 {"Address", 23, 30, Enc::TextLeft},
+                                 {"CityStateZip", 53, 30, Enc::TextLeft},
+                                 {"Unused83", 83, 20, Enc::TextLeft},
+                                 {"Contact", 103, 20, Enc::TextLeft},
+                                 {"PayablesVendorNo", 123, 7, Enc::TextLeft},
+                                 {"Unused130", 130, 30, Enc::Raw},
+                             },
+                             "Vendors"};
+  return layout;
+}
+
+const Layout& categoryLayout() {
+  static const Layout layout{"category",
+                             "KVD410",
+                             NameRule::Shared,
+                             30,
+                             {{"CategoryName", 0, 30, Enc::TextLeft}},
+                             "Inventory category names, record 1-26 = A-Z"};
+  return layout;
+}
+
+// ---- Inventory items -------------------------------------------------------------------------
+
+int itemFieldIndex(int fieldNo) {
+  if (fieldNo < 1 || fieldNo > 85) throw RunError(err::kIllegalFunctionCall, 0, "item field");
+  return fieldNo - 1;
+}
+
+std::string InventoryItem::vendorCode(int slot) const {
+  requireSlot(slot);
+  return rec.text(item_field::VendorCode1 + slot - 1);
+}
+
+std::string InventoryItem::stockNo(int slot) const {
+  requireSlot(slot);
+  return rec.text(item_field::StockNo1 + slot - 1);
+}
+
+float InventoryItem::purchasePrice(int slot) const {
+  requireSlot(slot);
+  return single(item_field::PurchasePrice1 + slot - 1);
+}
+
+std::string InventoryItem::purchaseUnit(int slot) const {
+  requireSlot(slot);
+  return rec.text(item_field::PurchaseUnit1 + slot - 1);
+}
+
+float InventoryItem::packageSize(int slot) const {
+  requireSlot(slot);
+  return single(item_field::PackageSize1 + slot - 1);
+}
+
+std::string InventoryItem::vendorCodeList() const {
+  return vendorCode(1) + " " + vendorCode(2) + " " + vendorCode(3);
+}
+
+float InventoryItem::countValue(int block, CountRole role) const {
+  return single(countIndex(block, role));
+}
+
+void InventoryItem::setCountValue(int block, CountRole role, float x) {
+  rec.setNum(countIndex(block, role), x);
+}
+
+float InventoryItem::blockStock(int block) const {
+  auto v = [&](CountRole r) { return countValue(block, r); };
+  float stock = v(CountRole::BeginCount) + v(CountRole::Received);
+  stock = stock - v(CountRole::Usage);
+  stock = stock - (v(CountRole::RawWaste) + v(CountRole::FinishedWaste));
+  stock = stock - v(CountRole::TransferOut);
+  return stock + v(CountRole::TransferIn);
+}
+
+namespace {
+
+void markMissingCounts(InventoryItem& item) {
+  for (int k : kMarkedCountFields) item.rec.setNum(itemFieldIndex(k), kMissingCount);
+}
+
+void zeroFields(InventoryItem& item, int firstNo, int lastNo) {
+  for (int k = firstNo; k <= lastNo; ++k) item.rec.setNum(itemFieldIndex(k), 0);
+}
+
+void blankFields(InventoryItem& item, int firstNo, int lastNo) {
+  for (int k = firstNo; k <= lastNo; ++k) item.rec.setText(itemFieldIndex(k), "");
+}
+
+const std::string kTwoZeroBytes(2, '\0');
+
+}  // namespace
+
+void blankItem(InventoryItem& item) {
+  blankFields(item, 1, 7);
+  blankFields(item, 11, 13);
+  blankFields(item, 17, 18);
+  blankFields(item, 25, 27);
+  zeroFields(item, 8, 10);
+  zeroFields(item, 14, 16);
+  zeroFields(item, 19, 22);
+  zeroFields(item, 28, 85);
+  item.rec.setText(item_field::OrderedUnit, kTwoZeroBytes);
+  // The posting interval gets the single 0 and a blank, as the add always stored it.
+  item.rec.setText(item_field::PostingInterval, std::string(4, '\0') + " ");
+  markMissingCounts(item);
+}
+
+InventoryItem newBlankItem() {
+  InventoryItem item;
+  blankItem(item);
+  return item;
+}
+
+void resetCycle(InventoryItem& item) {
+  const float kept = static_cast<float>(item.rec.num(item_field::KeptQuantity));
+  zeroFields(item, 28, 85);
+  zeroFields(item, 20, 21);
+  item.rec.setText(item_field::OrderedUnit, kTwoZeroBytes);
+  markMissingCounts(item);
+  item.rec.setNum(item_field::KeptQuantity, kept);
+}
+
+// ---- Vendors ---------------------------------------------------------------------------------
+
+std::optional<FoundVendor> findVendor(LayoutFile& file, const std::string& code) {
+  for (long n = 1; n <= file.count(); ++n) {
+    VendorRecord vendor(file.read(n));
+    if (vendor.code() == code) return FoundVendor{n, std::move(vendor)};
+  }
+  return std::nullopt;
+}
+
+// ---- Categories ------------------------------------------------------------------------------
+
+int categoryRecord(char letter) {
+  return letter >= 'A' && letter <= 'Z' ? letter - 64 : 0;
+}
+
+void prepareCategoryFile(LayoutFile& file, CategoryCreate rule) {
+  const double count = file.count();
+  const bool create = rule == CategoryCreate::AtMostOneRecord ? count <= 1 : count < 1;
+  if (!create) return;
+  const Record blank(categoryLayout());
+  for (long n = 1; n <= kCategoryCount; ++n) file.write(n, blank);
+}
+
+CategoryNames readCategoryNames(LayoutFile& file) {
+  CategoryNames names;
+  for (int n = 1; n <= kCategoryCount; ++n) names[n - 1] = file.read(n).text(0);
+  return names;
+}
+
+void writeCategoryNames(LayoutFile& file, const CategoryNames& names) {
+  Record rec(categoryLayout());
+  for (int n = 1; n <= kCategoryCount; ++n) {
+    rec.setText(0, names[n - 1]);
+    file.write(n, rec);
+  }
+}
+
+}  // namespace kv

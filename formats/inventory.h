@@ -1,0 +1,222 @@
+// The inventory files: the store's items ("KVDINVT." + StoreNo), the shared vendor file
+// ("KVDVEND") and the shared category names ("KVD410"), all in DataPath.
+//
+// Item record (380 bytes; record n is item n; singles are 4-byte MBF) is description (18),
+// vendor codes of slots 1-3 (3 each), stock numbers (6 each), purchase prices (single each),
+// purchase units (2 each), counting units per purchase unit (single each), counting unit (2),
+// serving unit (2), serving units per counting unit, on order, order quantity, usage
+// replacement (singles), purchase unit last ordered (2), posting interval (5), category
+// letter (1), two texts (4, 5), four cycle singles, on hand and projected usage in purchase
+// units, a kept quantity (singles), then from offset 140 six count blocks of nine singles
+// (the sixth cut to six values at offset 344) and 36 bytes not used here.
+// Field number k (1..85, the numbers of the item screen's field table) is field index k - 1.
+//
+// Vendor record (160 bytes) is name (20), code (3), address (30), city/state/ZIP (30), 20 bytes,
+// contact (20), the vendor's payables number (7), 30 bytes.
+//
+// Category record (30 bytes): record n (1..26) is the name of the letter with code 64 + n.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "formats/layout.h"
+#include "formats/layout_file.h"
+
+namespace kv {
+
+const Layout& inventoryItemLayout();
+const Layout& vendorLayout();
+const Layout& categoryLayout();
+
+// ---- Inventory items -------------------------------------------------------------------------
+
+namespace item_field {
+/// Field indexes by the item screen's field numbers (index = number - 1). Slot fields: the
+/// slot-1 name + (slot - 1).
+enum : int {
+  Description = 0,
+  VendorCode1 = 1,
+  StockNo1 = 4,
+  PurchasePrice1 = 7,
+  PurchaseUnit1 = 10,
+  PackageSize1 = 13,
+  CountingUnit = 16,
+  ServingUnit = 17,
+  ServingsPerCount = 18,
+  OnOrder = 19,
+  OrderQty = 20,
+  UsageReplacement = 21,
+  OrderedUnit = 22,
+  PostingInterval = 23,
+  Category = 24,
+  Text103 = 25,
+  Text107 = 26,
+  Cycle1 = 27,  // four cycle quantities, fields 28-31
+  OnHand = 31,
+  ProjectedUsage = 32,
+  KeptQuantity = 33,
+  FirstCount = 34,  // field 35: block 1, beginning count
+  LastCount = 84,   // field 85
+  Unused344 = 85,
+};
+}  // namespace item_field
+
+/// The field index of item field number k (1..85); RunError 5 outside.
+int itemFieldIndex(int fieldNo);
+
+/// A count not yet taken: -0.0001 (MBF 17 B7 D1 73), so that a count of 0 is told apart.
+inline constexpr float kMissingCount = -0.0001f;
+
+/// Roles of the nine values of a count block, by their offset in the block. Stock is
+/// beginning + Received - Usage - (RawWaste + FinishedWaste) - TransferOut + TransferIn.
+enum class CountRole : int {
+  BeginCount = 0,      // counting units
+  EndCount = 4,        // counting units
+  Usage = 8,           // theoretical usage, subtracted
+  TransferIn = 12,     // added
+  TransferOut = 16,    // subtracted
+  RawWaste = 20,       // subtracted
+  FinishedWaste = 24,  // subtracted
+  Received = 28,       // deliveries, added
+  Posted = 32,         // posting value, not used here
+};
+
+struct InventoryItem {
+  Record rec{inventoryItemLayout()};
+
+  /// A record of blanks (not yet an item: use blankItem()).
+  InventoryItem() = default;
+  /// The bytes of `r` as a record of this layout (whatever layout `r` was read with).
+  explicit InventoryItem(const Record& r) : rec(inventoryItemLayout(), r.bytes()) {}
+
+  std::string description() const { return rec.text(item_field::Description); }
+  /// Vendor slot 1..3 (RunError 5 outside).
+  std::string vendorCode(int slot) const;
+  std::string stockNo(int slot) const;
+  float purchasePrice(int slot) const;
+  std::string purchaseUnit(int slot) const;
+  /// Counting units in one purchase unit of the slot.
+  float packageSize(int slot) const;
+  std::string countingUnit() const { return rec.text(item_field::CountingUnit); }
+  std::string servingUnit() const { return rec.text(item_field::ServingUnit); }
+  float servingsPerCount() const { return single(item_field::ServingsPerCount); }
+  /// On order, in purchase units.
+  float onOrder() const { return single(item_field::OnOrder); }
+  /// Order quantity of the last order calculation, in purchase units.
+  float orderQty() const { return single(item_field::OrderQty); }
+  /// Usage replacement in counting units; used instead of the projected usage when above 0.
+  float usageReplacement() const { return single(item_field::UsageReplacement); }
+  /// Purchase unit of the slot last ordered from (two zero bytes after a reset or delete).
+  std::string orderedUnit() const { return rec.text(item_field::OrderedUnit); }
+  /// The posting interval field (5 bytes); its first character is D, W or P.
+  std::string postingInterval() const { return rec.text(item_field::PostingInterval); }
+  /// The category letter A-Z (or blank).
+  std::string category() const { return rec.text(item_field::Category); }
+  /// On hand and projected usage in purchase units, from the last order calculation.
+  float onHand() const { return single(item_field::OnHand); }
+  float projectedUsage() const { return single(item_field::ProjectedUsage); }
+
+  void setOnOrder(float x) { rec.setNum(item_field::OnOrder, x); }
+  void setOrderQty(float x) { rec.setNum(item_field::OrderQty, x); }
+  void setOrderedUnit(const std::string& unit) { rec.setText(item_field::OrderedUnit, unit); }
+  void setOnHand(float x) { rec.setNum(item_field::OnHand, x); }
+  void setProjectedUsage(float x) { rec.setNum(item_field::ProjectedUsage, x); }
+
+  /// The three vendor codes joined by single blanks (11 characters); the position of a vendor
+  /// code in it (1, 5 or 9) tells the slot the vendor occupies.
+  std::string vendorCodeList() const;
+
+  /// Count block b (1..6) value of `role`; RunError 5 for a value the record does not hold
+  /// (block 6 holds only its first six values).
+  float countValue(int block, CountRole role) const;
+  void setCountValue(int block, CountRole role, float x);
+  /// Stock on hand from count block b (1..5), in counting units, computed in single
+  /// precision in the order of the formula above.
+  float blockStock(int block) const;
+
+ private:
+  float single(int i) const { return static_cast<float>(rec.num(i)); }
+};
+
+/// Blanks an item in place (delete, and the start of an add): texts blank, numbers 0, the
+/// last-ordered unit two zero bytes, the posting interval the single 0 and a blank, and the
+/// eleven count fields kMissingCount. The 36 bytes after the count blocks stay as they were.
+void blankItem(InventoryItem& item);
+/// A new item: a record of blanks, then blankItem().
+InventoryItem newBlankItem();
+/// Starts a new inventory cycle: fields 28-85, on order and order quantity 0, the
+/// last-ordered unit two zero bytes, the eleven count fields kMissingCount; field 34 and all
+/// other fields are kept.
+void resetCycle(InventoryItem& item);
+
+/// The eleven count fields a reset or delete marks as missing (field numbers).
+inline constexpr std::array<int, 11> kMarkedCountFields = {35, 36, 44, 45, 53, 54,
+                                                           62, 63, 71, 72, 80};
+
+// ---- Vendors ---------------------------------------------------------------------------------
+
+namespace vendor_field {
+enum : int {
+  VendorName,
+  VendorCode,
+  Address,
+  CityStateZip,
+  Unused83,
+  Contact,
+  PayablesVendorNo,
+  Unused130,
+};
+}  // namespace vendor_field
+
+struct VendorRecord {
+  Record rec{vendorLayout()};
+
+  VendorRecord() = default;
+  /// The bytes of `r` as a record of this layout (whatever layout `r` was read with).
+  explicit VendorRecord(const Record& r) : rec(vendorLayout(), r.bytes()) {}
+
+  std::string name() const { return rec.text(vendor_field::VendorName); }
+  std::string code() const { return rec.text(vendor_field::VendorCode); }
+  std::string address() const { return rec.text(vendor_field::Address); }
+  std::string cityStateZip() const { return rec.text(vendor_field::CityStateZip); }
+  std::string contact() const { return rec.text(vendor_field::Contact); }
+  /// The vendor's number in the accounting package's payables (7 characters).
+  std::string payablesVendorNo() const { return rec.text(vendor_field::PayablesVendorNo); }
+  /// The lookup list line: code, three blanks, the 20-character name (26 characters); the
+  /// first three characters of a chosen line are the vendor code.
+  std::string lookupLine() const { return code() + "   " + name(); }
+};
+
+struct FoundVendor {
+  long recordNo;
+  VendorRecord vendor;
+};
+
+/// The first vendor record (from 1 up to the record count) whose 3-character code equals
+/// `code` exactly (case and blanks count); nullopt when none.
+std::optional<FoundVendor> findVendor(LayoutFile& file, const std::string& code);
+
+// ---- Categories ------------------------------------------------------------------------------
+
+inline constexpr int kCategoryCount = 26;
+using CategoryNames = std::array<std::string, kCategoryCount>;
+
+/// When a program makes the 26 blank category records of a new category file.
+enum class CategoryCreate {
+  AtMostOneRecord,  // inventory maintenance: a file of one record is overwritten too
+  NoRecord,         // payables transfer: only a file without one whole record
+};
+
+/// The record of a category letter A-Z (code - 64); 0 for anything else.
+int categoryRecord(char letter);
+/// Writes records 1-26 as blanks when the open file is short enough by `rule`.
+void prepareCategoryFile(LayoutFile& file, CategoryCreate rule);
+/// The names of records 1-26 (30 characters each, blank-padded); records beyond 26 are not
+/// read, missing ones read as blanks.
+CategoryNames readCategoryNames(LayoutFile& file);
+/// Writes the 26 names as records 1-26, left-justified and blank-padded to 30.
+void writeCategoryNames(LayoutFile& file, const CategoryNames& names);
+
+}  // namespace kv

@@ -1,0 +1,108 @@
+#include "formats/layout_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "formats/format_test_util.h"
+#include "formats/inventory.h"
+#include "formats/labor.h"
+#include "formats/store.h"
+
+namespace kv {
+namespace {
+
+using testing::Bytes;
+using testing::bytesOf;
+using testing::DataDir;
+using testing::errorNumberOf;
+
+TEST(LayoutTables, EveryFieldLiesInsideItsRecord) {
+  for (const Layout* l : allLayouts()) {
+    for (const FieldDef& f : l->fields) {
+      EXPECT_GE(f.offset, 0) << l->name << "." << f.name;
+      EXPECT_GT(f.width, 0) << l->name << "." << f.name;
+      EXPECT_LE(f.offset + f.width, l->recordLength) << l->name << "." << f.name;
+    }
+  }
+}
+
+TEST(LayoutTables, FieldsFollowEachOtherWithoutOverlapAndNamesAreUnique) {
+  for (const char* name : {"store", "inventory", "vendor", "category", "labortable", "sysdefs",
+                           "fixedhours", "salesitem", "ring", "labstd", "preptask", "company"}) {
+    const Layout* l = findLayout(name);
+    ASSERT_NE(l, nullptr) << name;
+    std::vector<FieldDef> fields = l->fields;
+    std::sort(fields.begin(), fields.end(),
+              [](const FieldDef& a, const FieldDef& b) { return a.offset < b.offset; });
+    for (size_t i = 1; i < fields.size(); ++i)
+      EXPECT_LE(fields[i - 1].offset + fields[i - 1].width, fields[i].offset)
+          << l->name << ": " << fields[i - 1].name << " overlaps " << fields[i].name;
+    for (const FieldDef& f : l->fields)
+      EXPECT_EQ(l->fields[static_cast<size_t>(l->fieldIndex(f.name))].offset, f.offset)
+          << l->name << " has two fields named " << f.name;
+  }
+}
+
+TEST(LayoutTables, FileNamesFindTheirLayouts) {
+  static const struct {
+    const char* file;
+    const char* layout;
+  } cases[] = {
+      {"KVD050", "store"},          {"KVDINVT.001", "inventory"}, {"kvdvend", "vendor"},
+      {"KVD410", "category"},       {"KVDEMP.001", "labortable"}, {"KVDFIXED.002", "fixedhours"},
+      {"KVDITEM.001", "salesitem"}, {"KVDRING.001", "ring"},      {"labstd.001", "labstd"},
+      {"KVDPREP.001", "preptask"},  {"/data/KVD010", "company"},
+  };
+  for (const auto& c : cases) {
+    const Layout* l = layoutForFile(c.file);
+    ASSERT_NE(l, nullptr) << c.file;
+    EXPECT_STREQ(l->name, c.layout) << c.file;
+  }
+}
+
+TEST(LayoutFileName, SharedPerStoreAndCurrentDirectory) {
+  DataDir dir;
+  EXPECT_EQ(layoutFileName(storeLayout()), dir.path() + "/KVD050");
+  EXPECT_EQ(layoutFileName(inventoryItemLayout()), dir.path() + "/KVDINVT.001");
+  EXPECT_EQ(layoutFileName(laborStandardsLayout()), "labstd.001");
+}
+
+TEST(LayoutFileName, RefusesAStoreNumberThatLeavesTheDirectory) {
+  DataDir dir;
+  for (const char* storeNo : {"../x", "a/b", ".."}) {
+    common.StoreNo = storeNo;
+    EXPECT_EQ(errorNumberOf([] { layoutFileName(inventoryItemLayout()); }), err::kBadFileName)
+        << storeNo;
+    EXPECT_EQ(errorNumberOf([] { layoutFileName(laborStandardsLayout()); }), err::kBadFileName)
+        << storeNo;
+  }
+}
+
+TEST(LayoutFile, ReadOrTakesTheBytesBeyondTheEndFromTheEmptyRecord) {
+  DataDir dir;
+  // Two whole records of 12 bytes and 5 bytes of a third.
+  dir.put("labstd.001", std::string(12, 'a') + std::string(12, 'b') + "ccccc");
+  LayoutFile f(laborStandardsLayout());
+  f.open();
+  EXPECT_EQ(f.wholeRecords(), 2);
+  const Record empty = Bytes(12, 'z').record(laborStandardsLayout());
+  EXPECT_EQ(bytesOf(f.readOr(2, empty)), std::string(12, 'b'));
+  EXPECT_EQ(bytesOf(f.readOr(3, empty)), "ccccc" + std::string(7, 'z'));
+  EXPECT_EQ(bytesOf(f.readOr(4, empty)), std::string(12, 'z'));
+  EXPECT_EQ(bytesOf(f.read(4)), std::string(12, ' '));
+}
+
+TEST(LayoutFile, WriteExtendsAndRewritesWholeRecords) {
+  DataDir dir;
+  LayoutFile f(laborStandardsLayout());
+  f.open();
+  f.write(1, Bytes(12, 'x').record(laborStandardsLayout()));
+  f.write(3, Bytes(12, 'y').record(laborStandardsLayout()));
+  f.close();
+  EXPECT_EQ(dir.get("labstd.001"),
+            std::string(12, 'x') + std::string(12, ' ') + std::string(12, 'y'));
+}
+
+}  // namespace
+}  // namespace kv

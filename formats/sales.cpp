@@ -1,0 +1,82 @@
+#include "formats/sales.h"
+
+#include "common/run_error.h"
+
+namespace kv {
+
+const Layout& salesItemLayout() {
+  static const Layout layout = [] {
+    Layout l{"salesitem", "KVDITEM.", NameRule::PerStore, 200, {}, "Sales items"};
+    // Fields k = first..last from `offset`, `width` bytes each, in record order.
+    static const struct {
+      int first, last, offset, width;
+      Enc enc;
+    } groups[] = {
+        {1, 1, 0, 18, Enc::TextLeft},    {2, 2, 18, 4, Enc::MbfSingle},
+        {3, 3, 22, 2, Enc::Int16},       {4, 4, 24, 4, Enc::MbfSingle},
+        {5, 8, 28, 2, Enc::Int16},       {9, 10, 36, 4, Enc::MbfSingle},
+        {11, 13, 44, 2, Enc::Int16},     {14, 15, 50, 4, Enc::MbfSingle},
+        {16, 18, 58, 2, Enc::Int16},     {19, 20, 64, 4, Enc::MbfSingle},
+        {21, 23, 72, 2, Enc::Int16},     {24, 25, 78, 4, Enc::MbfSingle},
+        {26, 28, 86, 2, Enc::Int16},     {29, 33, 92, 4, Enc::MbfSingle},
+        {34, 36, 112, 2, Enc::Int16},    {37, 45, 118, 4, Enc::MbfSingle},
+        {46, 46, 154, 1, Enc::TextLeft}, {47, 52, 155, 2, Enc::Int16},
+    };
+    for (const auto& g : groups) {
+      for (int k = g.first; k <= g.last; ++k) {
+        std::string name = "Field" + std::to_string(k);
+        if (k == 5) name = "RecipeRecord";
+        if (k >= 39 && k <= 45) name = "Mix" + std::to_string(k - 38);
+        if (k == 46) name = "ClassCode";
+        if (k >= 47) name = "Seconds" + std::to_string(k - 46);
+        l.fields.push_back({keptName(name), g.offset + g.width * (k - g.first), g.width, g.enc});
+      }
+    }
+    l.fields.push_back({"Unused167", 167, 33, Enc::Raw});
+    return l;
+  }();
+  return layout;
+}
+
+const Layout& registerRingLayout() {
+  static const Layout layout = [] {
+    Layout l{"ring", "KVDRING.", NameRule::PerStore, 256, {}, "Register rings, one day a record"};
+    for (int f = 1; f <= kRingFigures; ++f)
+      l.fields.push_back({keptName("Figure" + std::to_string(f)), 8 * (f - 1), 8, Enc::MbfDouble});
+    return l;
+  }();
+  return layout;
+}
+
+float SalesItem::mix(int weekday) const {
+  if (weekday < 1 || weekday > 7) throw RunError(err::kIllegalFunctionCall, 0, "weekday");
+  return static_cast<float>(rec.num(sales_field::Mix1 + weekday - 1));
+}
+
+int SalesItem::seconds(int station) const {
+  if (station < 1 || station > 6) throw RunError(err::kIllegalFunctionCall, 0, "work station");
+  const int i = sales_field::Seconds1 + station - 1;
+  const int value = static_cast<int>(rec.num(i));
+  return value == 8224 ? 0 : value;  // two blanks: the item has no standard at the station
+}
+
+double RingDay::figure(int f) const {
+  if (f < 1 || f > kRingFigures) throw RunError(err::kIllegalFunctionCall, 0, "ring figure");
+  return rec.num(f - 1);
+}
+
+float driveThroughRatio(LayoutFile& file) {
+  Record zeros(registerRingLayout());
+  for (int f = 0; f < kRingFigures; ++f) zeros.setNum(f, 0);
+  float transactions = 0;
+  float driveThrough = 0;
+  for (long n = 1; n <= kRingDays; ++n) {
+    const RingDay day(file.readOr(n, zeros));
+    if (day.transactions() < 1) continue;  // no trade that day
+    transactions = static_cast<float>(transactions + day.transactions());
+    driveThrough = static_cast<float>(driveThrough + day.driveThroughTransactions());
+  }
+  return transactions > 0 ? driveThrough / transactions : 1.0f;
+}
+
+}  // namespace kv

@@ -1,0 +1,84 @@
+// The sales files of a store, both maintained outside the suite and only read here: the
+// sales items ("KVDITEM." + StoreNo) and the daily register rings ("KVDRING." + StoreNo),
+// in DataPath.
+//
+// Sales item record (200 bytes) is 52 fields in record order: description (18), then singles
+// (4-byte MBF) and 2-byte integers as listed in the layout; those the suite reads are the
+// recipe record (2-byte integer at 28), the product mix of weekday 1..7 (singles at 126..153:
+// units sold per 100 units of day volume), the class code (1 at 154) and the seconds of work
+// per unit at station 1..6 (2-byte integers at 155..166); 33 bytes not used.
+//
+// Register ring record (256 bytes): one day, 32 figures as 8-byte MBF doubles; figure 4 is the
+// day's transactions, figure 28 its drive-through transactions.
+#pragma once
+
+#include <string>
+
+#include "formats/layout.h"
+#include "formats/layout_file.h"
+
+namespace kv {
+
+const Layout& salesItemLayout();
+const Layout& registerRingLayout();
+
+// ---- Sales items -----------------------------------------------------------------------------
+
+namespace sales_field {
+/// Field number k (1..52) is field index k - 1.
+enum : int {
+  RecipeRecord = 4,  // field 5
+  Mix1 = 38,         // fields 39..45: Mix1 + d - 1
+  ClassCode = 45,    // field 46
+  Seconds1 = 46,     // fields 47..52: Seconds1 + k - 1
+  Unused167 = 52,
+};
+}  // namespace sales_field
+
+struct SalesItem {
+  Record rec{salesItemLayout()};
+
+  SalesItem() = default;
+  /// The bytes of `r` as a record of this layout (whatever layout `r` was read with).
+  explicit SalesItem(const Record& r) : rec(salesItemLayout(), r.bytes()) {}
+
+  /// The item's record in the recipe file; 0 = no recipe.
+  int recipeRecord() const { return static_cast<int>(rec.num(sales_field::RecipeRecord)); }
+  /// Product mix of weekday d (1..7, 1 = Friday): units sold per 100 units of day volume.
+  float mix(int weekday) const;
+  /// The one-character class code.
+  std::string classCode() const { return rec.text(sales_field::ClassCode); }
+  /// Seconds of work per unit at station k (1..6); a field of two blanks (8224) counts 0.
+  int seconds(int station) const;
+};
+
+/// Items of the open file: its whole records.
+inline long salesItemCount(const LayoutFile& file) {
+  return file.wholeRecords();
+}
+
+// ---- Register rings --------------------------------------------------------------------------
+
+inline constexpr int kRingFigures = 32;
+/// The days the drive-through ratio looks at: records 1..62.
+inline constexpr long kRingDays = 62;
+
+struct RingDay {
+  Record rec{registerRingLayout()};
+
+  RingDay() = default;
+  /// The bytes of `r` as a record of this layout (whatever layout `r` was read with).
+  explicit RingDay(const Record& r) : rec(registerRingLayout(), r.bytes()) {}
+
+  /// Figure f (1..32).
+  double figure(int f) const;
+  double transactions() const { return figure(4); }
+  double driveThroughTransactions() const { return figure(28); }
+};
+
+/// Records 1..62 of the open file; the days with transactions of 1 or more are summed, and
+/// the ratio is drive-through transactions / transactions, or 1 when no day counted. Days
+/// beyond the end of the file read as zeros and count nothing. Sums in single precision.
+float driveThroughRatio(LayoutFile& file);
+
+}  // namespace kv
