@@ -28,14 +28,6 @@ enum class StorePromptExit {
 /// until a store is found or F1 leaves (see StorePromptExit; does not return then).
 int lookUpStore(StorePromptExit exit);
 
-/// The record number (from 1) of the first record of the store control file at `path` whose
-/// store number is `storeNo`, or nullopt. Reads records 1 up to the record count.
-std::optional<long> findStoreRecord(const std::string& path, std::string_view storeNo);
-
-/// The first hour slot of a store from its first-business-hour field ("00".."23"): the
-/// field's value + 1; a result outside 1-24 (a blank or non-numeric field among them) is 1.
-int firstHourSlot(std::string_view firstHourField);
-
 /// StoreName as the look-up sets it: "  " + storeNo + "-" + the name without trailing blanks.
 std::string storeTitleName(std::string_view storeNo, std::string_view nameField);
 
