@@ -12,6 +12,7 @@
 #include "common/program.h"
 #include "common/record_file.h"
 #include "common/temp_dir_test_util.h"
+#include "formats/store.h"
 
 namespace kv {
 namespace {
@@ -41,7 +42,11 @@ TEST(FirstHourSlot, FieldPlusOneWithinOneTo24) {
       {"00", 1}, {"05", 6}, {"23", 24}, {"24", 1}, {"99", 1}, {"  ", 1},
       {"AB", 1}, {"-1", 1}, {" 7", 8},  {"7 ", 8}, {"-5", 1},
   };
-  for (const Case& c : cases) EXPECT_EQ(firstHourSlot(c.field), c.slot) << '"' << c.field << '"';
+  for (const Case& c : cases) {
+    StoreRecord store;
+    store.rec.setText(store_field::FirstHour, c.field);
+    EXPECT_EQ(store.firstHourSlot(), c.slot) << '"' << c.field << '"';
+  }
 }
 
 TEST(StoreNoFromEntry, ThreeDigitsWithLeadingZeros) {
@@ -85,10 +90,14 @@ class StoreLookupTest : public ::testing::Test {
 };
 
 TEST_F(StoreLookupTest, FindRecordFirstOfDuplicatesAndNotTheHalfRecord) {
-  EXPECT_EQ(findStoreRecord(dir.file("KVD050"), "003"), 1);
-  EXPECT_EQ(findStoreRecord(dir.file("KVD050"), "007"), 2);
-  EXPECT_EQ(findStoreRecord(dir.file("KVD050"), "009"), std::nullopt);
-  EXPECT_EQ(findStoreRecord(dir.file("KVD050"), "004"), std::nullopt);
+  auto recordOf = [](const std::string& storeNo) {
+    auto found = findStore(storeNo);
+    return found ? found->recordNo : 0;
+  };
+  EXPECT_EQ(recordOf("003"), 1);
+  EXPECT_EQ(recordOf("007"), 2);
+  EXPECT_EQ(recordOf("009"), 0);
+  EXPECT_EQ(recordOf("004"), 0);
 }
 
 TEST_F(StoreLookupTest, KnownStoreSetsNameAndRecordSilently) {
