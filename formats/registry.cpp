@@ -7,6 +7,11 @@
 #include "formats/prep.h"
 #include "formats/sales.h"
 #include "formats/store.h"
+#include "formats/financial.h"
+#include "formats/gl_files.h"
+#include "formats/projection.h"
+#include "formats/recipe.h"
+#include "formats/store_params.h"
 
 namespace kv {
 
@@ -24,6 +29,20 @@ const std::vector<const Layout*>& allLayouts() {
       &laborStandardsLayout(),
       &prepTaskLayout(),
       &companyLayout(),
+      &weeklyProjectionLayout(),
+      &averagesLayout(),
+      &volumeHistoryLayout(),
+      &fryerAveragesLayout(),
+      &recipeLayout(),
+      &batchRecipeLayout(),
+      &subRecipeLayout(),
+      &storeParamsLayout(),
+      &dailyFinancialLayout(),
+      &transferAccountLayout(),
+      &glCompanyControlLayout(),
+      &glUserControlLayout(),
+      &glBatchHeaderLayout(),
+      &glBatchDetailLayout(),
   };
   return layouts;
 }

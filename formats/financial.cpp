@@ -1,0 +1,140 @@
+#include "formats/financial.h"
+
+#include <cmath>
+
+#include "common/dates.h"
+#include "common/numbers.h"
+#include "common/run_error.h"
+
+namespace kv {
+
+namespace {
+
+void requireAmount(int i) {
+  if (i < 1 || i > financial::kAmounts)
+    throw RunError(err::kIllegalFunctionCall, 0,
+                   "amount field " + std::to_string(i) + " outside 1..85");
+}
+
+int datePart(const Record& rec, size_t from, size_t length) {
+  return static_cast<int>(std::floor(val(rec.text(financial::kDate).substr(from, length))));
+}
+
+}  // namespace
+
+const Layout& dailyFinancialLayout() {
+  static const Layout layout = [] {
+    std::vector<FieldDef> fields;
+    for (int i = 1; i <= financial::kAmounts; ++i) {
+      const bool isDouble = i <= financial::kDoubleAmounts;
+      fields.push_back({keptName("amount" + std::to_string(i)), isDouble ? 8 * (i - 1) : 4 * i + 36,
+                        isDouble ? 8 : 4, isDouble ? Enc::MbfDouble : Enc::MbfSingle});
+    }
+    const std::vector<FieldDef> rest = {
+        {"field86", 380, 1, Enc::TextLeft},   {"field87", 381, 1, Enc::TextLeft},
+        {"field88", 382, 1, Enc::TextLeft},   {"field89", 383, 10, Enc::TextLeft},
+        {"field90", 393, 10, Enc::TextLeft},  {"date", 403, 8, Enc::Digits},
+        {"period", 411, 2, Enc::Int16},       {"week", 413, 2, Enc::Int16},
+        {"field94", 415, 3, Enc::TextLeft},   {"field95", 418, 1, Enc::TextLeft},
+        {"DayStatus", 419, 1, Enc::TextLeft}, {"TransferMark", 420, 1, Enc::TextLeft},
+        {"field98", 421, 1, Enc::TextLeft},   {"field99", 422, 1, Enc::TextLeft},
+    };
+    fields.insert(fields.end(), rest.begin(), rest.end());
+    return Layout{"daily-financial",
+                  "KVDFIN.",
+                  NameRule::PerStore,
+                  financial::kRecordLength,
+                  std::move(fields),
+                  "Daily financial data: one record per business day, 85 amounts "
+                  "(record n = day of record 1 + n - 1)"};
+  }();
+  return layout;
+}
+
+const Layout& transferAccountLayout() {
+  static const Layout layout{"transfer-accounts",
+                             "KVDDFINA.",
+                             NameRule::PerStore,
+                             transfer_accounts::kRecordLength,
+                             {
+                                 {"description", 0, 20, Enc::TextLeft},
+                                 {"transferFlag", 20, 1, Enc::TextLeft},
+                                 {"side", 21, 1, Enc::TextLeft},
+                                 {"account", 22, 10, Enc::TextLeft},
+                                 {"unused32", 32, 4, Enc::TextLeft},
+                             },
+                             "Transfer account definitions: record r says whether and where "
+                             "amount r of the daily financial file goes to the ledger"};
+  return layout;
+}
+
+FinancialDay::FinancialDay()
+    : rec(dailyFinancialLayout(), std::vector<uint8_t>(financial::kRecordLength, 0)) {}
+
+double FinancialDay::amount(int i) const {
+  requireAmount(i);
+  return rec.num(financial::kAmount1 + i - 1);
+}
+
+void FinancialDay::setAmount(int i, double value) {
+  requireAmount(i);
+  // Record::setNum stores a single field through a float: fields 11..85 hold singles.
+  rec.setNum(financial::kAmount1 + i - 1, value);
+}
+
+bool FinancialDay::hasDate() const {
+  return rec.num(financial::kDate) != 0;
+}
+int FinancialDay::year() const {
+  return datePart(rec, 0, 4);
+}
+int FinancialDay::month() const {
+  return datePart(rec, 4, 2);
+}
+int FinancialDay::day() const {
+  return datePart(rec, 6, 2);
+}
+
+float FinancialDay::dayNumber() const {
+  const int y = year(), m = month(), d = day();
+  if (y < 1 || m < 1 || m > 12 || d < 1 || d > 31) return 0;
+  return dates::dayNumber(y, m, d);
+}
+
+void FinancialDay::setDate(int year, int month, int day) {
+  rec.setText(financial::kDate,
+              dates::zeroPadded(year, 4) + dates::zeroPadded(month, 2) + dates::zeroPadded(day, 2));
+}
+
+FinancialFile openFinancialFile() {
+  FinancialFile file(dailyFinancialLayout(), Fill::Zeros);
+  file.openByRule();
+  return file;
+}
+
+long financialRecordNo(float dayNumber, float baseDay) {
+  return cintLong(static_cast<double>(dayNumber) - baseDay + 1);
+}
+
+std::string periodKey(double period) {
+  const std::string text = "  " + numText(static_cast<float>(period));
+  return text.substr(text.size() - 2);
+}
+
+TransferAccountFile openTransferAccountFile() {
+  TransferAccountFile file(transferAccountLayout(), Fill::Blanks);
+  file.openByRule();
+  return file;
+}
+
+std::vector<TransferAccount> transferredAccounts(TransferAccountFile& file) {
+  std::vector<TransferAccount> accounts;
+  for (int r = 1; r <= transfer_accounts::kRecords; ++r) {
+    const TransferAccountDef def = file.read(r);
+    if (def.transferred())
+      accounts.push_back({def.description(), def.side(), def.accountText(), r});
+  }
+  return accounts;
+}
+
+}  // namespace kv

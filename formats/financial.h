@@ -1,0 +1,147 @@
+// Financial data files that feed the general-ledger transfer: the daily financial file (one
+// record per business day with 85 money amounts) and the transfer account definitions (for
+// each amount: whether it goes to the ledger, its side and its account). Both are written by
+// other parts of the product; the transfer extract only sets a day's transfer mark.
+//
+// Daily financial "KVDFIN." + store, 430-byte records; record n holds day BaseDay + n - 1,
+// BaseDay being the date of record 1:
+//   amounts 1..10 (10 x 8, MBF double; amount i at 8 x (i - 1))
+//   amounts 11..85 (75 x 4, MBF single; amount i at 4 x i + 36)
+//   fields 86, 87, 88 (1 each) fields 89, 90 (10 each)  -- text, not used by the suite
+//   date (8, digits "YYYYMMDD"; 0 = no date) period (2, integer) week (2, integer)
+//   field 94 (3) field 95 (1) DayStatus (1, "A" = current day) TransferMark (1, "P" = posted)
+//   field 98 (1) field 99 (1) not fielded (7)
+// Along the file DayStatus ascends in character order and the period ascends within 0..99
+// (compared as two-character right-justified texts): the extract finds days by binary search.
+//
+// Transfer account definitions "KVDDFINA." + store, 42-byte records 1..85, record r for
+// amount r:
+//   description (20) transfer flag (1, "Y" = transfer) side (1, "D"/"C") account (10, its
+//   leading number is the ledger account) not used (4) not fielded (6)
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "formats/layout.h"
+#include "formats/typed_file.h"
+
+namespace kv {
+
+namespace financial {
+inline constexpr int kRecordLength = 430;
+inline constexpr int kAmounts = 85;
+inline constexpr int kDoubleAmounts = 10;
+/// Field indexes of the daily financial layout: amount i (1..85) at i - 1.
+enum Field : int {
+  kAmount1 = 0,
+  kField86 = kAmounts,
+  kField87,
+  kField88,
+  kField89,
+  kField90,
+  kDate,
+  kPeriod,
+  kWeek,
+  kField94,
+  kField95,
+  kDayStatus,
+  kTransferMark,
+  kField98,
+  kField99,
+  kFieldCount,
+};
+}  // namespace financial
+
+namespace transfer_accounts {
+inline constexpr int kRecordLength = 42;
+inline constexpr int kRecords = 85;
+/// Field indexes of the transfer account definitions layout.
+enum Field : int { kDescription, kTransferFlag, kSide, kAccount, kUnused32 };
+}  // namespace transfer_accounts
+
+const Layout& dailyFinancialLayout();
+const Layout& transferAccountLayout();
+
+/// One business day of the daily financial file.
+struct FinancialDay {
+  Record rec;
+
+  /// A new record: every byte zero.
+  FinancialDay();
+  explicit FinancialDay(Record r) : rec(std::move(r)) {}
+
+  /// Amount field 1..85 as a double: fields 1..10 are MBF doubles, 11..85 MBF singles widened.
+  double amount(int i) const;
+  /// Stores amount i: as a double in fields 1..10, as a single in 11..85.
+  void setAmount(int i, double value);
+
+  /// Whether the date field reads as a number other than 0.
+  bool hasDate() const;
+  /// The date's parts: the first four characters, characters 5..6 and the last two.
+  int year() const;
+  int month() const;
+  int day() const;
+  /// Day number of the date; 0 when the field holds no full date (year 0, month outside 1..12
+  /// or day outside 1..31).
+  float dayNumber() const;
+  /// Stores the date as "YYYYMMDD".
+  void setDate(int year, int month, int day);
+
+  int period() const { return static_cast<int>(rec.num(financial::kPeriod)); }
+  int week() const { return static_cast<int>(rec.num(financial::kWeek)); }
+  /// `DayStatus` byte: "A" marks the current day.
+  char dayStatus() const { return rec.text(financial::kDayStatus)[0]; }
+  /// `TransferMark` byte: "P" once the day went to a transfer in posting mode.
+  char transferMark() const { return rec.text(financial::kTransferMark)[0]; }
+  void setTransferMark(char mark) { rec.setText(financial::kTransferMark, std::string(1, mark)); }
+};
+
+using FinancialFile = TypedFile<FinancialDay>;
+
+/// The store's daily financial file, opened (created empty when missing; records past its end
+/// read as zeros: no date, all amounts 0).
+FinancialFile openFinancialFile();
+
+/// Record of a day: day number - BaseDay + 1 (BaseDay = day number of record 1's date).
+long financialRecordNo(float dayNumber, float baseDay);
+
+/// The search key of a period: its number as a two-character right-justified text (the
+/// decimal text with its leading blank after two blanks, last two characters: 4 -> " 4").
+std::string periodKey(double period);
+
+/// One record of the transfer account definitions.
+struct TransferAccountDef {
+  Record rec;
+  explicit TransferAccountDef(Record r) : rec(std::move(r)) {}
+
+  /// The 20-character description, trailing blanks included.
+  std::string description() const { return rec.text(transfer_accounts::kDescription); }
+  /// True only for "Y" in the transfer flag ("y" is not transferred).
+  bool transferred() const { return rec.text(transfer_accounts::kTransferFlag) == "Y"; }
+  /// The 1-character side, "D" or "C".
+  std::string side() const { return rec.text(transfer_accounts::kSide); }
+  /// The 10-character account field, trailing blanks included.
+  std::string accountText() const { return rec.text(transfer_accounts::kAccount); }
+  /// The ledger account: the account field's leading number (VAL).
+  double accountNumber() const { return rec.num(transfer_accounts::kAccount); }
+};
+
+using TransferAccountFile = TypedFile<TransferAccountDef>;
+
+/// The store's transfer account definitions file, opened (created empty when missing).
+TransferAccountFile openTransferAccountFile();
+
+/// An amount that goes to the ledger: its definition's texts and the amount field it takes.
+struct TransferAccount {
+  std::string description;  // 20 characters
+  std::string side;         // 1 character
+  std::string account;      // 10 characters
+  int field = 0;            // amount field 1..85 = definitions record number
+};
+
+/// The transferred accounts: records 1..85 of the definitions with "Y" in their transfer flag,
+/// in record order (records past the end of the file transfer nothing).
+std::vector<TransferAccount> transferredAccounts(TransferAccountFile& file);
+
+}  // namespace kv

@@ -1,0 +1,265 @@
+#include "formats/gl_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "common/common_block.h"
+#include "common/numbers.h"
+#include "common/paths.h"
+#include "common/program.h"
+#include "common/run_error.h"
+
+namespace kv {
+
+namespace {
+
+void requireEntry(int entry, int entries) {
+  if (entry < 1 || entry > entries)
+    throw RunError(
+        err::kIllegalFunctionCall, 0,
+        "work file entry " + std::to_string(entry) + " outside 1.." + std::to_string(entries));
+}
+
+/// Stores a number text into a field, refusing a text that the field would cut.
+void putNumberText(Record& rec, int field, const std::string& text) {
+  const FieldDef& f = rec.layout().fields[static_cast<size_t>(field)];
+  if (static_cast<int>(text.size()) > f.width)
+    throw RunError(err::kOverflow, 0,
+                   std::string("\"") + text + "\" does not fit the " + f.name + " field");
+  rec.setText(field, text);
+}
+
+/// Upper-cased with "/" as "\", for finding the package's directory names in a path.
+std::string dosForm(const std::string& path) {
+  std::string out = path;
+  for (char& c : out) {
+    if (c == '/') c = '\\';
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+template <class T>
+TypedFile<T> openGl(const Layout& layout, const std::string& path) {
+  TypedFile<T> file(layout, Fill::Blanks);
+  file.open(path);
+  return file;
+}
+
+}  // namespace
+
+// ---- Layouts --------------------------------------------------------------------------------
+
+const Layout& glCompanyControlLayout() {
+  static const Layout layout{"gl-company-control",
+                             "GLW000",
+                             NameRule::Accounting,
+                             gl_files::kRecordLength,
+                             {
+                                 {"lastUser", 13, 3, Enc::TextLeft},
+                                 {"unposted", 18, 1, Enc::TextLeft},
+                             },
+                             "Ledger company control: record = company number"};
+  return layout;
+}
+
+const Layout& glUserControlLayout() {
+  static const Layout layout{"gl-user-control",
+                             "GLD000.",
+                             NameRule::Accounting,
+                             gl_files::kRecordLength,
+                             {
+                                 {"period", 6, 3, Enc::TextRight},
+                                 {"lastBatch", 9, 4, Enc::TextRight},
+                                 {"userNo", 13, 3, Enc::TextLeft},
+                                 {"unposted", 18, 1, Enc::TextLeft},
+                             },
+                             "Ledger user control: record 1 (file per ledger user number)"};
+  return layout;
+}
+
+const Layout& glBatchHeaderLayout() {
+  static const Layout layout = [] {
+    std::vector<FieldDef> fields;
+    for (int k = 1; k <= gl_files::kHeaderEntries; ++k) {
+      const int at = gl_files::kHeaderEntryLength * (k - 1);
+      const std::string n = std::to_string(k);
+      fields.push_back({keptName("batchNo" + n), at, 4, Enc::TextRight});
+      fields.push_back({keptName("description" + n), at + 4, 20, Enc::TextLeft});
+      fields.push_back({keptName("dateMmDdYy" + n), at + 24, 6, Enc::TextLeft});
+      fields.push_back({keptName("dateMmDd" + n), at + 30, 4, Enc::TextLeft});
+      fields.push_back({keptName("period" + n), at + 34, 3, Enc::TextRight});
+      fields.push_back({keptName("status" + n), at + 37, 1, Enc::TextLeft});
+      fields.push_back({keptName("code" + n), at + 38, 2, Enc::TextLeft});
+      fields.push_back({keptName("spare" + n), at + 40, 2, Enc::TextLeft});
+    }
+    return Layout{"gl-batch-header",
+                  "GLW100.T",
+                  NameRule::Accounting,
+                  gl_files::kRecordLength,
+                  std::move(fields),
+                  "Ledger batch header work file: six 42-byte entries per record "
+                  "(name GLW100.T + company number)"};
+  }();
+  return layout;
+}
+
+const Layout& glBatchDetailLayout() {
+  static const Layout layout = [] {
+    std::vector<FieldDef> fields;
+    for (int k = 1; k <= gl_files::kDetailEntries; ++k) {
+      const int at = gl_files::kDetailEntryLength * (k - 1);
+      const std::string n = std::to_string(k);
+      fields.push_back({keptName("batchNo" + n), at, 4, Enc::TextRight});
+      fields.push_back({keptName("account" + n), at + 4, 4, Enc::MbfSingle});
+      fields.push_back({keptName("side" + n), at + 8, 1, Enc::TextLeft});
+      fields.push_back({keptName("cents" + n), at + 9, 10, Enc::TextLeft});
+    }
+    return Layout{"gl-batch-detail",
+                  "GLW101.T",
+                  NameRule::Accounting,
+                  gl_files::kRecordLength,
+                  std::move(fields),
+                  "Ledger batch detail work file: thirteen 19-byte entries per record "
+                  "(name GLW101.T + company number)"};
+  }();
+  return layout;
+}
+
+// ---- Names ----------------------------------------------------------------------------------
+
+std::string lombProgDir(const std::string& acctPath) {
+  const std::string dos = dosForm(acctPath);
+  if (dos.find("\\LOMBRUN\\DATA\\") == std::string::npos) return acctPath;
+  return acctPath.substr(0, dos.find("\\DATA\\") + 1);
+}
+
+std::string glCompanyControlFileName() {
+  return paths::join(lombProgDir(common.AcctPath), "GLW000");
+}
+
+std::string glUserControlFileName(const std::string& glUserNo) {
+  return acctFileName("GLD000." + glUserNo);
+}
+
+std::string glBatchHeaderFileName(const std::string& company) {
+  return acctFileName("GLW100.T" + company);
+}
+
+std::string glBatchDetailFileName(const std::string& company) {
+  return acctFileName("GLW101.T" + company);
+}
+
+long glCompanyRecordNo(const std::string& company) {
+  return cintLong(val(company));
+}
+
+GlCompanyControlFile openGlCompanyControlFile() {
+  return openGl<GlCompanyControl>(glCompanyControlLayout(), glCompanyControlFileName());
+}
+
+GlUserControlFile openGlUserControlFile(const std::string& glUserNo) {
+  return openGl<GlUserControl>(glUserControlLayout(), glUserControlFileName(glUserNo));
+}
+
+GlBatchHeaderFile openGlBatchHeaderFile(const std::string& company) {
+  return openGl<GlBatchHeaderRecord>(glBatchHeaderLayout(), glBatchHeaderFileName(company));
+}
+
+GlBatchDetailFile openGlBatchDetailFile(const std::string& company) {
+  return openGl<GlBatchDetailRecord>(glBatchDetailLayout(), glBatchDetailFileName(company));
+}
+
+// ---- Numbers --------------------------------------------------------------------------------
+
+std::string glNumberText(double n) {
+  const std::string text = numTextDouble(n);
+  return text[0] == ' ' ? text.substr(1) : text;
+}
+
+std::string glCentsText(double wholeCents) {
+  return numTextDouble(wholeCents);
+}
+
+double glWholeCents(double cents) {
+  return std::floor(cents + static_cast<double>(0.9f));
+}
+
+// ---- Work file entries ----------------------------------------------------------------------
+
+void GlBatchHeaderRecord::setEmpty(int entry) {
+  requireEntry(entry, gl_files::kHeaderEntries);
+  using namespace gl_header;
+  rec.setText(field(entry, kBatchNo), "9999");
+  rec.setText(field(entry, kDescription), "");
+  rec.setText(field(entry, kDateMmDdYy), "000000");
+  rec.setText(field(entry, kDateMmDd), "0000");
+  rec.setText(field(entry, kPeriod), "999");
+  rec.setText(field(entry, kStatus), "E");
+  rec.setText(field(entry, kCode), "03");
+  rec.setText(field(entry, kSpare), "");
+}
+
+void GlBatchHeaderRecord::setHeader(int entry, const GlBatchHeader& header) {
+  requireEntry(entry, gl_files::kHeaderEntries);
+  using namespace gl_header;
+  putNumberText(rec, field(entry, kBatchNo), glNumberText(header.batchNo));
+  rec.setText(field(entry, kDescription), header.description);
+  rec.setText(field(entry, kDateMmDdYy), header.dateMmDdYy);
+  rec.setText(field(entry, kDateMmDd), header.dateMmDd);
+  putNumberText(rec, field(entry, kPeriod), glNumberText(header.period));
+  rec.setText(field(entry, kStatus), "T");
+}
+
+std::string GlBatchHeaderRecord::entryText(int entry, gl_header::EntryField f) const {
+  requireEntry(entry, gl_files::kHeaderEntries);
+  return rec.text(gl_header::field(entry, f));
+}
+
+void GlBatchDetailRecord::setEmpty(int entry) {
+  requireEntry(entry, gl_files::kDetailEntries);
+  using namespace gl_detail;
+  rec.setText(field(entry, kBatchNo), "9999");
+  rec.setNum(field(entry, kAccount), gl_files::kEmptyAccount);
+  rec.setText(field(entry, kSide), "D");
+  rec.setText(field(entry, kCents), "0000000000");
+}
+
+void GlBatchDetailRecord::setDetail(int entry, const GlBatchDetail& detail) {
+  requireEntry(entry, gl_files::kDetailEntries);
+  using namespace gl_detail;
+  putNumberText(rec, field(entry, kBatchNo), glNumberText(detail.batchNo));
+  rec.setNum(field(entry, kAccount), detail.account);
+  rec.setText(field(entry, kSide), std::string(1, detail.side));
+  putNumberText(rec, field(entry, kCents), glCentsText(detail.wholeCents));
+}
+
+std::string GlBatchDetailRecord::entryText(int entry, gl_detail::EntryField f) const {
+  requireEntry(entry, gl_files::kDetailEntries);
+  return rec.text(gl_detail::field(entry, f));
+}
+
+float GlBatchDetailRecord::account(int entry) const {
+  requireEntry(entry, gl_files::kDetailEntries);
+  return static_cast<float>(rec.num(gl_detail::field(entry, gl_detail::kAccount)));
+}
+
+void emptyBatchHeaderFile(GlBatchHeaderFile& file) {
+  for (long r = 1; r <= gl_files::kWorkRecords; ++r) {
+    GlBatchHeaderRecord record = file.read(r);
+    for (int k = 1; k <= gl_files::kHeaderEntries; ++k) record.setEmpty(k);
+    file.write(r, record);
+  }
+}
+
+void emptyBatchDetailFile(GlBatchDetailFile& file) {
+  for (long r = 1; r <= gl_files::kWorkRecords; ++r) {
+    GlBatchDetailRecord record = file.read(r);
+    for (int k = 1; k <= gl_files::kDetailEntries; ++k) record.setEmpty(k);
+    file.write(r, record);
+  }
+}
+
+}  // namespace kv

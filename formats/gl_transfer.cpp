@@ -1,0 +1,162 @@
+#include "formats/gl_transfer.h"
+
+#include <cmath>
+
+#include "common/dates.h"
+#include "common/numbers.h"
+#include "common/program.h"
+#include "common/record_file.h"
+#include "common/run_error.h"
+
+namespace kv {
+
+namespace {
+
+std::string quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+[[noreturn]] void notInFormat(int error, size_t lineNo, const std::string& why) {
+  throw RunError(error, 0, "transfer file line " + std::to_string(lineNo) + ": " + why);
+}
+
+std::string trimBlanks(const std::string& s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+/// The comma-separated fields of one line.
+std::vector<std::string> splitFields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t i = 0;
+  for (;;) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    std::string value;
+    if (i < line.size() && line[i] == '"') {
+      const size_t close = line.find('"', i + 1);
+      if (close == std::string::npos) {
+        value = line.substr(i + 1);
+        i = line.size();
+      } else {
+        value = line.substr(i + 1, close - i - 1);
+        i = close + 1;
+      }
+      // Whatever stands between the closing quote and the next comma is not part of the field.
+      const size_t comma = line.find(',', i);
+      i = comma == std::string::npos ? line.size() : comma;
+    } else {
+      const size_t comma = line.find(',', i);
+      const size_t end = comma == std::string::npos ? line.size() : comma;
+      value = trimBlanks(line.substr(i, end - i));
+      i = end;
+    }
+    fields.push_back(value);
+    if (i >= line.size()) break;
+    ++i;  // past the comma: another field follows, empty if the line ends here
+  }
+  return fields;
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+/// Whether `text` is all one number as the amounts are written: a sign, digits with at most
+/// one point, an optional exponent ("E" or "D").
+bool isNumberText(const std::string& text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false;
+  while (i < text.size() && isDigit(text[i])) ++i, digits = true;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && isDigit(text[i])) ++i, digits = true;
+  }
+  if (!digits) return false;
+  if (i < text.size() && std::string("EeDd").find(text[i]) != std::string::npos) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool expDigits = false;
+    while (i < text.size() && isDigit(text[i])) ++i, expDigits = true;
+    if (!expDigits) return false;
+  }
+  return i == text.size();
+}
+
+}  // namespace
+
+double roundToCents(double amount) {
+  // Each step is stored, so the product is rounded to double before the constant is added,
+  // exactly as the amounts have always been rounded (no fused multiply-add).
+  volatile double times100 = amount * 100.0;
+  volatile double shifted = times100 + kCentsRounding;
+  return std::floor(shifted) / 100.0;
+}
+
+std::string transferFileName() {
+  return dataFileName("Transfer", true);
+}
+
+std::string transferDateText(float dayNumber) {
+  const int year = dates::yearOf(dayNumber);
+  const int dayOfYear = dates::dayOfYear(dayNumber);
+  const int month = dates::monthOf(dayOfYear, year);
+  const int day = dates::dayOfMonth(dayOfYear, month, year);
+  return dates::zeroPadded(month, 2) + "/" + dates::zeroPadded(day, 2) + "/" +
+         dates::zeroPadded(dates::twoDigitYear(year), 2);
+}
+
+std::string transferHeaderLine(const std::string& date, const std::string& storeNo) {
+  return quoted("*") + "," + quoted(date) + "," + quoted(storeNo);
+}
+
+std::string transferAccountLine(const std::string& description, const std::string& side,
+                                const std::string& account, double amount) {
+  return quoted(fit(description, 20)) + "," + quoted(fit(side, 1)) + "," +
+         quoted(fit(account, 10)) + "," + plainPrintDouble(amount);
+}
+
+std::vector<TransferSection> parseTransferText(const std::string& text) {
+  std::vector<TransferSection> sections;
+  const std::string body = text.substr(0, text.find('\x1A'));  // Ctrl-Z ends a DOS text file
+  size_t lineNo = 0;
+  for (size_t at = 0; at < body.size();) {
+    size_t end = body.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = body.size();
+    const std::string line = body.substr(at, end - at);
+    at = end;
+    if (at < body.size() && body[at] == '\r') ++at;
+    if (at < body.size() && body[at] == '\n') ++at;
+    ++lineNo;
+    if (line.find_first_not_of(' ') == std::string::npos) continue;
+
+    const std::vector<std::string> fields = splitFields(line);
+    if (fields[0] == "*") {
+      if (fields.size() != 3)
+        notInFormat(err::kInputPastEnd, lineNo, "a header needs a date and a store number");
+      sections.push_back({fields[1], fields[2], {}});
+      continue;
+    }
+    if (sections.empty()) notInFormat(err::kInputPastEnd, lineNo, "account line before a header");
+    if (fields.size() != 4)
+      notInFormat(err::kInputPastEnd, lineNo, "an account line needs four fields");
+    const std::string amount = trimBlanks(fields[3]);
+    if (!isNumberText(amount))
+      notInFormat(err::kTypeMismatch, lineNo, "amount \"" + fields[3] + "\" is not a number");
+    sections.back().lines.push_back({fields[0], fields[1], fields[2], val(amount)});
+  }
+  return sections;
+}
+
+std::optional<std::vector<TransferSection>> loadTransferFile(const std::string& path) {
+  {
+    RecordFile create;  // the posting program makes sure the file exists before reading it
+    create.open(path, 1);
+  }
+  const std::string text = readWholeFile(path);
+  if (text.size() < kMinTransferFileBytes) return std::nullopt;
+  return parseTransferText(text);
+}
+
+}  // namespace kv

@@ -1,0 +1,120 @@
+#include "formats/recipe.h"
+
+#include <string>
+#include <vector>
+
+#include "common/run_error.h"
+
+namespace kv {
+
+namespace {
+
+std::vector<FieldDef> ingredientList() {
+  std::vector<FieldDef> fields;
+  for (int e = 1; e <= recipe::kLines; ++e)
+    fields.push_back({keptName("ingredient" + std::to_string(e)), 2 * (e - 1), 2, Enc::Int16});
+  for (int e = 1; e <= recipe::kLines; ++e)
+    fields.push_back({keptName("quantity" + std::to_string(e)), 40 + 2 * (e - 1), 2, Enc::Int16});
+  return fields;
+}
+
+void requireLine(int line) {
+  if (line < 1 || line > recipe::kLines)
+    throw RunError(err::kIllegalFunctionCall, 0,
+                   "recipe line " + std::to_string(line) + " outside 1..20");
+}
+
+void requireBatchRecipe(const Record& rec) {
+  if (&rec.layout() != &batchRecipeLayout())
+    throw RunError(err::kIllegalFunctionCall, 0,
+                   std::string("no batch fields in a ") + rec.layout().name + " record");
+}
+
+RecipeFile openRecipeLayout(const Layout& layout) {
+  RecipeFile file(layout, Fill::Zeros);
+  file.openByRule();
+  return file;
+}
+
+}  // namespace
+
+const Layout& recipeLayout() {
+  static const Layout layout{
+      "recipe",           "KVDRECP.",
+      NameRule::PerStore, recipe::kRecipeLength,
+      ingredientList(),   "Recipes: the ingredients of a sales item (record = recipe number)"};
+  return layout;
+}
+
+const Layout& batchRecipeLayout() {
+  static const Layout layout = [] {
+    std::vector<FieldDef> fields = ingredientList();
+    fields.push_back({"producedItem", 80, 2, Enc::Int16});
+    fields.push_back({"batchYield", 82, 4, Enc::MbfSingle});
+    fields.push_back({"unused86", 86, 4, Enc::MbfSingle});
+    fields.push_back({"unused90", 90, 4, Enc::MbfSingle});
+    return Layout{
+        "batch-recipe",     "KVDBRECP.",
+        NameRule::PerStore, recipe::kBatchLength,
+        std::move(fields),  "Batch recipes: the ingredients of an inventory item made in batches"};
+  }();
+  return layout;
+}
+
+const Layout& subRecipeLayout() {
+  static const Layout layout = [] {
+    std::vector<FieldDef> fields = ingredientList();
+    fields.push_back({"subText", 80, 9, Enc::TextLeft});
+    return Layout{
+        "sub-recipe",       "KVDSRECP.",
+        NameRule::PerStore, recipe::kSubLength,
+        std::move(fields),  "Sub-recipes: shared preparations (record = sub-recipe number)"};
+  }();
+  return layout;
+}
+
+Ingredient recipeIngredient(int number, double inventoryCount) {
+  if (number < 0) return {Ingredient::SubRecipe, -number};
+  return itemIngredient(number, inventoryCount);
+}
+
+Ingredient itemIngredient(int number, double inventoryCount) {
+  if (number >= 1 && number <= inventoryCount) return {Ingredient::Item, number};
+  return {};
+}
+
+int RecipeRecord::ingredient(int line) const {
+  requireLine(line);
+  return static_cast<int>(rec.num(recipe::kIngredient1 + line - 1));
+}
+
+int RecipeRecord::quantityThousandths(int line) const {
+  requireLine(line);
+  return static_cast<int>(rec.num(recipe::kQuantity1 + line - 1));
+}
+
+float RecipeRecord::quantity(int line) const {
+  return static_cast<float>(quantityThousandths(line)) / 1000.0f;
+}
+
+int RecipeRecord::producedItem() const {
+  requireBatchRecipe(rec);
+  return static_cast<int>(rec.num(recipe::kProducedItem));
+}
+
+float RecipeRecord::batchYield() const {
+  requireBatchRecipe(rec);
+  return static_cast<float>(rec.num(recipe::kBatchYield));
+}
+
+RecipeFile openRecipeFile() {
+  return openRecipeLayout(recipeLayout());
+}
+RecipeFile openBatchRecipeFile() {
+  return openRecipeLayout(batchRecipeLayout());
+}
+RecipeFile openSubRecipeFile() {
+  return openRecipeLayout(subRecipeLayout());
+}
+
+}  // namespace kv

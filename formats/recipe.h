@@ -1,0 +1,86 @@
+// Recipe files: what the sales items are made of. All three are per-store record files whose
+// first 80 bytes are the same ingredient list; KV0204 turns projected item sales into inventory
+// usage through them.
+//
+// Ingredient list, for line e = 1..20:
+//   ingredient number (2, integer) at 2 x (e - 1)
+//   quantity in thousandths (2, integer; 1000 = 1) at 40 + 2 x (e - 1)
+// Recipe "KVDRECP." + store, 100-byte records (record = recipe number of a sales item):
+//   ingredient list (80) not used (20)
+//   ingredient 1 .. inventory count = inventory item; -s = sub-recipe s; else an empty line.
+// Batch recipe "KVDBRECP." + store, 120-byte records:
+//   ingredient list (80) produced item (2, integer) batch yield (4, MBF single, counting units
+//   per batch) two MBF singles not used (4 + 4) not used (26)
+// Sub-recipe "KVDSRECP." + store, 128-byte records (record = sub-recipe number):
+//   ingredient list (80) text not used (9) not used (39)
+// In batch and sub-recipes only ingredients 1 .. inventory count are items; the rest are empty.
+#pragma once
+
+#include "formats/layout.h"
+#include "formats/typed_file.h"
+
+namespace kv {
+
+namespace recipe {
+inline constexpr int kRecipeLength = 100;
+inline constexpr int kBatchLength = 120;
+inline constexpr int kSubLength = 128;
+inline constexpr int kLines = 20;
+/// Field indexes common to the three layouts: line e's ingredient at e - 1, its quantity at
+/// kQuantity1 + e - 1.
+enum Field : int {
+  kIngredient1 = 0,
+  kQuantity1 = kIngredient1 + kLines,
+  kListFields = kQuantity1 + kLines,
+  // Batch recipe only:
+  kProducedItem = kListFields,
+  kBatchYield,
+  kBatchUnused86,
+  kBatchUnused90,
+  // Sub-recipe only:
+  kSubText = kListFields,
+};
+}  // namespace recipe
+
+const Layout& recipeLayout();
+const Layout& batchRecipeLayout();
+const Layout& subRecipeLayout();
+
+/// What an ingredient number names.
+struct Ingredient {
+  enum Kind { Empty, Item, SubRecipe };
+  Kind kind = Empty;
+  int number = 0;  // inventory item record, or sub-recipe record
+};
+
+/// A recipe line's ingredient: 1 .. `inventoryCount` an item, -s sub-recipe s, else empty.
+Ingredient recipeIngredient(int number, double inventoryCount);
+/// A batch or sub-recipe line's ingredient: 1 .. `inventoryCount` an item, else empty.
+Ingredient itemIngredient(int number, double inventoryCount);
+
+/// A record of any of the three recipe files.
+struct RecipeRecord {
+  Record rec;
+  explicit RecipeRecord(Record r) : rec(std::move(r)) {}
+
+  /// Ingredient number of line 1..20.
+  int ingredient(int line) const;
+  /// Quantity of line 1..20 in thousandths, as stored.
+  int quantityThousandths(int line) const;
+  /// Quantity of line 1..20 in units: thousandths / 1000 (1500 -> 1.5), single precision.
+  float quantity(int line) const;
+
+  /// Batch recipes: the inventory item the batch produces, and its yield in counting units.
+  int producedItem() const;
+  float batchYield() const;
+};
+
+using RecipeFile = TypedFile<RecipeRecord>;
+
+/// The store's recipe, batch recipe and sub-recipe files, opened (created empty when missing;
+/// an empty batch or sub-recipe file skips that step of the usage calculation).
+RecipeFile openRecipeFile();
+RecipeFile openBatchRecipeFile();
+RecipeFile openSubRecipeFile();
+
+}  // namespace kv

@@ -1,0 +1,54 @@
+#include "formats/store_params.h"
+
+#include "common/numbers.h"
+
+namespace kv {
+
+const Layout& storeParamsLayout() {
+  static const Layout layout{"store-params",
+                             "KVDPCT",
+                             NameRule::Shared,
+                             store_params::kRecordLength,
+                             {
+                                 {"storeNo", 35, 3, Enc::Digits},
+                                 {"payrollDigit", 59, 1, Enc::Digits},
+                             },
+                             "Store parameters: one record per store, in any order"};
+  return layout;
+}
+
+int payrollDecodeDay(double digit) {
+  int day = static_cast<int>(digit) + 1;
+  return day == 8 ? 1 : day;
+}
+
+int StoreParams::payrollDecodeDay() const {
+  return kv::payrollDecodeDay(rec.num(store_params::kPayrollDigit));
+}
+
+StoreParamsFile openStoreParamsFile() {
+  StoreParamsFile file(storeParamsLayout(), Fill::Blanks);
+  file.openByRule();
+  return file;
+}
+
+std::optional<StoreParams> findStoreParams(StoreParamsFile& file, const std::string& storeNo) {
+  const double wanted = val(storeNo);
+  const double count = file.count();
+  for (long r = 1; r <= count; ++r) {
+    StoreParams params = file.read(r);
+    if (params.storeNumber() == wanted) return params;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> payrollDay(const std::string& storeNo) {
+  StoreParamsFile file = openStoreParamsFile();
+  const std::optional<StoreParams> params = findStoreParams(file, storeNo);
+  if (!params) return std::nullopt;
+  const int day = params->payrollDecodeDay();
+  if (day < 1 || day > 7) return std::nullopt;
+  return day;
+}
+
+}  // namespace kv
