@@ -121,7 +121,9 @@ const Layout* layoutForFile(std::string_view fileName) {
   size_t bestLen = 0;
   for (const Layout* l : allLayouts()) {
     std::string_view base = l->baseName;
-    bool perStore = !base.empty() && base.back() == '.';
+    // Per-store files end their base in "."; the accounting package's files add the company
+    // or user code straight after the base ("GLW100.T" + "01").
+    bool perStore = (!base.empty() && base.back() == '.') || l->rule == NameRule::Accounting;
     bool match = perStore ? fileName.size() > base.size() &&
                                 equalNoCase(fileName.substr(0, base.size()), base)
                           : equalNoCase(fileName, base);

@@ -53,6 +53,8 @@ TEST(LayoutTables, FileNamesFindTheirLayouts) {
       {"KVD410", "category"},       {"KVDEMP.001", "labortable"}, {"KVDFIXED.002", "fixedhours"},
       {"KVDITEM.001", "salesitem"}, {"KVDRING.001", "ring"},      {"labstd.001", "labstd"},
       {"KVDPREP.001", "preptask"},  {"/data/KVD010", "company"},
+      // The accounting package's files carry their code straight after the base.
+      {"GLW100.T01", "gl-batch-header"}, {"glw101.t01", "gl-batch-detail"},
   };
   for (const auto& c : cases) {
     const Layout* l = layoutForFile(c.file);
