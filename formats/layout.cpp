@@ -18,6 +18,9 @@ bool equalNoCase(std::string_view a, std::string_view b) {
          });
 }
 
+// A base ending in "." names per-store files only: the base alone is not such a file.
+bool perStoreOnly(std::string_view base) { return !base.empty() && base.back() == '.'; }
+
 }  // namespace
 
 int Layout::fieldIndex(std::string_view fieldName) const {
@@ -121,12 +124,12 @@ const Layout* layoutForFile(std::string_view fileName) {
   size_t bestLen = 0;
   for (const Layout* l : allLayouts()) {
     std::string_view base = l->baseName;
-    // Per-store files end their base in "."; the accounting package's files add the company
+    // Per-store files end their base in "."; the accounting package's files may add a company
     // or user code straight after the base ("GLW100.T" + "01").
-    bool perStore = (!base.empty() && base.back() == '.') || l->rule == NameRule::Accounting;
-    bool match = perStore ? fileName.size() > base.size() &&
-                                equalNoCase(fileName.substr(0, base.size()), base)
-                          : equalNoCase(fileName, base);
+    bool suffixed = (!base.empty() && base.back() == '.') || l->rule == NameRule::Accounting;
+    bool match = (!perStoreOnly(base) && equalNoCase(fileName, base)) ||
+                 (suffixed && fileName.size() > base.size() &&
+                  equalNoCase(fileName.substr(0, base.size()), base));
     if (match && base.size() > bestLen) {
       best = l;
       bestLen = base.size();
