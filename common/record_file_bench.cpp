@@ -1,0 +1,77 @@
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/common_block.h"
+#include "common/record_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string makeTempDir() {
+  char tmpl[] = "/tmp/kvbench.XXXXXX";
+  return mkdtemp(tmpl);
+}
+
+// Reading every record of a 1,000-record file of 380-byte records (an inventory item file),
+// opened once.
+void BM_RecordFileRead1000(benchmark::State& state) {
+  std::string dir = makeTempDir();
+  std::string path = dir + "/KVDINVT.001";
+  {
+    kv::RecordFile f;
+    f.open(path, 380);
+    for (long n = 1; n <= 1000; ++n) {
+      std::fill(f.buffer().begin(), f.buffer().end(), static_cast<uint8_t>('A' + n % 26));
+      f.write(n);
+    }
+    f.close();
+  }
+  kv::RecordFile f;
+  f.open(path, 380);
+  for (auto _ : state) {
+    for (long n = 1; n <= 1000; ++n) {
+      f.read(n);
+      benchmark::DoNotOptimize(f.buffer().data());
+    }
+  }
+  f.close();
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_RecordFileRead1000)->Unit(benchmark::kMicrosecond);
+
+// A program started as the main menu starts it, up to its first screen (the probe waits for a
+// key; the empty key script ends it there with status 3).
+void BM_StartUpToFirstScreen(benchmark::State& state) {
+  std::string dir = makeTempDir();
+  kv::CommonBlock block;
+  block.MenuStarted = 2;
+  block.ColorFg = 7;
+  block.ColorBg = 1;
+  block.save(dir + "/COMMON.BLK");
+  std::ofstream(dir + "/keys.txt").close();
+  std::string bin = std::string(KV_BIN_DIR) + "/kvframe_probe";
+  for (auto _ : state) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      setenv("KV_COMMON", (dir + "/COMMON.BLK").c_str(), 1);
+      setenv("KV_KEYS", (dir + "/keys.txt").c_str(), 1);
+      setenv("KV_SCREEN", (dir + "/screen.txt").c_str(), 1);
+      execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 3) state.SkipWithError("probe did not run");
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_StartUpToFirstScreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
