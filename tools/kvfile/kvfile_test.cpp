@@ -1,0 +1,133 @@
+// The kvfile tool as a user runs it: load a file from CSV on standard input, show it back as a
+// table and as CSV, and the exit statuses and messages of the refusals.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/temp_dir_test_util.h"
+
+namespace kv {
+namespace {
+
+using testing::TempDir;
+
+struct ToolRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+/// Runs kvfile with `args` (already quoted for the shell) in `dir`, `input` on standard input.
+ToolRun kvfile(const TempDir& dir, const std::string& args, const std::string& input = "") {
+  dir.put("stdin", input);
+  const std::string command =
+      "cd '" + dir.path() + "' && '" KV_BIN_DIR "/kvfile' " + args + " <stdin >stdout 2>stderr";
+  const int rc = std::system(command.c_str());
+  ToolRun run{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, dir.get("stdout"), dir.get("stderr")};
+  return run;
+}
+
+TEST(KvfileToolTest, LoadThenShowAsTableAndCsv) {
+  TempDir dir;
+  const std::string csv =
+      "rec,CategoryName\n"
+      "1,MEAT\n"
+      "2,\"DAIRY, EGGS\"\n";
+  ToolRun load = kvfile(dir, "load kvd410", csv);
+  EXPECT_EQ(load.status, 0) << load.err;
+  EXPECT_EQ(load.err, "kvfile: 2 records written to kvd410\n");
+  EXPECT_EQ(dir.get("kvd410"),
+            "MEAT" + std::string(26, ' ') + "DAIRY, EGGS" + std::string(19, ' '));
+
+  ToolRun table = kvfile(dir, "show kvd410");
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.out,
+            "rec  CategoryName\n"
+            "  1  MEAT\n"
+            "  2  DAIRY, EGGS\n");
+  EXPECT_EQ(table.err, "");
+
+  ToolRun shown = kvfile(dir, "show kvd410 --csv");
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.out,
+            "rec,CategoryName\n"
+            "1,\"MEAT                          \"\n"
+            "2,\"DAIRY, EGGS                   \"\n");
+
+  // What show --csv writes, load takes back unchanged; --append adds after the last record.
+  ToolRun again = kvfile(dir, "load other --layout category --append", shown.out);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(dir.get("other"), dir.get("kvd410"));
+}
+
+TEST(KvfileToolTest, RefusalsExitWithStatusOneAndAMessage) {
+  TempDir dir;
+  dir.put("KVD410", std::string(30, 'A') + "xyz");
+  static const struct {
+    std::string args;
+    std::string input;
+    std::string err;
+  } cases[] = {
+      {"show missing.dat", "",
+       "kvfile: no layout for the file name missing.dat (give --layout NAME)\n"},
+      {"show KVD410 --layout nosuch", "",
+       "kvfile: unknown layout nosuch (kvfile layouts lists them)\n"},
+      {"show KVD410X --layout category", "", "kvfile: KVD410X: file not found\n"},
+      {"load KVD410", "rec,CategoryName\n1,A\n2,B,C\n",
+       "kvfile: line 3: 3 values, the header names 2 columns; nothing written\n"},
+      {"fields nosuch", "", "kvfile: unknown layout nosuch (kvfile layouts lists them)\n"},
+  };
+  for (const auto& c : cases) {
+    ToolRun run = kvfile(dir, c.args, c.input);
+    EXPECT_EQ(run.status, 1) << c.args;
+    EXPECT_EQ(run.err, c.err) << c.args;
+    EXPECT_EQ(run.out, "") << c.args;
+  }
+  EXPECT_EQ(dir.get("KVD410"), std::string(30, 'A') + "xyz");
+
+  // The partial last record is left out of the show, with a warning.
+  ToolRun show = kvfile(dir, "show KVD410");
+  EXPECT_EQ(show.status, 0);
+  EXPECT_EQ(show.out, "rec  CategoryName\n  1  " + std::string(30, 'A') + "\n");
+  EXPECT_EQ(show.err, "kvfile: KVD410 ends in 3 bytes of a record after record 1: not shown\n");
+}
+
+TEST(KvfileToolTest, LayoutsAndFields) {
+  TempDir dir;
+  ToolRun layouts = kvfile(dir, "layouts");
+  EXPECT_EQ(layouts.status, 0);
+  // Columns are two or more blanks apart; their widths follow the longest layout name.
+  auto cells = [](const std::string& line) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < line.size();) {
+      size_t gap = line.find("  ", i);
+      if (gap == std::string::npos) gap = line.size();
+      out.push_back(line.substr(i, gap - i));
+      i = line.find_first_not_of(' ', gap);
+      if (i == std::string::npos) break;
+    }
+    return out;
+  };
+  EXPECT_EQ(cells(layouts.out.substr(0, layouts.out.find('\n'))),
+            (std::vector<std::string>{"name", "base", "length", "description"}));
+  const size_t category = layouts.out.find("\ncategory ");
+  ASSERT_NE(category, std::string::npos);
+  const std::string line =
+      layouts.out.substr(category + 1, layouts.out.find('\n', category + 1) - category - 1);
+  EXPECT_EQ(cells(line), (std::vector<std::string>{"category", "KVD410", "30",
+                                                   "Inventory category names, record 1-26 = A-Z"}));
+
+  ToolRun fields = kvfile(dir, "fields labstd");
+  EXPECT_EQ(fields.status, 0);
+  EXPECT_EQ(fields.out,
+            "name              offset  width  encoding\n"
+            "EfficiencyOrKind  0       4      mbf-single\n"
+            "StationSeconds    4       4      mbf-single\n"
+            "LeastPeople       8       4      mbf-single\n");
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,130 @@
+// kvfile: shows and loads any data file of the back office by its record layout.
+//   kvfile show FILE [--layout NAME] [--csv]
+//   kvfile load FILE [--layout NAME] [--append] < CSV
+//   kvfile layouts
+//   kvfile fields NAME
+// Exit status 0 when done, 1 with a message on stderr when not.
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "formats/layout.h"
+#include "formats/layout_io.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kvfile show FILE [--layout NAME] [--csv]\n"
+    "       kvfile load FILE [--layout NAME] [--append] < CSV\n"
+    "       kvfile layouts\n"
+    "       kvfile fields NAME\n";
+
+int fail(const std::string& message) {
+  std::cerr << "kvfile: " << message << "\n";
+  return 1;
+}
+
+/// A table of text columns, two blanks apart, without trailing blanks.
+void printColumns(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<size_t> width;
+  for (const auto& row : rows)
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (width.size() <= c) width.push_back(0);
+      width[c] = std::max(width[c], row[c].size());
+    }
+  for (const auto& row : rows) {
+    std::string line;
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) line += "  ";
+      line += row[c] + std::string(width[c] - row[c].size(), ' ');
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    std::cout << line << "\n";
+  }
+}
+
+int run(const std::vector<std::string>& args) {
+  using namespace kv;
+  if (args.empty()) return fail(std::string("no command\n") + kUsage);
+  const std::string& command = args[0];
+  if (command == "--help" || command == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+
+  if (command == "layouts" && args.size() == 1) {
+    std::vector<std::vector<std::string>> rows{{"name", "base", "length", "description"}};
+    for (const Layout* l : allLayouts())
+      rows.push_back({l->name, l->baseName, std::to_string(l->recordLength), l->description});
+    printColumns(rows);
+    return 0;
+  }
+  if (command == "fields" && args.size() == 2) {
+    const Layout* layout = findLayout(args[1]);
+    if (!layout) return fail("unknown layout " + args[1] + " (kvfile layouts lists them)");
+    std::vector<std::vector<std::string>> rows{{"name", "offset", "width", "encoding"}};
+    for (const FieldDef& f : layout->fields)
+      rows.push_back({f.name, std::to_string(f.offset), std::to_string(f.width),
+                      layout_io::encodingName(f.enc)});
+    const std::vector<int> gaps = layout_io::gapOffsets(*layout);
+    if (!gaps.empty())
+      rows.push_back({layout_io::kGapsColumn, "-", std::to_string(gaps.size()),
+                      "raw (the bytes no field covers)"});
+    printColumns(rows);
+    return 0;
+  }
+  if ((command != "show" && command != "load") || args.size() < 2)
+    return fail("unknown command or missing file\n" + std::string(kUsage));
+
+  const std::string& file = args[1];
+  std::string layoutName;
+  bool csv = false, append = false;
+  for (size_t i = 2; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--layout" && i + 1 < args.size()) {
+      layoutName = args[++i];
+    } else if (a.rfind("--layout=", 0) == 0) {
+      layoutName = a.substr(9);
+    } else if (a == "--csv" && command == "show") {
+      csv = true;
+    } else if (a == "--append" && command == "load") {
+      append = true;
+    } else {
+      return fail("unknown option " + a + "\n" + kUsage);
+    }
+  }
+  const Layout* layout = layoutName.empty() ? layoutForFile(file) : findLayout(layoutName);
+  if (!layout)
+    return fail(layoutName.empty()
+                    ? "no layout for the file name " + file + " (give --layout NAME)"
+                    : "unknown layout " + layoutName + " (kvfile layouts lists them)");
+
+  if (command == "show") {
+    layout_io::FileRecords read = layout_io::readFile(*layout, file);
+    if (!read.warning.empty()) std::cerr << "kvfile: " << read.warning << "\n";
+    std::cout << (csv ? layout_io::formatCsv(*layout, read.records)
+                      : layout_io::formatTable(*layout, read.records));
+    return std::cout.good() ? 0 : fail("cannot write the output");
+  }
+
+  const std::string input{std::istreambuf_iterator<char>(std::cin), {}};
+  layout_io::LoadResult loaded =
+      layout_io::loadFile(*layout, file, input, append, layout_io::recordManagerSpec(*layout));
+  if (!loaded.ok()) return fail(loaded.error + "; nothing written");
+  std::cerr << "kvfile: " << loaded.written << (loaded.written == 1 ? " record" : " records")
+            << (append ? " appended to " : " written to ") << file << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+}
