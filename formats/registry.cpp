@@ -12,6 +12,8 @@
 #include "formats/projection.h"
 #include "formats/recipe.h"
 #include "formats/store_params.h"
+#include "formats/payables.h"
+#include "formats/invoice.h"
 
 namespace kv {
 
@@ -43,6 +45,14 @@ const std::vector<const Layout*>& allLayouts() {
       &glUserControlLayout(),
       &glBatchHeaderLayout(),
       &glBatchDetailLayout(),
+      &apVendorLayout(),
+      &apTransactionLayout(),
+      &apDistributionLayout(),
+      &glAccountLayout(),
+      &apControlLayout(),
+      &apTermsLayout(),
+      &termsCopyLayout(),
+      &invoiceLayout(),
   };
   return layouts;
 }

@@ -1,0 +1,70 @@
+#include "formats/invoice.h"
+
+#include <vector>
+
+#include "common/numbers.h"
+#include "common/run_error.h"
+
+namespace kv {
+
+namespace {
+
+void requireBucket(int b, int last) {
+  if (b < 1 || b > last)
+    throw RunError(err::kIllegalFunctionCall, 0,
+                   "invoice bucket " + std::to_string(b) + " outside 1.." + std::to_string(last));
+}
+
+}  // namespace
+
+const Layout& invoiceLayout() {
+  static const Layout layout = [] {
+    std::vector<FieldDef> fields = {
+        {"status", 0, 1, Enc::TextLeft},     {"invoiceDate", 1, 6, Enc::TextLeft},
+        {"invoiceNo", 7, 10, Enc::TextLeft}, {"vendorNo", 17, 3, Enc::TextLeft},
+        {"total", 20, 4, Enc::MbfSingle},
+    };
+    for (int b = 1; b <= kInvoiceBuckets; ++b)
+      fields.push_back({keptName("bucket" + std::to_string(b)), 20 + 4 * b, 4, Enc::MbfSingle});
+    fields.push_back({"termsText", 152, 40, Enc::TextLeft});
+    fields.push_back({"dueDate", 192, 6, Enc::TextLeft});
+    fields.push_back({"unused198", 198, 2, Enc::Raw});
+    return Layout{
+        "invoice",          "KVDINVO.",
+        NameRule::PerStore, 200,
+        std::move(fields),  "Vendor invoices of the store with their 32 distribution buckets"};
+  }();
+  return layout;
+}
+
+float Invoice::bucket(int b) const {
+  requireBucket(b, kInvoiceBuckets);
+  return static_cast<float>(rec.num(invoice_field::kBucket1 + b - 1));
+}
+
+std::string Invoice::effectiveDueDate() const {
+  return val(dueDate()) == 0 ? invoiceDate() : dueDate();
+}
+
+std::optional<char> Invoice::termsCode() const {
+  const std::string t = termsText();
+  if (t.compare(0, 4, "Term") != 0) return std::nullopt;
+  return t[5];
+}
+
+char bucketLetter(int b) {
+  requireBucket(b, kCategoryBuckets);
+  return static_cast<char>('A' + b - 1);
+}
+
+LayoutFile openInvoiceFile() {
+  LayoutFile file(invoiceLayout());
+  file.open();
+  return file;
+}
+
+long invoiceCount(const LayoutFile& file) {
+  return file.wholeRecords();
+}
+
+}  // namespace kv

@@ -1,0 +1,81 @@
+// The invoice file DataPath + "KVDINVO." + StoreNo: the store's vendor invoices as entered in
+// the store, one 200-byte record per invoice, each with its total split over 32 distribution
+// buckets. Written outside the suite; the payables transfer reads every record and marks the
+// ones it has transferred.
+//
+// Record is status (1: "U" open, "D" transferred, anything else skipped), invoice date MMDDYY
+// (6), invoice number (10), store vendor number (3), total in dollars (4, MBF single),
+// 32 bucket amounts (4 each, MBF single; bucket b at 20 + 4 x b: 1..26 categories A..Z,
+// 27 tax, 28..32 miscellaneous 1..5), terms text (40: "Term" + a blank + the code ...),
+// due date MMDDYY (6, reading as 0 = the invoice date), 2 bytes not used.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "formats/layout.h"
+#include "formats/layout_file.h"
+
+namespace kv {
+
+const Layout& invoiceLayout();
+
+namespace invoice_field {
+enum Field : int {
+  kStatus,
+  kInvoiceDate,
+  kInvoiceNo,
+  kVendorNo,
+  kTotal,
+  kBucket1,  // bucket b (1..32) at kBucket1 + b - 1
+  kTermsText = kBucket1 + 32,
+  kDueDate,
+  kUnused198,
+};
+}  // namespace invoice_field
+
+/// The 32 distribution buckets.
+inline constexpr int kInvoiceBuckets = 32;
+inline constexpr int kCategoryBuckets = 26;  // buckets 1..26: invoice categories A..Z
+inline constexpr int kTaxBucket = 27;
+inline constexpr int kFirstMiscBucket = 28;  // buckets 28..32: miscellaneous 1..5
+
+struct Invoice {
+  Record rec{invoiceLayout()};
+
+  Invoice() = default;
+  explicit Invoice(Record r) : rec(std::move(r)) {}
+
+  /// The status byte: 'U' not yet transferred, 'D' transferred.
+  char status() const { return rec.text(invoice_field::kStatus)[0]; }
+  /// Still to be transferred: status "U" (a blank, "D" or any other mark is skipped).
+  bool open() const { return status() == 'U'; }
+  /// Marks the invoice transferred ("D"); the caller writes the record back.
+  void markTransferred() { rec.setText(invoice_field::kStatus, "D"); }
+
+  std::string invoiceDate() const { return rec.text(invoice_field::kInvoiceDate); }
+  /// The 10-character invoice number as entered.
+  std::string invoiceNo() const { return rec.text(invoice_field::kInvoiceNo); }
+  std::string vendorNo() const { return rec.text(invoice_field::kVendorNo); }
+  /// The invoice total in dollars, as stored (not yet rounded to cents).
+  float total() const { return static_cast<float>(rec.num(invoice_field::kTotal)); }
+  /// Bucket b = 1..32 in dollars (RunError(5) outside 1..32).
+  float bucket(int b) const;
+  std::string termsText() const { return rec.text(invoice_field::kTermsText); }
+  std::string dueDate() const { return rec.text(invoice_field::kDueDate); }
+  /// The due date, or the invoice date when the due date reads as 0.
+  std::string effectiveDueDate() const;
+  /// The terms code the terms text names: its sixth character when the text begins with
+  /// "Term" ("Term B ..." gives 'B', "Terms 30" a blank), else nullopt.
+  std::optional<char> termsCode() const;
+};
+
+/// The letter of category bucket b = 1..26 ('A'..'Z').
+char bucketLetter(int b);
+
+/// DataPath + "KVDINVO." + StoreNo, opened (created empty when missing).
+LayoutFile openInvoiceFile();
+/// The number of whole invoice records (a partial last record is not an invoice).
+long invoiceCount(const LayoutFile& file);
+
+}  // namespace kv

@@ -1,0 +1,429 @@
+#include "formats/payables.h"
+
+#include <cmath>
+
+#include "common/common_block.h"
+#include "common/numbers.h"
+#include "common/paths.h"
+#include "common/program.h"
+#include "common/record_file.h"
+#include "common/run_error.h"
+#include "common/text_file.h"
+
+namespace kv {
+
+namespace {
+
+constexpr long kMaxTransactionNo = 999999;
+
+/// A one-byte text of character code `code` (the package's binary marks 0 and 1).
+std::string byteText(int code) {
+  return std::string(1, static_cast<char>(code));
+}
+
+/// Stores a text into a field, refusing a text that the field would cut.
+void putWhole(Record& rec, int field, const std::string& text) {
+  const FieldDef& f = rec.layout().fields[static_cast<size_t>(field)];
+  if (static_cast<int>(text.size()) > f.width)
+    throw RunError(err::kOverflow, 0,
+                   "\"" + text + "\" does not fit the " + std::string(f.name) + " field");
+  rec.setText(field, text);
+}
+
+/// The cents of a dollar amount that is a whole number of cents, as digits without sign.
+std::string centsText(double dollars, int width) {
+  return rightJustifiedNumber(std::fabs(dollars * 100), width);
+}
+
+}  // namespace
+
+// ---- Layouts --------------------------------------------------------------------------------
+
+const Layout& apVendorLayout() {
+  static const Layout layout{"ap-vendor",
+                             "APD010.",
+                             NameRule::RecordManager,
+                             640,
+                             {
+                                 {"vendorCode", 0, 7, Enc::TextLeft},
+                                 {"vendorName", 7, 30, Enc::TextLeft},
+                                 {"altKey3", 164, 10, Enc::TextLeft},
+                                 {"altKey4", 336, 10, Enc::TextLeft},
+                                 {"defaultTerms", 381, 1, Enc::TextLeft},
+                             },
+                             "Accounting package vendors (record manager, slot 1; name APD010. "
+                             "+ company code)"};
+  return layout;
+}
+
+const Layout& apTransactionLayout() {
+  static const Layout layout{"ap-transaction",
+                             "apd100.",
+                             NameRule::RecordManager,
+                             126,
+                             {
+                                 {"transactionNo", 0, 6, Enc::TextRight},
+                                 {"invoiceNo", 6, 10, Enc::TextLeft},
+                                 {"debitCredit", 16, 1, Enc::TextLeft},
+                                 {"blank17", 17, 10, Enc::TextLeft},
+                                 {"invoiceDate", 27, 6, Enc::TextLeft},
+                                 {"vendorCode", 33, 7, Enc::TextLeft},
+                                 {"blank40", 40, 7, Enc::TextLeft},
+                                 {"blank47", 47, 6, Enc::TextLeft},
+                                 {"department", 53, 2, Enc::Digits},
+                                 {"termsCode", 55, 1, Enc::TextLeft},
+                                 {"dueDate", 56, 6, Enc::TextLeft},
+                                 {"totalCents", 62, 10, Enc::TextRight},
+                                 {"discountCents", 72, 10, Enc::TextRight},
+                                 {"openMark", 82, 1, Enc::TextLeft},
+                                 {"partialPaidCents", 83, 10, Enc::TextRight},
+                                 {"amount93", 93, 10, Enc::TextRight},
+                                 {"number103", 103, 6, Enc::TextRight},
+                                 {"status", 109, 1, Enc::TextLeft},
+                                 {"code110", 110, 1, Enc::Raw},
+                                 {"char111", 111, 1, Enc::TextLeft},
+                                 {"text112", 112, 6, Enc::TextLeft},
+                                 {"discountDate", 118, 6, Enc::TextLeft},
+                                 {"flag124", 124, 1, Enc::TextLeft},
+                                 {"code125", 125, 1, Enc::Raw},
+                             },
+                             "Accounting package payables transactions, one per invoice (record "
+                             "manager, slot 2; name apd100. + company code)"};
+  return layout;
+}
+
+const Layout& apDistributionLayout() {
+  static const Layout layout{"ap-distribution",
+                             "apd110.",
+                             NameRule::RecordManager,
+                             31,
+                             {
+                                 {"transactionNo", 0, 6, Enc::TextRight},
+                                 {"lineNo", 6, 2, Enc::Digits},
+                                 {"lineMark", 8, 1, Enc::TextLeft},
+                                 {"account", 9, 6, Enc::TextLeft},
+                                 {"amountCents", 15, 10, Enc::TextRight},
+                                 {"notWritten", 25, 6, Enc::Raw},
+                             },
+                             "Accounting package payables distribution lines (record manager, "
+                             "slot 3; name apd110. + company code)"};
+  return layout;
+}
+
+const Layout& glAccountLayout() {
+  static const Layout layout{"gl-account",
+                             "gld010.",
+                             NameRule::RecordManager,
+                             292,
+                             {
+                                 {"account", 0, 6, Enc::TextLeft},
+                                 {"description", 7, 20, Enc::TextLeft},
+                                 {"department", 29, 2, Enc::TextLeft},
+                             },
+                             "Accounting package ledger accounts (record manager, slot 4; name "
+                             "gld010. + company code)"};
+  return layout;
+}
+
+const Layout& apControlLayout() {
+  static const Layout layout{"ap-control",
+                             "apd005.",
+                             NameRule::Accounting,
+                             384,
+                             {
+                                 {"text1", 0, 40, Enc::TextLeft},
+                                 {"text2", 40, 40, Enc::TextLeft},
+                                 {"text3", 80, 40, Enc::TextLeft},
+                                 {"text4", 120, 40, Enc::TextLeft},
+                                 {"ledgerDistribution", 160, 1, Enc::TextLeft},
+                                 {"nextTransactionNo", 161, 6, Enc::TextRight},
+                                 {"departmentFilter", 185, 1, Enc::TextLeft},
+                             },
+                             "Accounting package payables control: record 1 (name apd005. + "
+                             "company code)"};
+  return layout;
+}
+
+namespace {
+
+std::vector<FieldDef> termsFields() {
+  return {
+      {"termsCode", 0, 1, Enc::TextLeft},         {"description", 1, 20, Enc::TextLeft},
+      {"discountPercent", 21, 2, Enc::TextRight}, {"dueDays", 27, 2, Enc::TextRight},
+      {"unread29", 29, 2, Enc::TextLeft},
+  };
+}
+
+}  // namespace
+
+const Layout& apTermsLayout() {
+  static const Layout layout{"ap-terms",
+                             "APD020.",
+                             NameRule::Accounting,
+                             32,
+                             termsFields(),
+                             "Accounting package payment terms: record = code - 64, A = 1 "
+                             "(name APD020. + company code)"};
+  return layout;
+}
+
+const Layout& termsCopyLayout() {
+  static const Layout layout{"terms-copy",
+                             "KVDTerm.",
+                             NameRule::PerStore,
+                             40,
+                             termsFields(),
+                             "The store's copy of the package's payment terms (bytes 0..31 of "
+                             "each record)"};
+  return layout;
+}
+
+// ---- Record-manager files -------------------------------------------------------------------
+
+namespace {
+
+// The transaction file's first key starts at the status byte (110 from 1) and is 7 long, as
+// the package declares it. The status is followed there by fixed marks, not by the
+// transaction number, so every record the transfer adds carries the same key 1 value: a file
+// made here lets key 1 repeat (otherwise the second invoice of a run would be refused and lost)
+// and adds the transaction number itself (1/6, unique) as key 2, by which the transfer finds
+// the numbers it has used.
+const std::vector<BtrieveKey> kVendorKeys = {
+    {1, 7, ' ', 'U'}, {8, 30, ' ', 'D'}, {165, 10, ' ', 'D'}, {337, 10, ' ', 'D'}};
+const std::vector<BtrieveKey> kTransactionKeys = {{110, 7, ' ', 'D'}, {1, 6, ' ', 'U'}};
+const std::vector<BtrieveKey> kDistributionKeys = {{1, 8, ' ', 'U'}, {9, 6, ' ', 'D'}};
+// The package declares four keys and defines two; a file made here has the two.
+const std::vector<BtrieveKey> kLedgerAccountKeys = {{1, 6, ' ', 'U'}, {7, 7, ' ', 'D'}};
+
+}  // namespace
+
+const std::vector<BtrieveKey>* recordManagerKeys(const Layout& layout) {
+  if (&layout == &apVendorLayout()) return &kVendorKeys;
+  if (&layout == &apTransactionLayout()) return &kTransactionKeys;
+  if (&layout == &apDistributionLayout()) return &kDistributionKeys;
+  if (&layout == &glAccountLayout()) return &kLedgerAccountKeys;
+  return nullptr;
+}
+
+int recordManagerSlot(const Layout& layout) {
+  if (&layout == &apVendorLayout()) return payables_slot::kVendor;
+  if (&layout == &apTransactionLayout()) return payables_slot::kTransaction;
+  if (&layout == &apDistributionLayout()) return payables_slot::kDistribution;
+  if (&layout == &glAccountLayout()) return payables_slot::kLedgerAccount;
+  return 0;
+}
+
+bt::FileSpec recordManagerFileSpec(const Layout& layout) {
+  const std::vector<BtrieveKey>* keys = recordManagerKeys(layout);
+  if (keys == nullptr)
+    throw RunError(err::kIllegalFunctionCall, 0,
+                   std::string(layout.name) + " is not a record-manager file");
+  bt::FileSpec spec;
+  spec.recordLength = layout.recordLength;
+  spec.pageSize = 1024;
+  spec.fileFlags = 0;
+  for (const BtrieveKey& k : *keys) {
+    spec.keys.push_back(bt::KeySpec{k.position, k.length,
+                                    bt::kKeyModifiable |
+                                        (k.duplicates == 'D' ? bt::kKeyDuplicates : 0) |
+                                        (k.type == 'N' ? bt::kKeyBinary : 0)});
+  }
+  return spec;
+}
+
+std::string lombFileName(const Layout& layout, const std::string& companyCode) {
+  paths::requirePlainName(companyCode, "company code");
+  return acctFileName(std::string(layout.baseName) + companyCode);
+}
+
+void declarePayablesSlot(Btrieve& bt, const Layout& layout, const std::string& companyCode) {
+  const int n = recordManagerSlot(layout);
+  if (n == 0)
+    throw RunError(err::kIllegalFunctionCall, 0,
+                   std::string(layout.name) + " is not a record-manager file");
+  BtrieveSlot& s = bt.slot(n);
+  s.fileName = lombFileName(layout, companyCode);
+  s.recordLength = layout.recordLength;
+  s.keys = *recordManagerKeys(layout);
+  s.record.assign(static_cast<size_t>(layout.recordLength), ' ');
+}
+
+Record slotRecord(const BtrieveSlot& slot, const Layout& layout) {
+  return Record(layout, std::vector<uint8_t>(slot.record.begin(), slot.record.end()));
+}
+
+void putSlotRecord(BtrieveSlot& slot, const Record& rec) {
+  slot.record.assign(rec.bytes().begin(), rec.bytes().end());
+  slot.record.resize(static_cast<size_t>(slot.recordLength), ' ');
+}
+
+std::string rightJustifiedNumber(double wholeNumber, int width) {
+  std::string digits = numTextDouble(std::fabs(wholeNumber));
+  if (!digits.empty() && digits[0] == ' ') digits.erase(0, 1);
+  if (static_cast<int>(digits.size()) > width)
+    throw RunError(err::kOverflow, 0,
+                   "\"" + digits + "\" does not fit " + std::to_string(width) + " characters");
+  return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;
+}
+
+std::vector<std::string> transactionInUseKeys(long n) {
+  const std::string number = rightJustifiedNumber(static_cast<double>(n), 6);
+  return {"U" + number, "P" + number};
+}
+
+bool transactionNoInUse(Btrieve& bt, long n) {
+  bt.setCurrent(payables_slot::kTransaction);
+  for (const std::string& k : transactionInUseKeys(n)) {
+    std::string key = k;
+    if (bt.call("get =", 1, key) == bt::status::kOk) return true;
+  }
+  // The transfer's own records: their key 1 does not hold the number (see kTransactionKeys).
+  // A file without a second key answers with a status, which counts as not found.
+  std::string key = rightJustifiedNumber(static_cast<double>(n), 6);
+  return bt.currentSlot().keys.size() >= 2 && bt.call("get =", 2, key) == bt::status::kOk;
+}
+
+long nextFreeTransactionNo(Btrieve& bt, long from) {
+  long n = from;
+  for (long tries = 0; tries <= kMaxTransactionNo; ++tries) {
+    if (n < 1 || n > kMaxTransactionNo) n = 1;
+    if (!transactionNoInUse(bt, n)) return n;
+    ++n;
+  }
+  throw RunError(err::kOverflow, 0, "every transaction number is in use");
+}
+
+// ---- Records --------------------------------------------------------------------------------
+
+std::string transactionInvoiceNoText(double invoiceNo) {
+  return fit(numTextDouble(invoiceNo), 10);
+}
+
+ApTransaction ApTransaction::build(const ApTransactionValues& v) {
+  namespace f = ap_transaction;
+  Record r(apTransactionLayout());  // every byte of the record is one of its fields
+  putWhole(r, f::kTransactionNo, rightJustifiedNumber(static_cast<double>(v.transactionNo), 6));
+  r.setText(f::kInvoiceNo, transactionInvoiceNoText(v.invoiceNo));
+  r.setText(f::kDebitCredit, v.total < 0 ? "C" : "D");
+  r.setText(f::kBlank17, "");
+  r.setText(f::kInvoiceDate, v.invoiceDate);
+  r.setText(f::kVendorCode, v.vendorCode);
+  r.setText(f::kBlank40, "");
+  r.setText(f::kBlank47, "");
+  r.setNum(f::kDepartment, val(v.storeNo));  // the last two digits of a wider number
+  r.setText(f::kTermsCode, std::string(1, v.termsCode));
+  r.setText(f::kDueDate, v.dueDate);
+  r.setText(f::kTotalCents, centsText(v.total, 10));
+  r.setText(f::kDiscountCents, rightJustifiedNumber(basicInt(v.discount * 100), 10));
+  r.setText(f::kOpenMark, "U");
+  r.setText(f::kPartialPaidCents, rightJustifiedNumber(0, 10));
+  r.setText(f::kAmount93, rightJustifiedNumber(0, 10));
+  r.setText(f::kNumber103, rightJustifiedNumber(0, 6));
+  r.setText(f::kStatus, "U");
+  r.setText(f::kCode110, byteText(0));
+  r.setText(f::kChar111, "0");
+  r.setText(f::kText112, "0");
+  r.setText(f::kDiscountDate, v.discountDate);
+  r.setText(f::kFlag124, "N");
+  r.setText(f::kCode125, byteText(1));
+  return ApTransaction(std::move(r));
+}
+
+ApDistribution ApDistribution::build(long transactionNo, int lineNo, const std::string& account,
+                                     double amount) {
+  namespace f = ap_distribution;
+  if (lineNo < 1 || lineNo > 99)
+    throw RunError(err::kIllegalFunctionCall, 0,
+                   "distribution line " + std::to_string(lineNo) + " outside 1..99");
+  Record r(apDistributionLayout());
+  putWhole(r, f::kTransactionNo, rightJustifiedNumber(static_cast<double>(transactionNo), 6));
+  r.setNum(f::kLineNo, lineNo);
+  r.setText(f::kLineMark, "L");
+  r.setText(f::kAccount, account);
+  r.setText(f::kAmountCents, centsText(amount, 10));
+  return ApDistribution(std::move(r));
+}
+
+void ApControl::setNextTransactionNo(long n) {
+  rec.setText(ap_control::kNextTransactionNo, rightJustifiedNumber(static_cast<double>(n), 6));
+}
+
+long termsRecordOf(char code) {
+  return static_cast<long>(static_cast<unsigned char>(code)) - 64;
+}
+
+// ---- Plain record files ---------------------------------------------------------------------
+
+ApControl readApControl(const std::string& companyCode) {
+  LayoutFile file(apControlLayout());
+  file.open(lombFileName(apControlLayout(), companyCode));
+  ApControl control(file.read(1));
+  file.close();
+  return control;
+}
+
+void writeApControl(const std::string& companyCode, const ApControl& control) {
+  LayoutFile file(apControlLayout());
+  file.open(lombFileName(apControlLayout(), companyCode));
+  file.write(1, control.rec);
+  file.close();
+}
+
+LayoutFile openApTermsFile(const std::string& companyCode) {
+  LayoutFile file(apTermsLayout());
+  file.open(lombFileName(apTermsLayout(), companyCode));
+  return file;
+}
+
+std::optional<ApTerms> readApTerms(LayoutFile& terms, long r) {
+  if (r < 1 || static_cast<double>(r) > terms.count()) return std::nullopt;
+  return ApTerms(terms.read(r));
+}
+
+LayoutFile openTermsCopy() {
+  LayoutFile file(termsCopyLayout());
+  file.open();
+  return file;
+}
+
+void writeTermsCopy(LayoutFile& copy, long r, const ApTerms& terms) {
+  Record rec = copy.read(r);
+  const size_t n = static_cast<size_t>(apTermsLayout().recordLength);
+  std::copy(terms.rec.bytes().begin(), terms.rec.bytes().begin() + static_cast<long>(n),
+            rec.bytes().begin());
+  copy.write(r, rec);
+}
+
+// ---- Transfer account list ------------------------------------------------------------------
+
+std::string transferAccountListFileName() {
+  return dataFileName("KVDapacc", true);
+}
+
+std::vector<std::string> readTransferAccountList() {
+  const std::string path = transferAccountListFileName();
+  // recordFileExists also clears away an empty file, which is rewritten here anyway.
+  if (!recordFileExists(path) ||
+      static_cast<long>(readWholeFile(path).size()) < kTransferAccountListMinBytes) {
+    writeTransferAccountList(std::vector<std::string>(kTransferAccounts, kNoTransferAccount));
+  }
+  std::vector<std::string> lines = readLines(path);
+  std::vector<std::string> accounts;
+  for (int b = 0; b < kTransferAccounts; ++b) {
+    accounts.push_back(static_cast<size_t>(b) < lines.size() ? fit(lines[static_cast<size_t>(b)], 6)
+                                                             : std::string(kNoTransferAccount));
+  }
+  return accounts;
+}
+
+void writeTransferAccountList(const std::vector<std::string>& accounts) {
+  if (accounts.size() != static_cast<size_t>(kTransferAccounts))
+    throw RunError(
+        err::kIllegalFunctionCall, 0,
+        "a transfer account list has 32 accounts, not " + std::to_string(accounts.size()));
+  TextWriter out(transferAccountListFileName());
+  for (const std::string& a : accounts) out.writeLine(fit(a, 6));
+  out.commit();
+}
+
+}  // namespace kv
