@@ -1,8 +1,6 @@
 // The program frame end to end: a small probe program started as the main menu would start it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-
 #include "tests/scenario.h"
 
 namespace kvtest {
@@ -63,21 +61,7 @@ TEST(Frame, OutsideFieldsPassThroughAndScriptEndGivesStatus3) {
   block.insert(block.find("MenuFunc="), "HelpTopic=\\x01\\xFFmenu\n");
   writeFile(s.dir / "COMMON.BLK", block);
   writeFile(s.dir / "keys.txt", "x");
-  // Run directly with the prepared block (Scenario::run would write its own).
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(s.dir.c_str()) != 0) _exit(126);
-    setenv("KV_COMMON", (s.dir / "COMMON.BLK").c_str(), 1);
-    setenv("KV_KEYS", (s.dir / "keys.txt").c_str(), 1);
-    setenv("KV_SCREEN", (s.dir / "screen.txt").c_str(), 1);
-    std::string bin = std::string(KV_BIN_DIR) + "/kvframe_probe";
-    execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 3);  // "x" is ignored, then the script runs out
+  EXPECT_EQ(s.runPrepared("kvframe_probe", {{"KV_NEXT", ""}}), 3);  // "x" ignored, then the end
   std::string out = readFile(s.dir / "COMMON.BLK");
   EXPECT_NE(out.find("HelpTopic=\\x01\\xFFmenu\nMenuFunc="), std::string::npos) << out;
   EXPECT_NE(s.row(1).find("FRAME PROBE"), std::string::npos);
@@ -85,54 +69,25 @@ TEST(Frame, OutsideFieldsPassThroughAndScriptEndGivesStatus3) {
 
 TEST(Frame, CorruptCommonBlockStopsTheProgram) {
   Scenario s;
-  s.run("kvframe_probe", "<Enter>");
   writeFile(s.dir / "COMMON.BLK", "EntryCode=\nMenuStarted\n");
   writeFile(s.dir / "keys.txt", "");
-  pid_t pid = fork();
-  if (pid == 0) {
-    setenv("KV_COMMON", (s.dir / "COMMON.BLK").c_str(), 1);
-    setenv("KV_KEYS", (s.dir / "keys.txt").c_str(), 1);
-    int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 2);
-    std::string bin = std::string(KV_BIN_DIR) + "/kvframe_probe";
-    execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(s.runPrepared("kvframe_probe"), 1);
+  EXPECT_NE(s.stderrText().find("line 2"), std::string::npos) << s.stderrText();
 }
 
 TEST(Frame, HandOverExecsTheNextProgramFoundCaseInsensitively) {
   // Without KV_NEXT the frame starts ProgPath + name. The probe hands over to "kv0261"; a
-  // ProgPath holding only "KV0261" (a copy of the probe) must find it.
+  // ProgPath holding only "KV0261" (a copy of the probe), written DOS-style, must find it.
   Scenario s;
   fs::create_directories(s.dir / "bin");
   fs::copy_file(std::string(KV_BIN_DIR) + "/kvframe_probe", s.dir / "bin" / "KV0261");
   s.common.ProgPath = (s.dir / "bin").string() + "\\";
   // Enter in the first probe hands over to the second, whose F1 goes to KV0000 (not installed
   // here): the second probe's standard exit finds no main menu and ends with status 1.
-  s.common.save((s.dir / "COMMON.BLK").string());
-  writeFile(s.dir / "keys.txt", "<Enter><F1>");
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(s.dir.c_str()) != 0) _exit(126);
-    setenv("KV_COMMON", (s.dir / "COMMON.BLK").c_str(), 1);
-    setenv("KV_KEYS", (s.dir / "keys.txt").c_str(), 1);
-    setenv("KV_SCREENS", (s.dir / "screens.txt").c_str(), 1);
-    int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 2);
-    std::string bin = std::string(KV_BIN_DIR) + "/kvframe_probe";
-    execl(bin.c_str(), bin.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(s.run("kvframe_probe", "<Enter><F1>", {{"KV_NEXT", ""}}), 1);
   // The second program goes on with the same key script: its first wait is the chain's second.
   EXPECT_NE(s.screens().find("=== wait 2 ==="), std::string::npos);
+  EXPECT_NE(s.stderrText().find("KV0000 is not installed"), std::string::npos);
 }
 
 }  // namespace

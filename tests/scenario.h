@@ -70,11 +70,22 @@ class Scenario {
           const std::map<std::string, std::string>& extraEnv = {}) {
     common.save((dir / "COMMON.BLK").string());
     writeFile(dir / "keys.txt", keys);
+    return runPrepared(program, extraEnv);
+  }
+
+  /// Runs the program on COMMON.BLK and keys.txt as they are in the directory (a test that
+  /// prepares them byte by byte). The program's stderr goes to stderr.txt.
+  int runPrepared(const std::string& program,
+                  const std::map<std::string, std::string>& extraEnv = {}) {
     for (const char* f : {"screen.txt", "attr.txt", "screens.txt", "sounds.txt", "next.txt"})
       fs::remove(dir / f);
     pid_t pid = fork();
     if (pid == 0) {
       if (chdir(dir.c_str()) != 0) _exit(126);
+      FILE* err = freopen((dir / "stderr.txt").c_str(), "w", stderr);
+      (void)err;
+      unsetenv("KV_KEYS_DONE");
+      unsetenv("KV_WAITS_DONE");
       setenv("KV_COMMON", (dir / "COMMON.BLK").c_str(), 1);
       setenv("KV_KEYS", (dir / "keys.txt").c_str(), 1);
       setenv("KV_SCREEN", (dir / "screen.txt").c_str(), 1);
@@ -84,16 +95,27 @@ class Scenario {
       setenv("KV_NEXT", (dir / "next.txt").c_str(), 1);
       setenv("KV_PRINTER", (dir / "printer.prn").c_str(), 1);
       setenv("KV_CLOCK", clock.c_str(), 1);
-      for (const auto& [k, v] : extraEnv) setenv(k.c_str(), v.c_str(), 1);
+      for (const auto& [k, v] : extraEnv) {
+        if (v.empty())
+          unsetenv(k.c_str());
+        else
+          setenv(k.c_str(), v.c_str(), 1);
+      }
       std::string path = std::string(KV_BIN_DIR) + "/" + program;
       execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    after.load((dir / "COMMON.BLK").string());
+    try {
+      after.load((dir / "COMMON.BLK").string());
+    } catch (const kv::CommonBlockError&) {
+      after = kv::CommonBlock();  // a test that gave the program a corrupt block
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+
+  std::string stderrText() const { return readFile(dir / "stderr.txt"); }
 
   /// Screen lines (1-based rows) of the last key wait or exit.
   std::vector<std::string> screen() const { return lines(readFile(dir / "screen.txt")); }
