@@ -1,0 +1,306 @@
+// KV0260, the general-ledger transfer extract.
+//
+// Step labels (the LINE of an error-log line):
+//   100  start: stand-by screen "-Checking Dates-"
+//   200  date search: record 1 and BaseDay
+//   210  status search for the current day ("A")
+//   220  search for the first day of the previous period
+//   300  default dates: first day not yet posted, current day
+//   400  date entry screen
+//   410  beginning date
+//   420  ending date
+//   500  extraction: stand-by screen "-Processing Totals-"
+//   510  account table from the transfer account definitions
+//   520  transfer file created
+//   530  one day of the range read and its amounts rounded
+//   540  the day's section written (and, posting, its "P" mark)
+//   550  totals section, transfer file put in place
+//   600  hand-over to the transfer posting
+#include "KV0260/transfer_extract.h"
+
+#include <algorithm>
+
+#include "KV0260/record_search.h"
+#include "KV0260/wait_screen.h"
+#include "common/common_block.h"
+#include "common/dates.h"
+#include "common/field_entry.h"
+#include "common/numbers.h"
+#include "common/record_file.h"
+#include "common/run_error.h"
+#include "common/screen.h"
+#include "formats/gl_transfer.h"
+
+using namespace kv;
+
+namespace {
+
+const std::string kBeginPrompt = "Enter Beginning Date for Transfer";
+const std::string kEndPrompt = "Enter Ending Date for Transfer   ";
+const std::string kInvalidEntry = "Invalid entry...";
+
+// Two-digit years of an entered date are taken from 1986 on (through the two-digit-year window).
+constexpr int kEarliestEntryYear = 1986;
+
+bool dayFirstDates() {
+  return common.OptionFlags.size() >= 5 && common.OptionFlags[4] == 'I';
+}
+
+enum DatePart { kMonth, kDay, kYear };
+
+// Whether a typed month, day or year is one the date entry takes.
+bool partAllowed(DatePart part, double value) {
+  switch (part) {
+    case kMonth:
+      return value >= 1 && value <= 12;
+    case kDay:
+      return value >= 1 && value <= 31;
+    case kYear:
+      return value >= 0 && value <= 99 && value == basicInt(value) &&
+             dates::acceptableEntryYear(static_cast<int>(value), kEarliestEntryYear);
+  }
+  return false;
+}
+
+}  // namespace
+
+void KV0260::run() {
+  setCurrentLine(100);
+  normalColor();
+  screen().cls();
+  paintTransferWaitScreen("-Checking Dates-");
+
+  searchDates();
+
+  closeAllFiles();
+  normalColor();
+  screen().cls();
+  file1_.openByRule();
+
+  findDefaultDates();
+  enterDates();
+  extractTransfer();
+
+  setCurrentLine(600);
+  closeAllFiles();
+  handOver("kv0261");
+}
+
+// ---- Checking dates -----------------------------------------------------------------------
+
+void KV0260::searchDates() {
+  setCurrentLine(200);
+  FinancialFile days = openFinancialFile();
+  const FinancialDay first = days.read(1);
+  // A file whose first record holds no date has no days to search: BaseDay, the current day and
+  // the previous period's start stay 0.
+  if (!first.hasDate() || first.dayNumber() == 0) {
+    days.close();
+    return;
+  }
+  BaseDay = first.dayNumber();
+
+  // The current day is the record marked "A"; the status bytes ascend along the file.
+  setCurrentLine(210);
+  const long current =
+      runRecordSearch("A", [&](long n) { return std::string(1, days.read(n).dayStatus()); });
+  const FinancialDay currentDay = days.read(current);
+  CurrentDay = currentDay.dayNumber();
+  CurrentPeriod = currentDay.period();
+
+  // The previous period starts in the record after the last one of the period before it: the
+  // target of period p - 2 followed by ".5" sorts between the keys of p - 2 and p - 1.
+  setCurrentLine(220);
+  long candidate = 1;
+  if (CurrentPeriod != 1) {
+    const std::string target = periodKey(CurrentPeriod - 2) + ".5";
+    auto keyOf = [&](long n) { return periodKey(days.read(n).period()); };
+    const long ended = runRecordSearch(target, keyOf);
+    // When even record 1 sorts above the target, no record of period p - 2 is in the file and
+    // the previous period begins in record 1 itself, not in the record after it.
+    candidate = (ended == 1 && keyOf(1) > target) ? 1 : ended + 1;
+  }
+  const FinancialDay start = days.read(candidate);
+  if (start.period() == CurrentPeriod - 1) PrevPeriodStart = start.dayNumber();
+  days.close();
+}
+
+// ---- Default dates and date entry ---------------------------------------------------------
+
+void KV0260::findDefaultDates() {
+  setCurrentLine(300);
+  // The proposal begins with the first day, from the previous period's start to the current
+  // day, that no posting run has marked yet. Without a usable start (no dated record 1, no
+  // previous period in the file) the days are looked at from record 1.
+  long first = 1;
+  if (BaseDay > 0 && PrevPeriodStart > 0)
+    first = std::max(1L, financialRecordNo(PrevPeriodStart, BaseDay));
+  const long last = financialRecordNo(CurrentDay, BaseDay);
+  long taken = 1;  // every day already marked: record 1
+  for (long d = first; d <= last; ++d) {
+    if (file1_.read(d).transferMark() != 'P') {
+      taken = d;
+      break;
+    }
+  }
+  BeginText = dateText(recordDay(file1_.read(taken), taken));
+  EndText = dateText(CurrentDay);
+}
+
+void KV0260::enterDates() {
+  setCurrentLine(400);
+  normalColor();
+  screen().cls();
+  paintTransferBar(1, "KVT General Ledger Transfer");
+  paintTransferBar(24, "Press [F1] to exit");
+  normalColor();
+  screen().printAt(10, 10, kBeginPrompt + " " + BeginText);
+  screen().printAt(12, 10, kEndPrompt + " " + EndText);
+
+  setCurrentLine(410);
+  BeginText = editDate(kBeginPrompt, 10, 10, BeginText);
+  BeginDay = dayOfText(BeginText);
+  setCurrentLine(420);
+  EndText = editDate(kEndPrompt, 12, 10, EndText);
+  EndDay = dayOfText(EndText);
+}
+
+// Edits one date in three two-character fields after the prompt: month, day, year, or day,
+// month, year when the store shows dates day first. Returns the date as MM/DD/YY.
+std::string KV0260::editDate(const std::string& prompt, int row, int col, std::string dateText) {
+  const bool dayFirst = dayFirstDates();
+  std::string parts[3] = {dateText.substr(0, 2), dateText.substr(3, 2), dateText.substr(6, 2)};
+  const DatePart order[3] = {dayFirst ? kDay : kMonth, dayFirst ? kMonth : kDay, kYear};
+  const char sep = dayFirst ? '-' : '/';
+  auto shown = [&] { return parts[order[0]] + sep + parts[order[1]] + sep + parts[order[2]]; };
+  const int fieldCol = col + static_cast<int>(prompt.size()) + 1;  // first field; then +3, +6
+
+  screen().printAt(row, col, prompt + " " + shown());
+  for (;;) {
+    for (int i = 0; i < 3;) {
+      const DatePart part = order[i];
+      const int c = fieldCol + 3 * i;
+      entry.EntryPrompt.clear();
+      entry.EntryMax = 2;
+      entry.EntryPos = 80 * row + c - 1;
+      fieldEntry();
+      if (entryIsExit()) leaveToMainMenu();
+      if (entry.EntryBack == 1) {
+        // Stepping back keeps the field's value; the first field of the month-first form is
+        // the way out of the program, the day-first form's first field is simply taken again.
+        screen().printAt(row, c, parts[part]);
+        if (i > 0) {
+          --i;
+        } else if (!dayFirst) {
+          leaveToMainMenu();
+        }
+        continue;
+      }
+      if (!entry.Entry.empty()) {
+        const double value = val(entry.Entry);
+        if (!partAllowed(part, value)) {
+          entryErrorBox(kInvalidEntry);
+          continue;
+        }
+        parts[part] = dates::zeroPadded(static_cast<int>(value), 2);
+      }
+      screen().printAt(row, c, parts[part]);
+      ++i;
+    }
+    const std::string result = parts[kMonth] + "/" + parts[kDay] + "/" + parts[kYear];
+    if (dateAllowed(result)) return result;
+    // A date before the first day of the file (or one kept from a proposal that is no day at
+    // all) would make the extract read records that do not exist: the date is entered again.
+    entry.Entry = shown();
+    entryErrorBox(kInvalidEntry);
+  }
+}
+
+bool KV0260::dateAllowed(const std::string& text) const {
+  const double month = val(text.substr(0, 2)), day = val(text.substr(3, 2)),
+               year = val(text.substr(6, 2));
+  if (!partAllowed(kMonth, month) || !partAllowed(kDay, day) || !partAllowed(kYear, year))
+    return false;
+  return BaseDay == 0 || dayOfText(text) >= BaseDay;
+}
+
+void KV0260::leaveToMainMenu() {
+  closeAllFiles();
+  handOver("kv0000");
+}
+
+// ---- Extraction ---------------------------------------------------------------------------
+
+void KV0260::extractTransfer() {
+  setCurrentLine(500);
+  normalColor();
+  screen().cls();
+  paintTransferWaitScreen("-Processing Totals-");
+
+  setCurrentLine(510);
+  buildAccountTable();
+
+  setCurrentLine(520);
+  TransferFileWriter out(transferFileName());
+  screen().locate(12, 1);
+
+  const bool posting = common.MenuFunc == 1;
+  const long first = financialRecordNo(BeginDay, BaseDay);
+  const long last = financialRecordNo(EndDay, BaseDay);
+  for (long d = first; d <= last; ++d) {
+    setCurrentLine(530);
+    FinancialDay day = file1_.read(d);
+    bool hasAmounts = false;
+    for (Account& a : accounts_) {
+      a.dayAmount = day.amount(a.def.field);
+      if (a.dayAmount != 0) {
+        hasAmounts = true;
+        a.dayAmount = roundToCents(a.dayAmount);
+        a.total += a.dayAmount;
+      }
+    }
+    if (!hasAmounts) continue;
+
+    setCurrentLine(540);
+    out.header(dateText(recordDay(day, d)), common.StoreNo);
+    for (const Account& a : accounts_)
+      out.account(a.def.description, a.def.side, a.def.account, a.dayAmount);
+    // The mark tells the next run that this day has gone to the ledger.
+    if (posting) {
+      day.setTransferMark('P');
+      file1_.write(d, day);
+    }
+  }
+
+  setCurrentLine(550);
+  out.header("Totals", common.StoreNo);
+  for (const Account& a : accounts_)
+    out.account(a.def.description, a.def.side, a.def.account, a.total);
+  out.commit();
+}
+
+void KV0260::buildAccountTable() {
+  TransferAccountFile defs = openTransferAccountFile();
+  accounts_.clear();
+  for (const TransferAccount& def : transferredAccounts(defs)) accounts_.push_back({def});
+  defs.close();
+}
+
+// ---- Dates of the file --------------------------------------------------------------------
+
+float KV0260::recordDay(const FinancialDay& day, long n) const {
+  const float own = day.dayNumber();
+  if (own != 0) return own;
+  return BaseDay == 0 ? 0 : BaseDay + static_cast<float>(n - 1);
+}
+
+std::string KV0260::dateText(float dayNumber) {
+  return dayNumber == 0 ? "00/00/00" : transferDateText(dayNumber);
+}
+
+float KV0260::dayOfText(const std::string& text) {
+  const int month = static_cast<int>(val(text.substr(0, 2)));
+  const int day = static_cast<int>(val(text.substr(3, 2)));
+  const int year = static_cast<int>(val(text.substr(6, 2)));
+  return dates::dayNumber(dates::fullYear(year), month, day);
+}
