@@ -360,6 +360,7 @@ class TtyTerminal : public Terminal {
 
   std::string waitKey(const ScreenImage& image) override;
   std::string pollKey(const ScreenImage& image) override;
+  std::string waitKeyFor(const ScreenImage& image, double seconds) override;
   void pause(const ScreenImage& image, double seconds) override;
   void tone(int freq, double ticks) override;
   void bell() override;
@@ -627,6 +628,25 @@ std::string TtyTerminal::pollKey(const ScreenImage& image) {
     Input in = readInput(0, key);
     if (in == Input::None) return "";
     if (in == Input::Key && !key.empty()) return key;
+  }
+}
+
+// Waits at most `seconds` for a key (the printer prompt's one-second beat between beeps).
+std::string TtyTerminal::waitKeyFor(const ScreenImage& image, double seconds) {
+  present(image);
+  if (!typedAhead_.empty()) {
+    std::string key = typedAhead_.front();
+    typedAhead_.pop_front();
+    return key;
+  }
+  using Clock = std::chrono::steady_clock;
+  auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::duration<double>(std::min(seconds, 86400.0)));
+  std::string key;
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return "";
+    if (readInput(static_cast<int>(left), key) == Input::Key && !key.empty()) return key;
   }
 }
 
