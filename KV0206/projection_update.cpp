@@ -1,0 +1,735 @@
+// KV0206, the projection update.
+//
+// Step labels (the LINE of an error-log line):
+//   100  start: colours, date style
+//   110  volume measure from the system definitions
+//   120  history daily totals
+//   130  payroll decode day from the store parameter file
+//   140  "payroll day not set" stop
+//   150  weekly projection file opened for the run
+//   200  week list painted
+//   210  week list menu
+//   300  next beginning date of a new week
+//   310  new week menu
+//   320  new week: change of date
+//   330  new week: weeks shifted in the projection and averages files
+//   340  new week: history copied into the averages of week 4
+//   350  new week: lines built in memory
+//   400  week screen painted
+//   410  week loaded from the file
+//   420  week prompt
+//   430  manager hours
+//   440  change of beginning date
+//   450  pick a day
+//   460  week saved
+//   500  date entry
+//   600  daily averages: day read
+//   610  daily averages prompt
+//   620  hourly editing
+//   630  daily totals editing
+//   640  leaving: averages record written
+//   650  leaving: history question
+//   660  leaving: history record and totals
+//   670  leaving: day's projection written
+#include "KV0206/projection_update.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/common_block.h"
+#include "common/dates.h"
+#include "common/field_entry.h"
+#include "common/menu.h"
+#include "common/numbers.h"
+#include "common/print_using.h"
+#include "common/run_error.h"
+#include "common/screen.h"
+#include "formats/labor.h"
+#include "formats/layout_file.h"
+#include "formats/store_params.h"
+
+namespace kv {
+
+namespace {
+
+const std::string kNotEntered = "was not entered";
+const std::string kBlankRow(79, ' ');
+const std::string kDoubleLine(77, '\xCD');  // code 205
+
+// Two-digit years typed into a beginning date are taken from 1984 on, through the one
+// two-digit-year window; 00 cannot be stored, since it marks an undefined day.
+constexpr int kEarliestEntryYear = 1984;
+
+const std::string kWeekPrompt =
+    "  [M]anager hours, [C]hange beginning date, [D]aily averages, [F1] exit :";
+const std::string kWeekLineMask = "## ##/##/##  \\ \\   #####   #####   ###";
+const std::string kWeekLineMaskDayFirst = "## ##!##!##  \\ \\   #####   #####   ###";
+const std::string kRebuiltLineMask = "##/##/##  \\ \\   #####   #####";
+const std::string kRebuiltLineMaskDayFirst = "##!##!##  \\ \\   #####   #####";
+
+const std::string kHourMask =
+    "  ##        ####.##        ####" + std::string(15, ' ') + "  ##        ####.##        ####";
+const std::string kTotalsMask =
+    "  Total dollars  $#####.##  Total transactions  ######  Average Chk $####.##";
+
+// Screen position number of a row and column.
+int pos(int row, int col) {
+  return 80 * row + col - 1;
+}
+
+enum DatePart { kMonth, kDay, kYear };
+
+// Whether a typed month, day or two-digit year is one the date entry takes.
+bool partAllowed(DatePart part, double value) {
+  switch (part) {
+    case kMonth:
+      return value >= 1 && value <= 12;
+    case kDay:
+      return value >= 1 && value <= 31;
+    case kYear:
+      return value >= 0 && value <= 99 && value == basicInt(value) &&
+             dates::acceptableEntryYear(static_cast<int>(value), kEarliestEntryYear);
+  }
+  return false;
+}
+
+// Month, day and two-digit year of a day number.
+struct DateParts {
+  int month, day, yy;
+};
+DateParts partsOf(float dayNumber) {
+  const int year = dates::yearOf(dayNumber);
+  const int dayOfYear = dates::dayOfYear(dayNumber);
+  const int month = dates::monthOf(dayOfYear, year);
+  return {month, dates::dayOfMonth(dayOfYear, month, year), dates::twoDigitYear(year)};
+}
+
+}  // namespace
+
+ProjectionUpdate::ProjectionUpdate() : projection_(weeklyProjectionLayout(), Fill::Zeros) {}
+
+std::string ProjectionUpdate::storeTitle() const {
+  return "Projection file update for store " + common.StoreNo;
+}
+
+// ---- Start and week list --------------------------------------------------------------------
+
+void ProjectionUpdate::run() {
+  setCurrentLine(100);
+  normalColor();
+  dayFirstDates_ = common.OptionFlags.size() >= 5 && common.OptionFlags[4] == 'I';
+  readStoreSettings();
+  setCurrentLine(150);
+  projection_ = openProjectionFile();
+  showWeekList();
+}
+
+void ProjectionUpdate::readStoreSettings() {
+  setCurrentLine(110);
+  {
+    LayoutFile definitions(systemDefinitionsLayout());
+    definitions.open();
+    const std::string measure = readDefinitions(definitions).volumeMeasure();
+    volumeMeasure_ = measure.empty() ? ' ' : measure[0];
+  }
+
+  setCurrentLine(120);
+  {
+    HistoryFile history = openHistoryFile();
+    historyTotal_ = historyTotals(history, volumeMeasure_);
+  }
+
+  setCurrentLine(130);
+  const std::optional<int> day = payrollDay(common.StoreNo);
+  if (!day) payrollNotSet();
+  payrollDay_ = *day;
+}
+
+void ProjectionUpdate::payrollNotSet() {
+  setCurrentLine(140);
+  normalColor();
+  screen().cls();
+  askField(pos(10, 1),
+           "Day to decode payroll not set in the comm. parameters..Press enter to continue", 1);
+  standardExit();
+}
+
+void ProjectionUpdate::showWeekList() {
+  for (;;) {
+    setCurrentLine(200);
+    paintTitle(titleBarProjection(storeTitle()));
+    std::vector<std::string> items;
+    std::array<bool, projection::kWeeks> defined{};
+    for (int w = 1; w <= projection::kWeeks; ++w) {
+      const ProjectionDay first = projection_.read(projectionRecordNo(w, 1));
+      defined[w - 1] = first.defined();
+      if (!defined[w - 1]) {
+        items.push_back(" Not defined ");
+      } else {
+        items.push_back(" " + dates::dayName(first.dayNumber()) + ", " +
+                        first.dateText(dayFirstDates_));
+      }
+    }
+    items.push_back(" Add new week");
+    items.push_back(" Exit to Main Menu");
+
+    setCurrentLine(210);
+    int choice = 0;
+    for (;;) {
+      choice = chooseFromMenu(items, 5);
+      // A week that was never made has nothing to show.
+      if (choice <= projection::kWeeks && !defined[choice - 1]) {
+        screen().bell();
+        continue;
+      }
+      break;
+    }
+    if (choice == 6) standardExit();
+    screen().printAt(5, 1, std::string(34, ' '));
+    if (choice <= projection::kWeeks) {
+      weekScreen(choice);
+    } else if (makeNewWeek()) {
+      weekScreen(projection::kWeeks);
+    }
+  }
+}
+
+// ---- New weeks ------------------------------------------------------------------------------
+
+float ProjectionUpdate::nextBeginningDate() {
+  setCurrentLine(300);
+  // The new week follows the last projected day; with none, it may begin today.
+  const ProjectionDay last = projection_.read(projection::kRecords);
+  float s = 0;
+  if (last.defined()) {
+    s = last.dayNumber();
+  } else {
+    const clock::DateTime today = clock::now();
+    s = dates::dayNumber(dates::fullYear(dates::twoDigitYear(today.year)), today.month, today.day) -
+        1;
+  }
+  for (int i = 1; i <= 7; ++i) {
+    if (dates::weekday(s + static_cast<float>(i)) == payrollDay_) return s + static_cast<float>(i);
+  }
+  return s + 1;  // not reached: one of seven days is the payroll weekday
+}
+
+void ProjectionUpdate::showNextBeginningDate(float b) {
+  const DateParts p = partsOf(b);
+  const std::string m = dates::zeroPadded(p.month, 2), d = dates::zeroPadded(p.day, 2),
+                    y = dates::zeroPadded(p.yy, 2);
+  const std::string date = dayFirstDates_ ? d + "-" + m + "-" + y : m + "/" + d + "/" + y;
+  screen().printAt(5, 1, "Next beginning date is " + dates::dayName(b) + ", " + date);
+}
+
+bool ProjectionUpdate::makeNewWeek() {
+  float b = nextBeginningDate();
+  for (;;) {
+    showNextBeginningDate(b);
+    setCurrentLine(310);
+    const int choice = chooseFromMenu({" Date is correct", "  Change date", "      Exit"}, 5);
+    if (choice == 1) break;
+    if (choice == 3) return false;
+
+    setCurrentLine(320);
+    for (;;) {
+      const std::string date = dateEntry(pos(18, 1));
+      if (date == kNotEntered) break;
+      const float changed = acceptedBeginningDate(date);
+      if (changed > 0) {
+        screen().printAt(18, 1, kBlankRow);
+        b = changed;  // it need not fall on the payroll weekday
+        break;
+      }
+      entryErrorBox();
+    }
+  }
+
+  // The shift and the averages copy are written now; the seven new day lines reach the
+  // projection file when the week screen is left.
+  setCurrentLine(330);
+  shiftProjectionWeeks(projection_);
+  AveragesFile averages = openAveragesFile();
+  shiftAverageWeeks(averages);
+  setCurrentLine(340);
+  {
+    HistoryFile history = openHistoryFile();
+    copyHistoryIntoNewWeek(history, averages);
+  }
+  averages.close();
+
+  setCurrentLine(350);
+  buildWeekLines(b);
+  newWeekBuilt_ = true;
+  return true;
+}
+
+void ProjectionUpdate::buildWeekLines(float b) {
+  for (int n = 1; n <= 7; ++n) {
+    WeekLine& line = lines_[n - 1];
+    line.dayNumber = b + static_cast<float>(n - 1);
+    const DateParts p = partsOf(line.dayNumber);
+    line.month = p.month;
+    line.day = p.day;
+    line.year = p.yy;
+    line.avg = line.proj = static_cast<float>(historyTotal_[dates::weekday(line.dayNumber) - 1]);
+    line.mgr = 0;
+  }
+}
+
+void ProjectionUpdate::showRebuiltLines() {
+  for (int n = 1; n <= 7; ++n) {
+    const WeekLine& l = lines_[n - 1];
+    const std::string name = dates::dayName(l.dayNumber);
+    const std::string text =
+        dayFirstDates_
+            ? printUsing(kRebuiltLineMaskDayFirst,
+                         {l.day, "-", l.month, "-", l.year, name, l.avg, l.proj})
+            : printUsing(kRebuiltLineMask, {l.month, l.day, l.year, name, l.avg, l.proj});
+    screen().printAt(4 + n, 4, text);
+    screen().printAt(4 + n, 36, printUsing("###", {0}));
+  }
+}
+
+// ---- The week screen ------------------------------------------------------------------------
+
+void ProjectionUpdate::loadWeek(int week) {
+  setCurrentLine(410);
+  for (int n = 1; n <= 7; ++n) {
+    const ProjectionDay d = projection_.read(projectionRecordNo(week, n));
+    WeekLine& line = lines_[n - 1];
+    line.month = d.month();
+    line.day = d.day();
+    line.year = d.year();
+    line.dayNumber = d.dayNumber();
+    line.avg = d.avg();
+    line.proj = d.proj();
+    line.mgr = static_cast<float>(d.mgr());
+  }
+}
+
+void ProjectionUpdate::saveWeek(int week) {
+  setCurrentLine(460);
+  // Only the date, AVG, PROJ and MGR change; the hourly fields the labor projection wrote
+  // stay as they are.
+  for (int n = 1; n <= 7; ++n) {
+    const long r = projectionRecordNo(week, n);
+    ProjectionDay d = projection_.read(r);
+    const WeekLine& line = lines_[n - 1];
+    d.setDate(line.month, line.day, line.year);
+    d.setAvg(line.avg);
+    d.setProj(line.proj);
+    d.setMgr(line.mgr);
+    projection_.write(r, d);
+  }
+}
+
+void ProjectionUpdate::paintWeek() {
+  Screen& s = screen();
+  s.printAt(3, 1,
+            std::string("LN  DATE     DAY   ") + "AVG " + std::string(1, volumeMeasure_) +
+                "   PROJ    MGR");
+  for (int n = 1; n <= 7; ++n) {
+    const WeekLine& l = lines_[n - 1];
+    const std::string name = l.dayNumber > 0 ? dates::dayName(l.dayNumber) : "XXX";
+    const std::string text =
+        dayFirstDates_
+            ? printUsing(kWeekLineMaskDayFirst,
+                         {n, l.day, "-", l.month, "-", l.year, name, l.avg, l.proj, l.mgr})
+            : printUsing(kWeekLineMask, {n, l.month, l.day, l.year, name, l.avg, l.proj, l.mgr});
+    s.printAt(4 + n, 1, text);
+  }
+}
+
+void ProjectionUpdate::weekScreen(int week) {
+  for (;;) {
+    setCurrentLine(400);
+    paintTitle(titleBarProjection(storeTitle()));
+    if (newWeekBuilt_) {
+      newWeekBuilt_ = false;
+    } else {
+      loadWeek(week);
+    }
+    paintWeek();
+
+    int line = 0;
+    while (line == 0) {
+      setCurrentLine(420);
+      askField(pos(21, 1), kWeekPrompt, 1);
+      if (entryIsExit()) {
+        saveWeek(week);
+        return;
+      }
+      if (entry.Entry == "M") {
+        enterManagerHours();
+      } else if (entry.Entry == "C") {
+        changeBeginningDate();
+      } else if (entry.Entry == "D") {
+        line = pickDay();
+      } else {
+        entryErrorBox();
+      }
+    }
+    saveWeek(week);
+    dailyAverages(week, line, dates::weekday(lines_[line - 1].dayNumber));
+  }
+}
+
+void ProjectionUpdate::enterManagerHours() {
+  int n = 1;
+  for (;;) {
+    setCurrentLine(430);
+    askField(pos(4 + n, 36), "", 3);
+    if (entryIsExit()) return;
+    WeekLine& line = lines_[n - 1];
+    if (!entry.Entry.empty() && entry.EntryBack == 0)
+      line.mgr = static_cast<float>(val(entry.Entry));
+    screen().printAt(4 + n, 36, printUsing("###", {line.mgr}));
+    if (entry.EntryBack == 1) {
+      n = std::max(1, n - 1);
+    } else if (++n > 7) {
+      return;
+    }
+  }
+}
+
+void ProjectionUpdate::changeBeginningDate() {
+  setCurrentLine(440);
+  screen().printAt(21, 1, kBlankRow);
+  for (;;) {
+    const std::string date = dateEntry(pos(21, 1));
+    if (date == kNotEntered) return;
+    const float b = acceptedBeginningDate(date);
+    if (b > 0) {
+      // A moved week starts over from the history: no manager hours yet.
+      buildWeekLines(b);
+      showRebuiltLines();
+      return;
+    }
+    entryErrorBox();
+  }
+}
+
+int ProjectionUpdate::pickDay() {
+  setCurrentLine(450);
+  screen().printAt(21, 1, kBlankRow);
+  int n = 0;
+  for (;;) {
+    askField(pos(21, 1), "Enter LN number (1-7) for the date to project or F1 to exit: ", 1);
+    if (entryIsExit()) return 0;
+    const double v = val(entry.Entry);
+    if (v >= 1 && v <= 7 && v == basicInt(v)) {
+      n = static_cast<int>(v);
+      break;
+    }
+    entryErrorBox();
+  }
+  if (lines_[n - 1].dayNumber == 0) {
+    screen().printAt(21, 1, kBlankRow);
+    askField(
+        pos(21, 1),
+        "Line number " + entry.Entry + " contains an invalid date... Press enter to continue: ", 1);
+    return 0;
+  }
+  return n;
+}
+
+std::string ProjectionUpdate::dateEntry(int p) {
+  setCurrentLine(500);
+  const std::string sep = dayFirstDates_ ? "-" : "/";
+  const DatePart order[3] = {dayFirstDates_ ? kDay : kMonth, dayFirstDates_ ? kMonth : kDay, kYear};
+  std::string parts[3];
+  int f = 0;
+  while (f < 3) {
+    if (f == 0) {
+      askField(p, "Enter new beginning date........... ", 2);
+    } else {
+      askField(p + (f == 1 ? 38 : 41), sep, 2);
+    }
+    if (entryIsExit() || (entry.EntryBack == 1 && f == 0)) {
+      screen().locateP(p);
+      screen().print(kBlankRow);
+      return kNotEntered;
+    }
+    if (entry.EntryBack == 1) {
+      --f;
+      continue;
+    }
+    if (!partAllowed(order[f], val(entry.Entry))) {
+      entryErrorBox();
+      continue;
+    }
+    const std::string padded = "00" + entry.Entry;
+    parts[order[f]] = padded.substr(padded.size() - 2);
+    ++f;
+  }
+  return parts[kMonth] + "/" + parts[kDay] + "/" + parts[kYear];
+}
+
+float ProjectionUpdate::acceptedBeginningDate(const std::string& dateText) {
+  const double m = val(dateText.substr(0, 2));
+  const double d = val(dateText.substr(3, 2));
+  const double yy = val(dateText.substr(6, 2));
+  if (!partAllowed(kMonth, m) || !partAllowed(kDay, d) || !partAllowed(kYear, yy)) return 0;
+  return dates::dayNumber(dates::fullYear(static_cast<int>(yy)), static_cast<int>(m),
+                          static_cast<int>(d));
+}
+
+// ---- Daily averages -------------------------------------------------------------------------
+
+void ProjectionUpdate::dailyAverages(int week, int line, int weekday) {
+  setCurrentLine(600);
+  {
+    AveragesFile averages = openAveragesFile();
+    dayRecord_ = averages.read(averagesRecordNo(week, weekday));
+  }
+  dayDollars_ = 0;
+  dayTrans_ = 0;
+  for (int h = 1; h <= averages::kHours; ++h) {
+    hourDollars_[h - 1] = dayRecord_.dollars(h);
+    hourTrans_[h - 1] = static_cast<float>(dayRecord_.trans(h));
+    dayDollars_ += hourDollars_[h - 1];
+    dayTrans_ += hourTrans_[h - 1];
+  }
+  dayWeekday_ = weekday;
+
+  paintTitle(titleBarProjection("Maintain daily averages for  " + common.StoreName));
+  drawDay();
+  for (;;) {
+    setCurrentLine(610);
+    askField(pos(23, 11), "[H]ourly totals, [D]aily totals, [F1] exit: ", 1);
+    if (entryIsExit()) break;
+    if (entry.Entry == "H") {
+      editHours();
+    } else if (entry.Entry == "D" && dayDollars_ != 0 && dayTrans_ != 0) {
+      editDailyTotals();
+    } else {
+      // Also "D" while a day total is 0: the scaling ratios divide by the totals.
+      entryErrorBox();
+    }
+  }
+  leaveDailyAverages(week, line, weekday);
+}
+
+void ProjectionUpdate::drawDay() {
+  Screen& s = screen();
+  s.printAt(2, 1, "   DAY  : " + dates::dayName(static_cast<float>(dayWeekday_ - 1)));
+  s.printAt(
+      3, 1,
+      " Hour       Dollars       Trans" + std::string(15, ' ') + " Hour       Dollars       Trans");
+  s.printAt(4, 1, kDoubleLine);
+  for (int h = 1; h <= 12; ++h) {
+    s.printAt(4 + h, 1,
+              printUsing(kHourMask, {h, hourDollars_[h - 1], hourTrans_[h - 1], h + 12,
+                                     hourDollars_[h + 11], hourTrans_[h + 11]}));
+  }
+  s.printAt(17, 1, kDoubleLine);
+  showTotalsLine();
+}
+
+void ProjectionUpdate::showTotalsLine() {
+  const float check = dayTrans_ == 0 ? 0.0f : dayDollars_ / dayTrans_;
+  screen().printAt(18, 1, printUsing(kTotalsMask, {dayDollars_, dayTrans_, check}));
+}
+
+void ProjectionUpdate::editHours() {
+  Screen& s = screen();
+  int h = 1;
+  for (;;) {
+    setCurrentLine(620);
+    if (h > 24) h = 1;
+    if (h < 1) h = 24;
+    const int row = h <= 12 ? 4 + h : 4 + h - 12;
+    const int offset = h <= 12 ? 0 : 46;
+    const int dollarsCol = 13 + offset, transCol = 28 + offset;
+    float& dollars = hourDollars_[h - 1];
+    float& trans = hourTrans_[h - 1];
+
+    for (;;) {
+      // Dollars: with dollars as the measure, the hour's transactions follow in proportion,
+      // so the hour keeps its average check.
+      askField(pos(row, dollarsCol), "", 7);
+      bool exit = entryIsExit(), back = entry.EntryBack == 1, typed = !entry.Entry.empty();
+      if (typed && !exit && !back) {
+        const float old = dollars;
+        const float value = static_cast<float>(val(entry.Entry));
+        dayDollars_ = dayDollars_ - old + value;
+        dollars = value;
+        if (old != 0 && volumeMeasure_ != 'T') {
+          const float followed = trans * dollars / old;
+          dayTrans_ = dayTrans_ - trans + followed;
+          s.printAt(row, transCol, printUsing("####", {followed}));
+          trans = followed;
+        }
+      }
+      s.printAt(row, dollarsCol, printUsing("####.##", {dollars}));
+      if (back) {
+        --h;
+        break;
+      }
+      if (typed) showTotalsLine();
+      if (exit) return;
+
+      // Transactions: with transactions as the measure, the dollars follow instead.
+      askField(pos(row, transCol), "", 4);
+      exit = entryIsExit();
+      back = entry.EntryBack == 1;
+      typed = !entry.Entry.empty();
+      const bool took = typed && !exit && !back;
+      float old = 0;
+      if (took) {
+        old = trans;
+        const float value = static_cast<float>(val(entry.Entry));
+        dayTrans_ = dayTrans_ - old + value;
+        trans = value;
+      }
+      s.printAt(row, transCol, printUsing("####", {trans}));
+      if (back) continue;  // the dollars of the same hour again
+      if (took && old != 0 && volumeMeasure_ == 'T') {
+        const float followed = dollars * trans / old;
+        dayDollars_ = dayDollars_ - dollars + followed;
+        s.printAt(row, dollarsCol, printUsing("####.##", {followed}));
+        dollars = followed;
+      }
+      if (typed) showTotalsLine();
+      if (exit) return;
+      ++h;
+      break;
+    }
+  }
+}
+
+void ProjectionUpdate::scaleDay(float dollarsRatio, float transRatio) {
+  for (int h = 0; h < averages::kHours; ++h) {
+    hourDollars_[h] = hourDollars_[h] * dollarsRatio;
+    hourTrans_[h] = hourTrans_[h] * transRatio;
+  }
+  sumDay();
+  drawDay();
+}
+
+void ProjectionUpdate::sumDay() {
+  dayDollars_ = 0;
+  dayTrans_ = 0;
+  for (int h = 0; h < averages::kHours; ++h) {
+    dayDollars_ += hourDollars_[h];
+    dayTrans_ += hourTrans_[h];
+  }
+}
+
+void ProjectionUpdate::editDailyTotals() {
+  Screen& s = screen();
+  enum Step { kDollars, kTrans, kCheck };
+  Step step = kDollars;
+  // A total passed over (empty, F1 or a move-back) is shown again where the entry blanked it.
+  for (;;) {
+    setCurrentLine(630);
+    if (step == kDollars) {
+      // A new dollar total scales every hour, dollars and transactions alike: the average
+      // check stays.
+      askField(pos(18, 19), "", 8);
+      if (entry.Entry.empty() || entryIsExit() || entry.EntryBack == 1) {
+        s.printAt(18, 19, printUsing("#####.##", {dayDollars_}));
+        step = kTrans;
+        continue;
+      }
+      const float t = static_cast<float>(val(entry.Entry));
+      if (t < 0) {
+        entryErrorBox();
+        continue;
+      }
+      const float ratio = t / dayDollars_;
+      s.printAt(18, 19, printUsing("#####.##", {t}));
+      scaleDay(ratio, ratio);
+      return;
+    }
+    if (step == kTrans) {
+      askField(pos(18, 50), "", 6);
+      if (entry.EntryBack == 1) {
+        s.printAt(18, 50, printUsing("######", {dayTrans_}));
+        step = kDollars;
+        continue;
+      }
+      if (entry.Entry.empty() || entryIsExit()) {
+        s.printAt(18, 50, printUsing("######", {dayTrans_}));
+        step = kCheck;
+        continue;
+      }
+      const float t = static_cast<float>(val(entry.Entry));
+      if (t < 0) {
+        entryErrorBox();
+        continue;
+      }
+      const float ratio = t / dayTrans_;
+      s.printAt(18, 50, printUsing("######", {t}));
+      scaleDay(ratio, ratio);
+      return;
+    }
+    // A new average check keeps the dollars and sets the transactions to match.
+    askField(pos(18, 70), "", 7);
+    if (entry.Entry.empty() || entryIsExit() || entry.EntryBack == 1) {
+      s.printAt(18, 70, printUsing("####.##", {dayDollars_ / dayTrans_}));
+      if (entry.EntryBack == 1) {
+        step = kDollars;
+        continue;
+      }
+      return;
+    }
+    const float c = static_cast<float>(val(entry.Entry));
+    // A check of 0 would ask for a transaction total of dollars / 0: refused like a
+    // negative one.
+    if (c <= 0) {
+      entryErrorBox();
+      continue;
+    }
+    const float newTotal = dayDollars_ / c;
+    const float transRatio = newTotal / dayTrans_;
+    s.printAt(18, 70, printUsing("####.##", {dayDollars_ / newTotal}));
+    scaleDay(1.0f, transRatio);
+    return;
+  }
+}
+
+void ProjectionUpdate::leaveDailyAverages(int week, int line, int weekday) {
+  setCurrentLine(640);
+  for (int h = 1; h <= averages::kHours; ++h) {
+    dayRecord_.setDollars(h, hourDollars_[h - 1]);
+    dayRecord_.setTrans(h, hourTrans_[h - 1]);  // whole transactions in the file
+  }
+  AveragesFile averages = openAveragesFile();
+  averages.write(averagesRecordNo(week, weekday), dayRecord_);
+  screen().printAt(23, 1, kBlankRow);
+
+  setCurrentLine(650);
+  bool updateHistory = false;
+  if (common.HistoryMode != "z") {
+    entry.EntryNoExit = 1;  // the question must be answered
+    for (;;) {
+      askField(pos(23, 6),
+               "Do you wish these changes to update the history file? (Y=yes N=no): ", 1);
+      if (entry.Entry == "Y" || entry.Entry == "N") break;
+      entryErrorBox();
+    }
+    entry.EntryNoExit = 0;
+    updateHistory = entry.Entry == "Y";
+  }
+
+  setCurrentLine(660);
+  const long r = projectionRecordNo(week, line);
+  ProjectionDay day = projection_.read(r);
+  const float volume = volumeMeasure_ == 'T' ? dayTrans_ : dayDollars_;
+  if (updateHistory) {
+    HistoryFile history = openHistoryFile();
+    copyAveragesIntoHistory(averages, week, weekday, history);
+    historyTotal_ = historyTotals(history, volumeMeasure_);
+    day.setAvg(volume);
+  }
+  averages.close();
+  setCurrentLine(670);
+  day.setProj(volume);
+  projection_.write(r, day);
+}
+
+}  // namespace kv
