@@ -79,20 +79,16 @@ int pos(int row, int col) {
   return 80 * row + col - 1;
 }
 
-enum DatePart { kMonth, kDay, kYear };
+using dates::DatePart;
+
+// The index of a date part in the month, day, year order of a stored date.
+int at(DatePart part) {
+  return static_cast<int>(part);
+}
 
 // Whether a typed month, day or two-digit year is one the date entry takes.
 bool partAllowed(DatePart part, double value) {
-  switch (part) {
-    case kMonth:
-      return value >= 1 && value <= 12;
-    case kDay:
-      return value >= 1 && value <= 31;
-    case kYear:
-      return value >= 0 && value <= 99 && value == basicInt(value) &&
-             dates::acceptableEntryYear(static_cast<int>(value), kEarliestEntryYear);
-  }
-  return false;
+  return dates::entryPartAllowed(part, value, kEarliestEntryYear);
 }
 
 // Month, day and two-digit year of a day number.
@@ -119,7 +115,7 @@ std::string ProjectionUpdate::storeTitle() const {
 void ProjectionUpdate::run() {
   setCurrentLine(100);
   normalColor();
-  dayFirstDates_ = common.OptionFlags.size() >= 5 && common.OptionFlags[4] == 'I';
+  dayFirstDates_ = dates::dayFirstDates(common.OptionFlags);
   readStoreSettings();
   setCurrentLine(150);
   projection_ = openProjectionFile();
@@ -439,7 +435,8 @@ int ProjectionUpdate::pickDay() {
 std::string ProjectionUpdate::dateEntry(int p) {
   setCurrentLine(500);
   const std::string sep = dayFirstDates_ ? "-" : "/";
-  const DatePart order[3] = {dayFirstDates_ ? kDay : kMonth, dayFirstDates_ ? kMonth : kDay, kYear};
+  const DatePart order[3] = {dayFirstDates_ ? DatePart::Day : DatePart::Month,
+                             dayFirstDates_ ? DatePart::Month : DatePart::Day, DatePart::Year};
   std::string parts[3];
   int f = 0;
   while (f < 3) {
@@ -462,17 +459,20 @@ std::string ProjectionUpdate::dateEntry(int p) {
       continue;
     }
     const std::string padded = "00" + entry.Entry;
-    parts[order[f]] = padded.substr(padded.size() - 2);
+    parts[at(order[f])] = padded.substr(padded.size() - 2);
     ++f;
   }
-  return parts[kMonth] + "/" + parts[kDay] + "/" + parts[kYear];
+  return parts[at(DatePart::Month)] + "/" + parts[at(DatePart::Day)] + "/" +
+         parts[at(DatePart::Year)];
 }
 
 float ProjectionUpdate::acceptedBeginningDate(const std::string& dateText) {
   const double m = val(dateText.substr(0, 2));
   const double d = val(dateText.substr(3, 2));
   const double yy = val(dateText.substr(6, 2));
-  if (!partAllowed(kMonth, m) || !partAllowed(kDay, d) || !partAllowed(kYear, yy)) return 0;
+  if (!partAllowed(DatePart::Month, m) || !partAllowed(DatePart::Day, d) ||
+      !partAllowed(DatePart::Year, yy))
+    return 0;
   return dates::dayNumber(dates::fullYear(static_cast<int>(yy)), static_cast<int>(m),
                           static_cast<int>(d));
 }

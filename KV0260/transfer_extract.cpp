@@ -43,23 +43,19 @@ const std::string kInvalidEntry = "Invalid entry...";
 constexpr int kEarliestEntryYear = 1986;
 
 bool dayFirstDates() {
-  return common.OptionFlags.size() >= 5 && common.OptionFlags[4] == 'I';
+  return dates::dayFirstDates(common.OptionFlags);
 }
 
-enum DatePart { kMonth, kDay, kYear };
+using dates::DatePart;
 
-// Whether a typed month, day or year is one the date entry takes.
+// The index of a date part in the month, day, year order of a stored date.
+int at(DatePart part) {
+  return static_cast<int>(part);
+}
+
+// Whether a typed month, day or two-digit year is one the date entry takes.
 bool partAllowed(DatePart part, double value) {
-  switch (part) {
-    case kMonth:
-      return value >= 1 && value <= 12;
-    case kDay:
-      return value >= 1 && value <= 31;
-    case kYear:
-      return value >= 0 && value <= 99 && value == basicInt(value) &&
-             dates::acceptableEntryYear(static_cast<int>(value), kEarliestEntryYear);
-  }
-  return false;
+  return dates::entryPartAllowed(part, value, kEarliestEntryYear);
 }
 
 }  // namespace
@@ -170,9 +166,12 @@ void KV0260::enterDates() {
 std::string KV0260::editDate(const std::string& prompt, int row, int col, std::string dateText) {
   const bool dayFirst = dayFirstDates();
   std::string parts[3] = {dateText.substr(0, 2), dateText.substr(3, 2), dateText.substr(6, 2)};
-  const DatePart order[3] = {dayFirst ? kDay : kMonth, dayFirst ? kMonth : kDay, kYear};
+  const DatePart order[3] = {dayFirst ? DatePart::Day : DatePart::Month,
+                             dayFirst ? DatePart::Month : DatePart::Day, DatePart::Year};
   const char sep = dayFirst ? '-' : '/';
-  auto shown = [&] { return parts[order[0]] + sep + parts[order[1]] + sep + parts[order[2]]; };
+  auto shown = [&] {
+    return parts[at(order[0])] + sep + parts[at(order[1])] + sep + parts[at(order[2])];
+  };
   const int fieldCol = col + static_cast<int>(prompt.size()) + 1;  // first field; then +3, +6
 
   screen().printAt(row, col, prompt + " " + shown());
@@ -188,7 +187,7 @@ std::string KV0260::editDate(const std::string& prompt, int row, int col, std::s
       if (entry.EntryBack == 1) {
         // Stepping back keeps the field's value; the first field of the month-first form is
         // the way out of the program, the day-first form's first field is simply taken again.
-        screen().printAt(row, c, parts[part]);
+        screen().printAt(row, c, parts[at(part)]);
         if (i > 0) {
           --i;
         } else if (!dayFirst) {
@@ -202,12 +201,13 @@ std::string KV0260::editDate(const std::string& prompt, int row, int col, std::s
           entryErrorBox(kInvalidEntry);
           continue;
         }
-        parts[part] = dates::zeroPadded(static_cast<int>(value), 2);
+        parts[at(part)] = dates::zeroPadded(static_cast<int>(value), 2);
       }
-      screen().printAt(row, c, parts[part]);
+      screen().printAt(row, c, parts[at(part)]);
       ++i;
     }
-    const std::string result = parts[kMonth] + "/" + parts[kDay] + "/" + parts[kYear];
+    const std::string result = parts[at(DatePart::Month)] + "/" + parts[at(DatePart::Day)] + "/" +
+                               parts[at(DatePart::Year)];
     if (dateAllowed(result)) return result;
     // A date before the first day of the file (or one kept from a proposal that is no day at
     // all) would make the extract read records that do not exist: the date is entered again.
@@ -219,7 +219,8 @@ std::string KV0260::editDate(const std::string& prompt, int row, int col, std::s
 bool KV0260::dateAllowed(const std::string& text) const {
   const double month = val(text.substr(0, 2)), day = val(text.substr(3, 2)),
                year = val(text.substr(6, 2));
-  if (!partAllowed(kMonth, month) || !partAllowed(kDay, day) || !partAllowed(kYear, year))
+  if (!partAllowed(DatePart::Month, month) || !partAllowed(DatePart::Day, day) ||
+      !partAllowed(DatePart::Year, year))
     return false;
   return BaseDay == 0 || dayOfText(text) >= BaseDay;
 }

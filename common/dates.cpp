@@ -1,9 +1,8 @@
 #include "common/dates.h"
 
-#include "common/numbers.h"
-
 #include <cmath>
 
+#include "common/numbers.h"
 #include "common/run_error.h"
 
 namespace kv::dates {
@@ -97,7 +96,7 @@ std::string displayDate(const std::string& text, const std::string& optionFlags,
   const std::string first = mid(text, 1, 2);
   const std::string second = mid(text, k + 3, 2);
   const std::string rest = mid(text, 2 * k + 5);
-  if (optionFlags.size() >= 5 && optionFlags[4] == 'I') {
+  if (dayFirstDates(optionFlags)) {
     const std::string s = k == 1 ? "-" : "";
     return second + s + first + s + rest;
   }
@@ -125,6 +124,23 @@ int twoDigitYear(int year) {
 
 bool acceptableEntryYear(int yy, int threshold) {
   return yy >= 1 && yy <= 99 && fullYear(yy) >= threshold;
+}
+
+bool entryPartAllowed(DatePart part, double value, int yearThreshold) {
+  switch (part) {
+    case DatePart::Month:
+      return value >= 1 && value <= 12;
+    case DatePart::Day:
+      return value >= 1 && value <= 31;
+    case DatePart::Year:
+      return value >= 0 && value <= 99 && value == std::floor(value) &&
+             acceptableEntryYear(static_cast<int>(value), yearThreshold);
+  }
+  return false;
+}
+
+bool dayFirstDates(const std::string& optionFlags) {
+  return optionFlags.size() >= 5 && optionFlags[4] == 'I';
 }
 
 }  // namespace kv::dates

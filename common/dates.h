@@ -72,4 +72,14 @@ int twoDigitYear(int year);
 /// 00 marks an undefined day in an empty record.
 bool acceptableEntryYear(int yy, int threshold);
 
+/// The part of a date that one field of a date entry holds.
+enum class DatePart { Month, Day, Year };
+
+/// Whether a value typed into a date field is taken: a month 1..12, a day 1..31, or a whole
+/// two-digit year that acceptableEntryYear(yy, yearThreshold) accepts.
+bool entryPartAllowed(DatePart part, double value, int yearThreshold);
+
+/// True when dates are shown and entered day first: character 5 of OptionFlags is "I".
+bool dayFirstDates(const std::string& optionFlags);
+
 }  // namespace kv::dates

@@ -215,5 +215,28 @@ TEST(DatesTwoDigitYears, EntryThresholds) {
   }
 }
 
+TEST(DatesEntry, PartsADateFieldTakes) {
+  static const struct {
+    DatePart part;
+    double value;
+    int threshold;
+    bool allowed;
+  } cases[] = {
+      {DatePart::Month, 1, 1984, true},   {DatePart::Month, 12, 1984, true},
+      {DatePart::Month, 0, 1984, false},  {DatePart::Month, 13, 1984, false},
+      {DatePart::Day, 31, 1984, true},    {DatePart::Day, 32, 1984, false},
+      {DatePart::Day, 0, 1984, false},    {DatePart::Year, 26, 1986, true},
+      {DatePart::Year, 84, 1984, true},   {DatePart::Year, 85, 1986, false},
+      {DatePart::Year, 0, 1984, false},   {DatePart::Year, 7.5, 1984, false},
+      {DatePart::Year, 100, 1984, false}, {DatePart::Year, -1, 1984, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(entryPartAllowed(c.part, c.value, c.threshold), c.allowed)
+        << static_cast<int>(c.part) << " " << c.value << " " << c.threshold;
+  EXPECT_TRUE(dayFirstDates("    I"));
+  EXPECT_FALSE(dayFirstDates("    i"));
+  EXPECT_FALSE(dayFirstDates("I"));
+}
+
 }  // namespace
 }  // namespace kv::dates
