@@ -380,8 +380,16 @@ void ProjectionUpdate::enterManagerHours() {
     askField(pos(4 + n, 36), "", 3);
     if (entryIsExit()) return;
     WeekLine& line = lines_[n - 1];
-    if (!entry.Entry.empty() && entry.EntryBack == 0)
-      line.mgr = static_cast<float>(val(entry.Entry));
+    if (!entry.Entry.empty() && entry.EntryBack == 0) {
+      // The hours go into a 2-byte field: an entry such as "1E5" that it cannot hold is refused
+      // here rather than failing when the week is saved.
+      const double hours = val(entry.Entry);
+      if (hours < -32768 || hours > 32767) {
+        entryErrorBox();
+        continue;
+      }
+      line.mgr = static_cast<float>(hours);
+    }
     screen().printAt(4 + n, 36, printUsing("###", {line.mgr}));
     if (entry.EntryBack == 1) {
       n = std::max(1, n - 1);

@@ -517,6 +517,15 @@ TEST(KV0206WeekScreen, ManagerHoursAreSavedWithTheWeek) {
   for (int r = 4; r <= 28; ++r) EXPECT_EQ(s.proj(r), fourWeeksRecord(r)) << r;
 }
 
+TEST(KV0206WeekScreen, ManagerHoursTheFieldCannotHoldAreRefused) {
+  Install s;
+  s.withFourWeeks();
+  // "1E5" reads as 100000, which the 2-byte field cannot hold: the error box, then 7 is taken.
+  EXPECT_EQ(s.run("KV0206", "<Enter>M1E5<Esc>7<Enter><F1><F1>"), 3);
+  EXPECT_NE(s.screens().find("Data entry error [ 1E5 ]"), std::string::npos);
+  EXPECT_EQ(s.proj(1), withLine(fourWeeksRecord(1), "120126", 1001, 2001, 7));
+}
+
 TEST(KV0206WeekScreen, ChangeOfBeginningDateRebuildsTheLines) {
   static const struct {
     const char* flags;
