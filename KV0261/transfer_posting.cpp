@@ -1,0 +1,409 @@
+// General-ledger transfer posting.
+//
+// Step numbers (line labels of the error log):
+//   100  start: company number, saved store, mode
+//   200  store control look-up for the ledger user number
+//   210  store or ledger user failure screens
+//   300  unposted-batch check: company control file
+//   310  unposted question
+//   320  user control file: period and last batch number
+//   400  transfer file loaded
+//   410  page heading
+//   420  section header
+//   430  account line
+//   440  section end and balance test
+//   450  out-of-balance message
+//   500  journal batch: work files emptied
+//   510  both control files flagged unposted
+//   520  batch header entry
+//   530  batch detail entries
+//   540  last detail record, end of the printout
+//   900  end of job
+#include "KV0261/transfer_posting.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/clock.h"
+#include "common/common_block.h"
+#include "common/field_entry.h"
+#include "common/numbers.h"
+#include "common/print_using.h"
+#include "common/printer.h"
+#include "common/record_file.h"
+#include "common/run_error.h"
+#include "common/screen.h"
+#include "formats/gl_files.h"
+#include "formats/store.h"
+
+using namespace kv;
+
+namespace {
+
+// Subscript out of range: more journal lines than the emptied work records hold.
+constexpr int kSubscriptOutOfRange = 9;
+
+// The largest section the report expects on a page before it starts a new one.
+constexpr int kPageLines = 55;
+
+// The balance test allows what floating-point sums leave over, never a whole cent: the
+// threshold is the single-precision 0.01, which lies just below one cent.
+const double kBalanceTolerance = static_cast<double>(0.01f);
+
+const char* const kColumnHeader =
+    "    Acct # Description                                Debits   Credits";
+const char* const kAccountFormat =
+    "########## \\               \\                       ######.## ######.##";
+const char* const kTotalsFormat =
+    "Totals                                             ######.## ######.##";
+const char* const kTotalsRule =
+    "                                                   ========= =========";
+const char* const kHeadingFormat =
+    "\\        \\    KVT General Ledger Transfer \\     \\    Store: \\ \\  Page ##";
+const char* const kBatchLineFormat = "#####  ####.##   ###,###.##   !";
+const char* const kNotInBalance =
+    "************ Warning Not In Balence.  No Posting Allowed *************";
+
+int colorFg() {
+  return static_cast<int>(common.ColorFg);
+}
+int colorBg() {
+  return static_cast<int>(common.ColorBg);
+}
+
+// Characters from..from+n-1 (1-based) of a text, as much of them as it has.
+std::string mid(const std::string& text, size_t from, size_t n) {
+  return from - 1 < text.size() ? text.substr(from - 1, n) : "";
+}
+
+}  // namespace
+
+void KV0261::run() {
+  setCurrentLine(100);
+  normalColor();
+  screen().cls();
+  // The ledger company number travels on in the common block.
+  common.EntryCode = "01";
+  company_ = common.EntryCode;
+  savedStoreName_ = common.StoreName;
+  savedStoreNo_ = common.StoreNo;
+  savedStoreRec_ = common.StoreRec;
+  posting_ = common.MenuFunc == 1;
+  modeText_ = posting_ ? "Posting" : "Review";
+
+  if (!findGlUser()) endOfJob();
+  if (posting_ && !checkUnposted()) endOfJob();
+  if (!printReport()) endOfJob();
+  if (posting_ && !outOfBalance_) {
+    postBatch();
+    endOfJob();
+  }
+  printer().endReport();
+  if (outOfBalance_) {
+    setCurrentLine(450);
+    screen().printAt(10, 10, "An Out Of Balence error has occured");
+    screen().printAt(12, 20, "  No Posting can occur");
+    fiveSecondWait();
+  }
+  endOfJob();
+}
+
+// ---- Frame and checks -----------------------------------------------------------------------
+
+void KV0261::waitScreen(const std::string& text) {
+  const std::string message = "\x11" + text + "\x10";
+  const std::string frame = "\xB3" + std::string(message.size(), ' ') + "\xB3";
+  const uint8_t bar = attribute(colorBg(), colorFg());
+  screen().printAt(1, 1, titleBar("KVT General Ledger Transfer"), bar);
+  screen().printAt(24, 1, titleBar(""), bar);
+  screen().printAt(10, 18, "       " + frame + "       ", attribute(colorFg() + 8, colorBg()));
+  screen().printAt(10, 26, message, attribute(colorFg() + 24, colorBg()));
+  normalColor();    // the cursor stays right after the message
+  screen().show();  // the manager sees what the program is busy with
+}
+
+void KV0261::fiveSecondWait() {
+  screen().pause(5.0);
+}
+
+void KV0261::showFailure(const std::string& reason, const std::string& outcome) {
+  setCurrentLine(210);
+  normalColor();
+  screen().cls();
+  screen().printAt(10, 10, reason);
+  screen().printAt(12, 20, outcome);
+  fiveSecondWait();
+}
+
+bool KV0261::findGlUser() {
+  setCurrentLine(200);
+  waitScreen("-Loading Store Control File-");
+  const auto found = findStore(common.StoreNo);
+  if (!found) {
+    showFailure("This Store Not Found in the store control file", "      Run Aborted");
+    return false;
+  }
+  glUserNo_ = found->store.glUserNo();
+  if (val(glUserNo_) == 0) {
+    showFailure("No GL User Number has been assigned for Store # " + common.StoreNo,
+                "      Run Aborted");
+    return false;
+  }
+  return true;
+}
+
+bool KV0261::checkUnposted() {
+  setCurrentLine(300);
+  waitScreen("-Checking Lomb For Unposted-");
+  GlCompanyControlFile control = openGlCompanyControlFile();
+  const long recordNo = glCompanyRecordNo(company_);
+  GlCompanyControl record = control.read(recordNo);
+  if (record.unposted() != '0') {
+    // A batch is still waiting in the work files: posting now would overwrite it.
+    setCurrentLine(310);
+    for (;;) {
+      normalColor();
+      screen().cls();
+      askField(81, "UNPOSTED TRANSACTIONS ON DISK - CONTINUE? Y=YES, N=NO ", 1);
+      if (entry.Entry == "N") {
+        closeAllFiles();
+        return false;
+      }
+      if (entry.Entry == "Y") break;
+    }
+    record.setUnposted('0');
+    control.write(recordNo, record);
+  }
+  control.close();
+
+  setCurrentLine(320);
+  GlUserControlFile user = openGlUserControlFile(glUserNo_);
+  const GlUserControl userRecord = user.read(1);
+  batchPeriod_ = userRecord.period() + 1;
+  lastBatch_ = userRecord.lastBatch();
+  user.close();
+  return true;
+}
+
+void KV0261::scrollUpOneRow() {
+  // A line feed on the last row of the text area (rows 1-24) moves those rows up by one;
+  // the row that comes in is blank in the current colours.
+  Screen& s = screen();
+  for (int r = 1; r < 24; ++r)
+    for (int c = 1; c <= kCols; ++c) s.setCell(r, c, s.cell(r + 1, c));
+  for (int c = 1; c <= kCols; ++c) s.setCell(24, c, Cell{' ', s.attr()});
+  s.locate(24, 1);
+}
+
+void KV0261::endOfJob() {
+  setCurrentLine(900);
+  closeAllFiles();
+  normalColor();
+  screen().cls();
+  screen().printAt(1, 1, "END OF JOB - G/L XFER");
+  screen().color(colorFg() + 8, colorBg());
+  screen().printAt(24, 1, "\xB3        \xB3");
+  scrollUpOneRow();
+  screen().color(colorFg() + 24, colorBg());
+  screen().printAt(23, 2, "\x11-Wait-\x10");
+  normalColor();
+  screen().show();
+  closeAllFiles();
+  common.StoreName = savedStoreName_;
+  common.StoreNo = savedStoreNo_;
+  common.StoreRec = savedStoreRec_;
+  handOver("KV0000");
+}
+
+// ---- The transfer report --------------------------------------------------------------------
+
+bool KV0261::printReport() {
+  setCurrentLine(400);
+  waitScreen("-Loading Transfer File-");
+  const auto sections = loadTransferFile(transferFileName());
+  if (!sections) {
+    screen().print("Transfer File Not Valid");
+    fiveSecondWait();
+    return false;
+  }
+  if (sections->empty())
+    throw RunError(err::kInputPastEnd, 400, "the transfer file holds no section");
+  bool first = true;
+  for (const TransferSection& section : *sections) {
+    sectionHeader(section, first);
+    first = false;
+    for (const TransferLine& line : section.lines) accountLine(line);
+  }
+  sectionEnd();
+  return true;
+}
+
+void KV0261::pageHeading() {
+  setCurrentLine(410);
+  ++page_;
+  lineCount_ = 5;
+  printer().printLine(
+      printUsing(kHeadingFormat, {clock::systemDateText(), modeText_, common.StoreNo, page_}));
+  printer().printLine();
+  printer().printLine();
+}
+
+void KV0261::sectionHeader(const TransferSection& section, bool first) {
+  if (first) {
+    pageHeading();
+    firstDate_ = section.date;
+  } else {
+    sectionEnd();
+  }
+  setCurrentLine(420);
+  if (section.date == "Totals")
+    inTotals_ = true;
+  else
+    lastDate_ = section.date;
+  // The largest section so far is the estimate of how much room the next one needs.
+  if (largestSection_ + lineCount_ > kPageLines) {
+    printer().print("\x0C");
+    pageHeading();
+    setCurrentLine(420);
+  }
+  printer().printLine("    KVT Transfer for " + section.date);
+  printer().printLine(kColumnHeader);
+  debitTotal_ = 0;
+  creditTotal_ = 0;
+  sectionLines_ = 0;
+  printer().printLine();
+}
+
+void KV0261::accountLine(const TransferLine& line) {
+  setCurrentLine(430);
+  const double account = val(line.account);
+  std::string side = line.side;
+  double amount = line.amount;
+  double debit = 0;
+  double credit = 0;
+  // Credits are carried as negative numbers; a negative amount changes the line's side, so
+  // that after this the amount is never negative.
+  if (side == "C") {
+    if (amount < 0) {
+      side = "D";
+      amount = -amount;
+    } else {
+      credit = -amount;
+      creditTotal_ += credit;
+    }
+  }
+  if (side == "D") {
+    if (amount < 0) {
+      side = "C";
+      credit = amount;
+      creditTotal_ += credit;
+      amount = -amount;
+    } else {
+      debit = amount;
+      debitTotal_ += debit;
+    }
+  }
+  if (amount != 0) {
+    printer().printLine(printUsing(kAccountFormat, {account, line.description, debit, credit}));
+    ++sectionLines_;
+    largestSection_ = std::max(largestSection_, sectionLines_);
+  }
+  // Zero lines of the totals are kept too; the posting passes over them.
+  if (inTotals_) totals_.push_back({side, amount * 100, static_cast<float>(account)});
+}
+
+void KV0261::sectionEnd() {
+  setCurrentLine(440);
+  printer().printLine(std::string(70, '-'));
+  printer().printLine(printUsing(kTotalsFormat, {debitTotal_, creditTotal_}));
+  printer().printLine(kTotalsRule);
+  printer().printLine();
+  lineCount_ += sectionLines_ + 6;
+  // Every section decides the flag anew; the totals section, which comes last, decides
+  // whether the batch may be posted.
+  if (std::fabs(debitTotal_ + creditTotal_) > kBalanceTolerance) {
+    outOfBalance_ = true;
+    printer().printLine(kNotInBalance);
+    printer().printLine();
+    lineCount_ += 2;
+  } else {
+    outOfBalance_ = false;
+  }
+}
+
+// ---- The journal batch ----------------------------------------------------------------------
+
+void KV0261::postBatch() {
+  setCurrentLine(500);
+  waitScreen("-Transfering Totals to LOMB-");
+  // The work files hold ten detail records; refuse, before anything is written, a batch
+  // that would not fit in them rather than leave lines where the package does not look.
+  const auto journalLines = std::count_if(
+      totals_.begin(), totals_.end(), [](const TotalsLine& t) { return std::fabs(t.cents) >= 1; });
+  if (journalLines > gl_files::kWorkRecords * gl_files::kDetailEntries)
+    throw RunError(kSubscriptOutOfRange, 500,
+                   std::to_string(journalLines) + " journal lines do not fit the work file");
+
+  GlBatchHeaderFile header = openGlBatchHeaderFile(company_);
+  emptyBatchHeaderFile(header);
+  GlBatchDetailFile detail = openGlBatchDetailFile(company_);
+  emptyBatchDetailFile(detail);
+
+  // Both control files say a batch is waiting, and which ledger user sent it.
+  setCurrentLine(510);
+  GlUserControlFile user = openGlUserControlFile(glUserNo_);
+  GlUserControl userRecord = user.read(1);
+  userRecord.setUnposted('1');
+  userRecord.setUserNo(glUserNo_);
+  user.write(1, userRecord);
+  user.close();
+  GlCompanyControlFile control = openGlCompanyControlFile();
+  const long companyRecordNo = glCompanyRecordNo(company_);
+  GlCompanyControl companyRecord = control.read(companyRecordNo);
+  companyRecord.setUnposted('1');
+  companyRecord.setLastUser(glUserNo_);
+  control.write(companyRecordNo, companyRecord);
+  control.close();
+
+  setCurrentLine(520);
+  const double batchNo = lastBatch_ + 1;
+  const std::string description = mid(common.StoreNo, 2, 2) + " " + firstDate_ + "-" + lastDate_;
+  const std::string today = clock::systemDateText();  // MM-DD-YYYY
+  const std::string mmddyy = today.substr(0, 2) + today.substr(3, 2) + today.substr(8, 2);
+  GlBatchHeaderRecord headerRecord = header.read(1);
+  headerRecord.setHeader(1, {batchNo, description, mmddyy, mmddyy.substr(0, 4), batchPeriod_});
+  header.write(1, headerRecord);
+  header.close();
+  printer().printLine();
+  printer().printLine(description);
+
+  setCurrentLine(530);
+  long recordNo = 1;
+  int index = 0;
+  GlBatchDetailRecord detailRecord = detail.read(recordNo);
+  for (const TotalsLine& line : totals_) {
+    if (std::fabs(line.cents) < 1) continue;  // nothing to post below one cent
+    const char side = line.side.empty() ? ' ' : line.side[0];
+    detailRecord.setDetail(index + 1, {batchNo, line.account, side, glWholeCents(line.cents)});
+    printer().printLine(printUsing(kBatchLineFormat,
+                                   {batchNo, line.account / 100.0f, line.cents / 100, line.side}));
+    ++index;
+    if (index > gl_files::kDetailEntries - 1) {
+      // The record is full: write it and start the next one empty. A full last work
+      // record ends the batch (the check above left no line for an eleventh).
+      detail.write(recordNo, detailRecord);
+      if (recordNo < gl_files::kWorkRecords) {
+        ++recordNo;
+        index = 0;
+        detailRecord = detail.read(recordNo);
+        for (int k = 1; k <= gl_files::kDetailEntries; ++k) detailRecord.setEmpty(k);
+        detail.write(recordNo, detailRecord);
+      }
+    }
+  }
+  setCurrentLine(540);
+  detail.write(recordNo, detailRecord);
+  detail.close();
+  printer().print("\x0C");
+  printer().endReport();
+}

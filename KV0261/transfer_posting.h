@@ -1,0 +1,66 @@
+// General-ledger transfer posting: the second half of the ledger transfer. The extract has
+// written the store's transfer file; this program prints it with a balance test per section
+// and, when the manager runs it for posting and the totals balance, writes the totals as one
+// journal batch into the accounting package's ledger work files. In review mode the package's
+// files are neither read nor written.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/program.h"
+#include "formats/gl_transfer.h"
+
+class KV0261 : public kv::Program {
+ public:
+  void run() override;
+
+ private:
+  /// A line of the totals section as it is posted: side and amount after the sign rule.
+  struct TotalsLine {
+    std::string side;  // "D" or "C" (anything else as the file gave it)
+    double cents;      // the amount times 100, never negative
+    float account;     // the ledger account number
+  };
+
+  // Frame and checks.
+  bool findGlUser();
+  bool checkUnposted();
+  [[noreturn]] void endOfJob();
+  void waitScreen(const std::string& text);
+  void fiveSecondWait();
+  void showFailure(const std::string& reason, const std::string& outcome);
+  void scrollUpOneRow();
+
+  // The transfer report.
+  bool printReport();
+  void pageHeading();
+  void sectionHeader(const kv::TransferSection& section, bool first);
+  void accountLine(const kv::TransferLine& line);
+  void sectionEnd();
+
+  // The journal batch.
+  void postBatch();
+
+  bool posting_ = false;
+  std::string modeText_;
+  std::string company_;  // the ledger company number, "01"
+  std::string glUserNo_;
+  double batchPeriod_ = 0;
+  double lastBatch_ = 0;
+  std::string savedStoreName_;
+  std::string savedStoreNo_;
+  float savedStoreRec_ = 0;
+
+  int page_ = 0;
+  int lineCount_ = 0;
+  int largestSection_ = 0;
+  std::string firstDate_;
+  std::string lastDate_;
+  bool inTotals_ = false;
+  bool outOfBalance_ = false;
+  double debitTotal_ = 0;
+  double creditTotal_ = 0;
+  int sectionLines_ = 0;
+  std::vector<TotalsLine> totals_;
+};

@@ -1,0 +1,616 @@
+// The general-ledger transfer posting end to end: the transfer report with its balance test,
+// the journal batch in the accounting package's work files, the unposted-batch question, the
+// failure screens and the end of job.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/numbers.h"
+#include "formats/gl_files.h"
+#include "formats/layout.h"
+#include "formats/store.h"
+#include "tests/scenario.h"
+
+namespace kvtest {
+namespace {
+
+// ---- Expected printer lines ------------------------------------------------------------------
+
+std::string L(const std::string& s = "") {
+  return s + "\r\n";
+}
+std::string rjust(const std::string& s, size_t n) {
+  return std::string(n > s.size() ? n - s.size() : 0, ' ') + s;
+}
+std::string ljust(std::string s, size_t n) {
+  s.resize(n, ' ');
+  return s;
+}
+std::string sp(size_t n) {
+  return std::string(n, ' ');
+}
+
+std::string heading(const std::string& mode, int page) {
+  return L("12-22-2026    KVT General Ledger Transfer " + ljust(mode, 7) + "    Store: 001  Page " +
+           rjust(std::to_string(page), 2)) +
+         L() + L();
+}
+std::string sectionTop(const std::string& date) {
+  return L("    KVT Transfer for " + date) +
+         L("    Acct # Description                                Debits   Credits") + L();
+}
+std::string reportLine(const std::string& account, const std::string& description,
+                       const std::string& debit, const std::string& credit) {
+  return L(rjust(account, 10) + " " + ljust(description, 17) + sp(23) + rjust(debit, 9) + " " +
+           rjust(credit, 9));
+}
+std::string sectionEnd(const std::string& debits, const std::string& credits) {
+  return L(std::string(70, '-')) +
+         L("Totals" + sp(45) + rjust(debits, 9) + " " + rjust(credits, 9)) +
+         L(sp(51) + "========= =========") + L();
+}
+const std::string kWarning =
+    L("************ Warning Not In Balence.  No Posting Allowed *************") + L();
+std::string batchLine(const std::string& account, const std::string& amount, char side) {
+  return L("   18  " + rjust(account, 7) + "   " + rjust(amount, 10) + "   " + side);
+}
+
+// ---- Fixtures ------------------------------------------------------------------------------
+
+std::string bytesOf(const kv::Record& r) {
+  return std::string(r.bytes().begin(), r.bytes().end());
+}
+
+/// Store control file: one record per (store number, ledger user number).
+void writeStores(Scenario& s, const std::vector<std::pair<std::string, std::string>>& stores) {
+  std::string file;
+  for (const auto& [no, glUser] : stores) {
+    kv::StoreRecord r;
+    r.rec.setText(kv::store_field::StoreNo, no);
+    r.rec.setText(kv::store_field::GlUserNo, glUser);
+    r.rec.setText(kv::store_field::StoreName, "MAIN ST");
+    file += bytesOf(r.rec);
+  }
+  writeFile(s.data("KVD050"), file);
+}
+
+std::string transferHeader(const std::string& date) {
+  return "\"*\",\"" + date + "\",\"001\"\r\n";
+}
+/// An account line as the extract writes it; `amount` is the number's text ("150", "-20").
+std::string transferLine(const std::string& description, const std::string& side,
+                         const std::string& account, const std::string& amount) {
+  return "\"" + ljust(description, 20) + "\",\"" + side + "\",\"" + ljust(account, 10) + "\"," +
+         (amount[0] == '-' ? "" : " ") + amount + " \r\n";
+}
+
+/// Two days and the totals, in balance: the second day's over/short is a credit of -20.00,
+/// which the report shows as a debit.
+std::string balancedTransfer() {
+  std::string t;
+  t += transferHeader("12/01/26");
+  t += transferLine("CASH SALES", "C", "401000", "150");
+  t += transferLine("CASH DEPOSIT", "D", "101000", "150");
+  t += transferLine("OVER SHORT", "C", "409000", "0");
+  t += transferLine("MEMO", "X", "999000", "5");  // neither side: printed with both columns 0
+  t += transferHeader("12/02/26");
+  t += transferLine("CASH SALES", "C", "401000", "200.5");
+  t += transferLine("CASH DEPOSIT", "D", "101000", "180.5");
+  t += transferLine("OVER SHORT", "C", "409000", "-20");
+  t += transferHeader("Totals");
+  t += transferLine("CASH SALES", "C", "401000", "350.5");
+  t += transferLine("CASH DEPOSIT", "D", "101000", "330.5");
+  t += transferLine("OVER SHORT", "C", "409000", "-20");
+  return t;
+}
+
+std::string balancedReport(const std::string& mode) {
+  return heading(mode, 1) + sectionTop("12/01/26") +
+         reportLine("401000", "CASH SALES", "0.00", "-150.00") +
+         reportLine("101000", "CASH DEPOSIT", "150.00", "0.00") +
+         reportLine("999000", "MEMO", "0.00", "0.00") + sectionEnd("150.00", "-150.00") +
+         sectionTop("12/02/26") + reportLine("401000", "CASH SALES", "0.00", "-200.50") +
+         reportLine("101000", "CASH DEPOSIT", "180.50", "0.00") +
+         reportLine("409000", "OVER SHORT", "20.00", "0.00") + sectionEnd("200.50", "-200.50") +
+         sectionTop("Totals") + reportLine("401000", "CASH SALES", "0.00", "-350.50") +
+         reportLine("101000", "CASH DEPOSIT", "330.50", "0.00") +
+         reportLine("409000", "OVER SHORT", "20.00", "0.00") + sectionEnd("350.50", "-350.50");
+}
+
+// The accounting package's own bytes around the fields the posting uses, so that the tests
+// see them kept.
+const std::string kOldHeaderRecord = std::string(252, 'h') + "LOMB";
+const std::string kOldDetailRecord = std::string(247, 'd') + "LOMBLOMBL";
+
+/// The package's ledger files for company "01" and ledger user "005": the company control
+/// file with the given unposted flag, the user control file at period 5 after batch 17, and
+/// work files still holding an old batch.
+void writeLomb(Scenario& s, const std::string& companyFlag) {
+  kv::Record company(kv::glCompanyControlLayout(),
+                     std::vector<uint8_t>(256, static_cast<uint8_t>('c')));
+  company.setText(kv::gl_company::kLastUser, "003");
+  company.setText(kv::gl_company::kUnposted, companyFlag);
+  writeFile(s.acct("GLW000"), bytesOf(company));
+  kv::Record user(kv::glUserControlLayout(), std::vector<uint8_t>(256, static_cast<uint8_t>('u')));
+  user.setText(kv::gl_user::kPeriod, "5");
+  user.setText(kv::gl_user::kLastBatch, "17");
+  user.setText(kv::gl_user::kUserNo, "005");
+  user.setText(kv::gl_user::kUnposted, "0");
+  writeFile(s.acct("GLD000.005"), bytesOf(user));
+  std::string header, detail;
+  for (int r = 0; r < 10; ++r) header += kOldHeaderRecord, detail += kOldDetailRecord;
+  writeFile(s.acct("GLW100.T01"), header);
+  writeFile(s.acct("GLW101.T01"), detail);
+}
+
+/// The installation every posting test starts from: store 001 with ledger user 005.
+void standardFixture(Scenario& s, const std::string& transfer,
+                     const std::string& companyFlag = "0") {
+  writeStores(s, {{"002", "007"}, {"001", "005"}});
+  writeFile(s.data("Transfer.001"), transfer);
+  writeLomb(s, companyFlag);
+}
+
+std::string mbf(float x) {
+  uint8_t b[4];
+  kv::encodeMbfSingle(x, b);
+  return std::string(reinterpret_cast<char*>(b), 4);
+}
+
+const std::string kEmptyHeaderEntry =
+    "9999" + sp(20) + "000000" + "0000" + "999" + "E" + "03" + sp(2);
+const std::string kEmptyDetailEntry = std::string("9999") + "\xF0\x23\x74\x94" + "D" + "0000000000";
+
+std::string headerEntry(const std::string& description) {
+  return "  18" + ljust(description, 20) + "122226" + "1222" + "  6" + "T" + "03" + sp(2);
+}
+std::string detailEntry(float account, char side, const std::string& cents) {
+  return "  18" + mbf(account) + side + ljust(cents, 10);
+}
+
+std::string record(const std::string& file, int n) {
+  return file.substr((n - 1) * 256, 256);
+}
+
+/// The four files of the package, to compare before and after a run.
+std::vector<std::string> lombFiles(const Scenario& s) {
+  return {readFile(s.acct("GLW000")), readFile(s.acct("GLD000.005")),
+          readFile(s.acct("GLW100.T01")), readFile(s.acct("GLW101.T01"))};
+}
+
+int waitCount(const std::string& screens) {
+  int n = 0;
+  for (size_t at = 0; (at = screens.find("=== wait ", at)) != std::string::npos; ++at) ++n;
+  return n;
+}
+
+/// Screen lines of wait N (1-based) of the screens log.
+std::vector<std::string> waitScreen(const Scenario& s, int n) {
+  const std::string all = s.screens();
+  const std::string mark = "=== wait " + std::to_string(n) + " ===\n";
+  const size_t at = all.find(mark);
+  if (at == std::string::npos) return {};
+  std::vector<std::string> lines = Scenario::lines(all.substr(at + mark.size()));
+  lines.resize(25);
+  return lines;
+}
+
+// The end-of-job screen: the text scrolled away by the line feed after the frame, the frame
+// on row 23 with the blinking wait mark inside it.
+void expectEndOfJob(const Scenario& s) {
+  EXPECT_EQ(s.next(), "KV0000");
+  EXPECT_EQ(s.row(1), sp(80));
+  EXPECT_EQ(s.row(23), "│◄-Wait-►│" + sp(70));
+  EXPECT_EQ(s.row(24), sp(80));
+  EXPECT_EQ(s.attr(23, 1), 0x1F);  // ColorFg + 8 on ColorBg
+  EXPECT_EQ(s.attr(23, 2), 0x9F);  // ColorFg + 24: bright and blinking
+  EXPECT_EQ(s.attr(23, 9), 0x9F);
+  EXPECT_EQ(s.attr(23, 10), 0x1F);
+  EXPECT_EQ(s.attr(23, 11), 0x17);
+  EXPECT_EQ(s.after.EntryCode, "01");
+}
+
+// ---- Report ----------------------------------------------------------------------------------
+
+TEST(KV0261Report, BalancedTransferInReviewModeLeavesThePackageAlone) {
+  Scenario s;
+  s.common.MenuFunc = 0;
+  s.common.EntryCode = "07";
+  s.common.StoreName = "  001-KEPT AS GIVEN";
+  s.common.StoreRec = 9;
+  writeStores(s, {{"001", "005"}});
+  writeFile(s.data("Transfer.001"), balancedTransfer());
+  ASSERT_EQ(s.run("KV0261", ""), 0);
+
+  EXPECT_EQ(s.printer(), balancedReport("Review"));
+  // One line spelled out in full, as the printer shows it.
+  EXPECT_NE(s.printer().find(
+                "    401000 CASH SALES                                   0.00   -150.00\r\n"),
+            std::string::npos);
+  EXPECT_EQ(s.printer().find('\x0C'), std::string::npos);  // no form feed at the report's end
+  EXPECT_TRUE(std::filesystem::is_empty(s.dir / "acct"));  // nothing read, nothing made
+  EXPECT_EQ(s.screens(), "");                              // in balance: no wait at all
+  expectEndOfJob(s);
+  EXPECT_EQ(s.after.StoreName, "  001-KEPT AS GIVEN");
+  EXPECT_EQ(s.after.StoreNo, "001");
+  EXPECT_EQ(s.after.StoreRec, 9);
+}
+
+TEST(KV0261Report, UnbalancedTransfer) {
+  // Day 1 is a cent short on the credit side, day 2 a cent short on the debit side: both
+  // warn. The totals differ only by what floating-point sums leave over and pass, so the
+  // batch is posted: the last section decides.
+  std::string days;
+  days += transferHeader("12/01/26");
+  days += transferLine("CASH DEPOSIT", "D", "101000", "150.01");
+  days += transferLine("CASH SALES", "C", "401000", "150");
+  days += transferHeader("12/02/26");
+  days += transferLine("CASH DEPOSIT", "D", "101000", ".1");
+  days += transferLine("CHARGE SALES", "D", "102000", ".2");
+  days += transferLine("CASH SALES", "C", "401000", ".31");
+  const auto dayPart = [](const std::string& mode) {
+    return heading(mode, 1) + sectionTop("12/01/26") +
+           reportLine("101000", "CASH DEPOSIT", "150.01", "0.00") +
+           reportLine("401000", "CASH SALES", "0.00", "-150.00") + sectionEnd("150.01", "-150.00") +
+           kWarning + sectionTop("12/02/26") +
+           reportLine("101000", "CASH DEPOSIT", "0.10", "0.00") +
+           reportLine("102000", "CHARGE SALES", "0.20", "0.00") +
+           reportLine("401000", "CASH SALES", "0.00", "-0.31") + sectionEnd("0.30", "-0.31") +
+           kWarning + sectionTop("Totals") +
+           reportLine("101000", "CASH DEPOSIT", "150.11", "0.00") +
+           reportLine("102000", "CHARGE SALES", "0.20", "0.00");
+  };
+  {
+    Scenario s;
+    s.common.MenuFunc = 1;
+    standardFixture(s, days + transferHeader("Totals") +
+                           transferLine("CASH DEPOSIT", "D", "101000", "150.11") +
+                           transferLine("CHARGE SALES", "D", "102000", ".2") +
+                           transferLine("CASH SALES", "C", "401000", "150.31"));
+    ASSERT_EQ(s.run("KV0261", ""), 0);
+    EXPECT_EQ(s.printer(),
+              dayPart("Posting") + reportLine("401000", "CASH SALES", "0.00", "-150.31") +
+                  sectionEnd("150.31", "-150.31") + L() + L("01 12/01/26-12/02/26") +
+                  batchLine("1010.00", "150.11", 'D') + batchLine("1020.00", "0.20", 'D') +
+                  batchLine("4010.00", "150.31", 'C') + "\x0C");
+    EXPECT_EQ(s.screens(), "");
+    EXPECT_EQ(record(readFile(s.acct("GLW101.T01")), 1).substr(0, 3 * 19),
+              detailEntry(101000, 'D', " 15011") + detailEntry(102000, 'D', " 20") +
+                  detailEntry(401000, 'C', " 15031"));
+  }
+  // The same days with totals a cent apart: the warning after the totals stops the posting,
+  // and both modes show the out-of-balance message for five seconds.
+  for (float mode : {0.0f, 1.0f}) {
+    const std::string modeText = mode == 1 ? "Posting" : "Review";
+    Scenario s;
+    s.common.MenuFunc = mode;
+    standardFixture(s, days + transferHeader("Totals") +
+                           transferLine("CASH DEPOSIT", "D", "101000", "150.11") +
+                           transferLine("CHARGE SALES", "D", "102000", ".2") +
+                           transferLine("CASH SALES", "C", "401000", "150.3"));
+    const auto before = lombFiles(s);
+    ASSERT_EQ(s.run("KV0261", ""), 0);
+    EXPECT_EQ(s.printer(), dayPart(modeText) +
+                               reportLine("401000", "CASH SALES", "0.00", "-150.30") +
+                               sectionEnd("150.31", "-150.30") + kWarning)
+        << modeText;
+    EXPECT_EQ(waitCount(s.screens()), 1) << modeText;
+    const auto shown = waitScreen(s, 1);
+    EXPECT_EQ(shown[0], sp(26) + "KVT General Ledger Transfer" + sp(27)) << modeText;
+    // Written over the wait screen, the message covers its frame up to column 44.
+    EXPECT_EQ(shown[9], sp(9) + "An Out Of Balence error has occured" + "File-►│" + sp(29))
+        << modeText;
+    EXPECT_EQ(shown[11], sp(19) + "  No Posting can occur" + sp(39)) << modeText;
+    EXPECT_EQ(lombFiles(s), before) << modeText;  // nothing posted
+    expectEndOfJob(s);
+  }
+}
+
+TEST(KV0261Report, PageBreakAfterAFortyLineSection) {
+  std::string t = transferHeader("12/01/26");
+  std::string day = heading("Review", 1) + sectionTop("12/01/26");
+  std::string totals = sectionTop("Totals");
+  std::string totalsLines;
+  for (int i = 1; i <= 39; ++i) {
+    const std::string account = std::to_string(200000 + i * 100);
+    const std::string line = transferLine("EXPENSE " + std::to_string(i), "D", account, "10");
+    t += line;
+    totalsLines += line;
+    day += reportLine(account, "EXPENSE " + std::to_string(i), "10.00", "0.00");
+    totals += reportLine(account, "EXPENSE " + std::to_string(i), "10.00", "0.00");
+  }
+  t += transferLine("CASH", "C", "101000", "390");
+  day += reportLine("101000", "CASH", "0.00", "-390.00") + sectionEnd("390.00", "-390.00");
+  totals += reportLine("101000", "CASH", "0.00", "-390.00") + sectionEnd("390.00", "-390.00");
+  t += transferHeader("Totals") + totalsLines + transferLine("CASH", "C", "101000", "390");
+
+  Scenario s;
+  writeStores(s, {{"001", "005"}});
+  writeFile(s.data("Transfer.001"), t);
+  ASSERT_EQ(s.run("KV0261", ""), 0);
+  // 5 heading lines + 40 account lines + 6 = 51, and 51 + 40 > 55: the totals start page 2.
+  EXPECT_EQ(s.printer(), day + "\x0C" + heading("Review", 2) + totals);
+}
+
+// ---- Posting ---------------------------------------------------------------------------------
+
+TEST(KV0261Posting, BalancedTransferBecomesOneBatch) {
+  Scenario s;
+  s.common.MenuFunc = 1;
+  standardFixture(s, balancedTransfer());
+  ASSERT_EQ(s.run("KV0261", ""), 0);
+
+  EXPECT_EQ(s.printer(), balancedReport("Posting") + L() + L("01 12/01/26-12/02/26") +
+                             batchLine("4010.00", "350.50", 'C') +
+                             batchLine("1010.00", "330.50", 'D') +
+                             batchLine("4090.00", "20.00", 'D') + "\x0C");
+  EXPECT_EQ(L("   18  4010.00       350.50   C"), batchLine("4010.00", "350.50", 'C'));
+
+  const std::string header = readFile(s.acct("GLW100.T01"));
+  ASSERT_EQ(header.size(), 2560u);
+  std::string emptyHeaderRecord;
+  for (int k = 0; k < 6; ++k) emptyHeaderRecord += kEmptyHeaderEntry;
+  emptyHeaderRecord += "LOMB";
+  EXPECT_EQ(record(header, 1), headerEntry("01 12/01/26-12/02/26") + emptyHeaderRecord.substr(42));
+  for (int r = 2; r <= 10; ++r) EXPECT_EQ(record(header, r), emptyHeaderRecord) << r;
+
+  const std::string detail = readFile(s.acct("GLW101.T01"));
+  ASSERT_EQ(detail.size(), 2560u);
+  EXPECT_EQ(mbf(401000), std::string("\x00\xCD\x43\x93", 4));
+  std::string emptyDetailRecord;
+  for (int k = 0; k < 13; ++k) emptyDetailRecord += kEmptyDetailEntry;
+  emptyDetailRecord += "LOMBLOMBL";
+  EXPECT_EQ(record(detail, 1), detailEntry(401000, 'C', " 35050") +
+                                   detailEntry(101000, 'D', " 33050") +
+                                   detailEntry(409000, 'D', " 2000") +  // the -20.00 credit
+                                   emptyDetailRecord.substr(3 * 19));
+  for (int r = 2; r <= 10; ++r) EXPECT_EQ(record(detail, r), emptyDetailRecord) << r;
+
+  // Both control files say a batch of user 005 waits; the last batch number stays 17.
+  const std::string user = readFile(s.acct("GLD000.005"));
+  EXPECT_EQ(user,
+            std::string(6, 'u') + "  5" + "  17" + "005" + "uu" + "1" + std::string(237, 'u'));
+  const std::string company = readFile(s.acct("GLW000"));
+  EXPECT_EQ(company, std::string(13, 'c') + "005" + "cc" + "1" + std::string(237, 'c'));
+  expectEndOfJob(s);
+}
+
+TEST(KV0261Posting, EightyFiveLinesFillSevenDetailRecords) {
+  // A file holding only the totals section: 84 debits of 123.45, a zero line, one credit.
+  std::string t = transferHeader("Totals");
+  std::vector<std::string> expectedEntries, expectedLines;
+  for (int i = 1; i <= 84; ++i) {
+    const int account = 100000 + i * 100;
+    t += transferLine("ACCOUNT " + std::to_string(i), "D", std::to_string(account), "123.45");
+    expectedEntries.push_back(detailEntry(static_cast<float>(account), 'D', " 12345"));
+    expectedLines.push_back(batchLine(std::to_string(1000 + i) + ".00", "123.45", 'D'));
+    if (i == 40) t += transferLine("NOTHING TODAY", "D", "300000", "0");
+  }
+  t += transferLine("CASH", "C", "990000", "10369.8");
+  expectedEntries.push_back(detailEntry(990000, 'C', " 1036980"));
+  expectedLines.push_back(batchLine("9900.00", "10,369.80", 'C'));
+
+  Scenario s;
+  s.common.MenuFunc = 1;
+  standardFixture(s, t);
+  ASSERT_EQ(s.run("KV0261", ""), 0);
+
+  const std::string printed = s.printer();
+  std::string batch = L() + L("01 Totals-");
+  for (const auto& l : expectedLines) batch += l;
+  batch += "\x0C";
+  ASSERT_GE(printed.size(), batch.size());
+  EXPECT_EQ(printed.substr(printed.size() - batch.size()), batch);
+  EXPECT_EQ(printed.find("NOTHING TODAY"), std::string::npos);
+
+  const std::string header = readFile(s.acct("GLW100.T01"));
+  EXPECT_EQ(record(header, 1).substr(0, 42), headerEntry("01 Totals-"));
+
+  const std::string detail = readFile(s.acct("GLW101.T01"));
+  ASSERT_EQ(detail.size(), 2560u);
+  for (int r = 1; r <= 10; ++r) {
+    const std::string rec = record(detail, r);
+    for (int k = 1; k <= 13; ++k) {
+      const size_t i = static_cast<size_t>((r - 1) * 13 + k - 1);
+      const std::string want = i < expectedEntries.size() ? expectedEntries[i] : kEmptyDetailEntry;
+      EXPECT_EQ(rec.substr((k - 1) * 19, 19), want) << "record " << r << " entry " << k;
+    }
+    EXPECT_EQ(rec.substr(247), "LOMBLOMBL") << r;
+  }
+  EXPECT_EQ(record(detail, 1).substr(9, 10), " 12345    ");
+  EXPECT_EQ(record(detail, 1).substr(0, 4), "  18");
+}
+
+TEST(KV0261Posting, TheTenWorkRecordsHoldAtMost130Lines) {
+  static const struct {
+    int lines;  // non-zero totals lines: debits of 1.00 and one credit for their sum
+    bool posted;
+  } cases[] = {{130, true}, {131, false}};
+  for (const auto& c : cases) {
+    std::string t = transferHeader("Totals");
+    for (int i = 1; i < c.lines; ++i)
+      t += transferLine("ACCOUNT", "D", std::to_string(100000 + i), "1");
+    t += transferLine("CASH", "C", "990000", std::to_string(c.lines - 1));
+    Scenario s;
+    s.common.MenuFunc = 1;
+    standardFixture(s, t);
+    const auto before = lombFiles(s);
+    ASSERT_EQ(s.run("KV0261", "<Enter>"), 0) << c.lines;
+    EXPECT_EQ(s.next(), "KV0000");
+    if (c.posted) {
+      const std::string detail = readFile(s.acct("GLW101.T01"));
+      ASSERT_EQ(detail.size(), 2560u);  // all ten records full, no eleventh
+      EXPECT_EQ(record(detail, 10).substr(12 * 19, 19), detailEntry(990000, 'C', " 12900"));
+      EXPECT_EQ(record(detail, 10).substr(11 * 19, 19), detailEntry(100129, 'D', " 100"));
+      EXPECT_EQ(readFile(s.dir / "KVDELOG"), "");
+    } else {
+      // Refused before anything is written; the report is on paper.
+      EXPECT_EQ(lombFiles(s), before);
+      EXPECT_EQ(readFile(s.dir / "KVDELOG"),
+                "PROG KV0261    ERROR    9  LINE    500  DATE  12-22-2026  TIME  10:00:00\r\n");
+      EXPECT_NE(s.printer().find("    KVT Transfer for Totals"), std::string::npos);
+    }
+  }
+}
+
+TEST(KV0261Posting, UnpostedBatchQuestion) {
+  static const struct {
+    const char* flag;  // the company control file's unposted flag before the run
+    const char* keys;
+    int questions;  // times the question is asked
+    bool posted;
+  } cases[] = {
+      {"1", "N", 1, false},
+      {" ", "n", 1, false},             // a flag that is not "0" counts as a batch waiting
+      {"1", "X<F1><Enter>y", 4, true},  // only Y or N; F1 and an empty answer ask again
+      {"0", "", 0, true},               // no batch waiting: no question
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    s.common.MenuFunc = 1;
+    standardFixture(s, balancedTransfer(), c.flag);
+    const auto before = lombFiles(s);
+    ASSERT_EQ(s.run("KV0261", c.keys), 0) << c.keys;
+    EXPECT_EQ(waitCount(s.screens()), c.questions) << c.keys;
+    for (int q = 1; q <= c.questions; ++q) {
+      const auto shown = waitScreen(s, q);
+      EXPECT_EQ(shown[0], " UNPOSTED TRANSACTIONS ON DISK - CONTINUE? Y=YES, N=NO " + sp(25))
+          << c.keys << " question " << q;
+      for (int r = 2; r <= 25; ++r) EXPECT_EQ(shown[r - 1], sp(80)) << c.keys << " row " << r;
+    }
+    if (c.posted) {
+      EXPECT_EQ(s.printer().substr(0, balancedReport("Posting").size()), balancedReport("Posting"))
+          << c.keys;
+      EXPECT_EQ(readFile(s.acct("GLW000"))[18], '1') << c.keys;
+      EXPECT_EQ(readFile(s.acct("GLD000.005"))[18], '1') << c.keys;
+      EXPECT_EQ(record(readFile(s.acct("GLW100.T01")), 1).substr(0, 42),
+                headerEntry("01 12/01/26-12/02/26"))
+          << c.keys;
+    } else {
+      EXPECT_EQ(s.printer(), "") << c.keys;  // no report
+      EXPECT_EQ(lombFiles(s), before) << c.keys;
+    }
+    expectEndOfJob(s);
+  }
+}
+
+TEST(KV0261Posting, YesClearsTheFlagEvenWhenTheTotalsDoNotBalance) {
+  std::string t = transferHeader("Totals");
+  t += transferLine("CASH SALES", "C", "401000", "100");
+  t += transferLine("CASH DEPOSIT", "D", "101000", "99.99");
+  Scenario s;
+  s.common.MenuFunc = 1;
+  standardFixture(s, t, "1");
+  auto expected = lombFiles(s);
+  expected[0][18] = '0';
+  ASSERT_EQ(s.run("KV0261", "Y"), 0);
+  EXPECT_EQ(lombFiles(s), expected);  // only the flag changed; no batch
+  EXPECT_NE(s.printer().find(kWarning), std::string::npos);
+  EXPECT_EQ(waitCount(s.screens()), 2);  // the question, then the five-second wait
+}
+
+// ---- Failures --------------------------------------------------------------------------------
+
+TEST(KV0261Failures, StoreLedgerUserAndTransferFile) {
+  // Row 10 of the transfer-file failure: the wait message, and the reason right after it.
+  const std::string notValid = sp(24) + "│◄-Loading Transfer File-►Transfer File Not Valid" + sp(7);
+  static const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> stores;  // empty: no store control file
+    const char* transfer;                                     // nullptr: no transfer file
+    std::string row10;                                        // "" for the transfer file rows
+    std::string row12;
+  } cases[] = {
+      {"no store file",
+       {},
+       "",
+       "This Store Not Found in the store control file",
+       "      Run Aborted"},
+      {"store number as another text",
+       {{" 01", "005"}, {"01 ", "005"}},
+       "",
+       "This Store Not Found in the store control file",
+       "      Run Aborted"},
+      {"ledger user 000",
+       {{"001", "000"}},
+       "",
+       "No GL User Number has been assigned for Store # 001",
+       "      Run Aborted"},
+      {"ledger user blank",
+       {{"001", "   "}},
+       "",
+       "No GL User Number has been assigned for Store # 001",
+       "      Run Aborted"},
+      {"no transfer file", {{"001", "005"}}, nullptr, "", ""},
+      {"nine bytes", {{"001", "005"}}, "\"*\",\"T\"\r\n", "", ""},
+  };
+  for (float mode : {0.0f, 1.0f}) {
+    for (const auto& c : cases) {
+      const std::string name = std::string(c.name) + (mode == 1 ? " (posting)" : " (review)");
+      Scenario s;
+      s.common.MenuFunc = mode;
+      if (!c.stores.empty()) writeStores(s, c.stores);
+      if (c.transfer) writeFile(s.data("Transfer.001"), c.transfer);
+      writeLomb(s, "0");
+      const auto before = lombFiles(s);
+      ASSERT_EQ(s.run("KV0261", ""), 0) << name;
+      EXPECT_EQ(waitCount(s.screens()), 1) << name;  // the five-second wait
+      const auto shown = waitScreen(s, 1);
+      if (c.row10.empty()) {
+        EXPECT_EQ(shown[9], notValid) << name;
+        EXPECT_EQ(shown[0], sp(26) + "KVT General Ledger Transfer" + sp(27)) << name;
+        EXPECT_EQ(shown[23], sp(80)) << name;
+      } else {
+        // A cleared screen with the reason.
+        for (int r = 1; r <= 25; ++r) {
+          const std::string want = r == 10   ? ljust(sp(9) + c.row10, 80)
+                                   : r == 12 ? ljust(sp(19) + c.row12, 80)
+                                             : sp(80);
+          EXPECT_EQ(shown[r - 1], want) << name << " row " << r;
+        }
+      }
+      EXPECT_EQ(s.printer(), "") << name;
+      EXPECT_EQ(lombFiles(s), before) << name;
+      if (!c.transfer) EXPECT_EQ(readFile(s.data("Transfer.001")), "") << name;  // made empty
+      expectEndOfJob(s);
+    }
+  }
+}
+
+TEST(KV0261Failures, TransferFileNotInItsFormatGoesToTheErrorHandler) {
+  static const struct {
+    const char* name;
+    std::string transfer;
+    const char* error;
+  } cases[] = {
+      {"header without its store", "\"*\",\"12/01/26\"\r\n" + transferLine("CASH", "D", "1", "5"),
+       " 62"},
+      {"amount not a number", transferHeader("Totals") + "\"CASH\",\"D\",\"101000\",ABC\r\n",
+       " 13"},
+      {"account line first", transferLine("CASH", "D", "101000", "5") + transferHeader("Totals"),
+       " 62"},
+      {"ten bytes are read", "\"*\",\"To\"\r\n", " 62"},
+      {"blank lines only", sp(20) + "\r\n" + sp(20) + "\r\n", " 62"},
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    s.common.MenuFunc = 1;
+    standardFixture(s, c.transfer);
+    const auto before = lombFiles(s);
+    ASSERT_EQ(s.run("KV0261", "<Enter>"), 0) << c.name;
+    EXPECT_EQ(readFile(s.dir / "KVDELOG"),
+              "PROG KV0261    ERROR  " + std::string(c.error) +
+                  "  LINE    400  DATE  12-22-2026  TIME  10:00:00\r\n")
+        << c.name;
+    EXPECT_EQ(s.next(), "KV0000") << c.name;
+    EXPECT_EQ(s.printer(), "") << c.name;
+    // The unposted check has read the company control file; nothing was written.
+    EXPECT_EQ(lombFiles(s), before) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kvtest
