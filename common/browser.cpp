@@ -220,4 +220,17 @@ BrowsePick browseList(const std::vector<std::string>& list, int top, int left, i
   return Browser(list, static_cast<int>(list.size()), top, left, rows, width, true).run();
 }
 
+void showBrowsePosition(const std::vector<std::string>& list, int top, int left, int rows,
+                        int width) {
+  openWindow(top + 1, left + 1, top + rows, left + width);
+  win.WinLines.clear();
+  const int count = static_cast<int>(list.size());
+  for (int i = browser.BrowseFirst; i < browser.BrowseFirst + rows; ++i)
+    win.WinLines.push_back(i >= 1 && i <= count ? list[i - 1] : "");
+  winOp(3);
+  win.WinLine = std::max(rows / 2, 1);
+  winOp(7);
+  normalColor();
+}
+
 }  // namespace kv

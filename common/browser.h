@@ -46,4 +46,10 @@ struct BrowsePick {
 /// the position back to the start of the list, and the key line offers "-Paste".
 BrowsePick browseList(const std::vector<std::string>& list, int top, int left, int rows, int width);
 
+/// Opens a window that shows the list as browseList left it (the visible lines from
+/// BrowseFirst, the line under the bar lit), so that the list stays in view while the caller
+/// asks about the chosen line; closeWindow() takes it away again. Takes no key.
+void showBrowsePosition(const std::vector<std::string>& list, int top, int left, int rows,
+                        int width);
+
 }  // namespace kv

@@ -360,5 +360,24 @@ TEST_F(BrowseListTest, SearchWindowOfEighteenRows) {
   EXPECT_EQ(attrs(s, 8, 25, 30), same(kReverse, 30));
 }
 
+// The list as the browser left it stays in view under a prompt about the chosen line.
+TEST_F(BrowseListTest, PositionShownAgainAfterAChoice) {
+  run("<Down><Down><Enter>");
+  showBrowsePosition(buckets, 3, 24, 18, 30);
+  EXPECT_EQ(win.WinLevel, 1);
+  EXPECT_EQ(text(3, 24, 32), "\xC9" + std::string(30, '\xCD') + "\xBB");
+  EXPECT_EQ(text(4, 25, 30), std::string(30, ' '));  // line 3: still padding
+  EXPECT_EQ(text(10, 25, 30), "Category A FOOD" + std::string(15, ' '));
+  EXPECT_EQ(text(12, 25, 30), "Category C FOOD" + std::string(15, ' '));
+  EXPECT_EQ(attrs(12, 25, 30), same(kReverse, 30));  // on the bar, as when it was chosen
+  EXPECT_EQ(attrs(13, 25, 30), same(kNormal, 30));
+  EXPECT_EQ(text(21, 25, 30), "Category L FOOD" + std::string(15, ' '));
+  EXPECT_EQ(text(25, 1, 80), std::string(80, ' '));  // no key line: it takes no key
+  EXPECT_EQ(waits.size(), 3u);  // and waits for none
+  closeWindow();
+  EXPECT_EQ(win.WinLevel, 0);
+  EXPECT_EQ(text(12, 25, 30), std::string(30, ' '));
+}
+
 }  // namespace
 }  // namespace kv

@@ -123,6 +123,17 @@ PrinterDestination printerDestination() {
   return {PrinterDestination::kFile, v, false};
 }
 
+PrinterSpool printerSpool() {
+  const PrinterDestination dest = printerDestination();
+  if (dest.kind == PrinterDestination::kCommand) return {PrinterSpool::kCommand, dest.target};
+  const std::string path = paths::resolve(dest.target);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0)
+    return {errno == ENOENT || errno == ENOTDIR ? PrinterSpool::kMissing : PrinterSpool::kNotAFile,
+            path};
+  return {S_ISREG(st.st_mode) ? PrinterSpool::kFile : PrinterSpool::kNotAFile, path};
+}
+
 Printer::~Printer() {
   close();
 }

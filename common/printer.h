@@ -45,6 +45,19 @@ struct PrinterDestination {
 /// The destination KV_PRINTER names now.
 PrinterDestination printerDestination();
 
+/// What a viewer of the printed output finds at the printer's destination now.
+struct PrinterSpool {
+  enum State {
+    kFile,      // a regular file: what was printed there can be read back
+    kMissing,   // a file path where nothing has been printed yet
+    kNotAFile,  // a device, a FIFO, a directory: printed bytes cannot be read back
+    kCommand,   // "|command": the bytes went to a command
+  };
+  State state = kMissing;
+  std::string path;  // the resolved file or device path; the command for kCommand
+};
+PrinterSpool printerSpool();
+
 /// The printer error (24, 25 or 27) for an operating-system error met at the destination.
 int printerErrorNumber(int errnum);
 

@@ -89,6 +89,37 @@ TEST(PrinterDestination, FromKvPrinter) {
   }
 }
 
+// What the main menu's viewer of printed reports finds behind each kind of destination.
+TEST(PrinterSpool, TellsAFileFromWhatCannotBeReadBack) {
+  TempDir dir;
+  dir.put("lpt1.prn", "REPORT\f");
+  ASSERT_EQ(mkfifo(dir.file("lpt.fifo").c_str(), 0600), 0);
+  struct Case {
+    std::optional<std::string> env;
+    PrinterSpool::State state;
+    std::string path;
+  } cases[] = {
+      {dir.file("lpt1.prn"), PrinterSpool::kFile, dir.file("lpt1.prn")},
+      {dir.file("LPT1.PRN"), PrinterSpool::kFile, dir.file("lpt1.prn")},  // found in any case
+      {dir.file("none.prn"), PrinterSpool::kMissing, dir.file("none.prn")},
+      {dir.file("no/dir.prn"), PrinterSpool::kMissing, dir.file("no/dir.prn")},
+      {dir.file("lpt.fifo"), PrinterSpool::kNotAFile, dir.file("lpt.fifo")},
+      {dir.path(), PrinterSpool::kNotAFile, dir.path()},
+      {"/dev/null", PrinterSpool::kNotAFile, "/dev/null"},
+      {"|lp -o raw", PrinterSpool::kCommand, "lp -o raw"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv env("KV_PRINTER", c.env);
+    PrinterSpool spool = printerSpool();
+    EXPECT_EQ(spool.state, c.state) << *c.env;
+    EXPECT_EQ(spool.path, c.path) << *c.env;
+  }
+  ScopedCwd cwd(dir.path());
+  ScopedEnv env("KV_PRINTER", std::nullopt);
+  EXPECT_EQ(printerSpool().state, PrinterSpool::kMissing);
+  EXPECT_EQ(printerSpool().path, "print/PRINTER.PRN");
+}
+
 TEST(PrinterErrorNumber, OperatingSystemErrorsToPrinterErrors) {
   struct Case {
     int errnum;

@@ -105,7 +105,10 @@ void startUp(Program& program, bool& handlerInstalled) {
   } else {
     setNameAndRevision();
   }
-  if (common.EntryCode == "99") handOver("KV0VP");
+  // The main menu is where the suite starts: it needs MenuStarted from no one, and sets it
+  // before the "99" hand-over so that KV0VP finds it too.
+  if (g_info.isMainMenu) common.MenuStarted = 2;
+  if (common.EntryCode == "99" && !g_info.isEntryCodeTarget) handOver("KV0VP");
   if (common.MenuStarted != 2) {
     normalColor();
     screen().cls();
@@ -123,6 +126,13 @@ void startUp(Program& program, bool& handlerInstalled) {
 
 const ProgramInfo& programInfo() { return g_info; }
 bool interfacePresent() { return g_interfacePresent; }
+
+bool programInstalled(const std::string& name) { return !programPath(name).empty(); }
+
+void keepCommonBlock() {
+  const std::string path = commonPath();
+  if (!path.empty()) common.save(path);
+}
 
 void handOver(const std::string& name) { throw ProgramEnd{name, 0}; }
 

@@ -24,6 +24,12 @@ struct ProgramInfo {
   bool abendWord = false;
   /// The payables transfer does not treat an overflow (error 6) as an error.
   bool overflowIsNotError = false;
+  /// The main menu: it is where the suite starts, so it runs whatever MenuStarted holds and
+  /// sets MenuStarted to 2 itself (the programs it starts need it).
+  bool isMainMenu = false;
+  /// The notice that EntryCode "99" leads to (KV0VP): it skips the "99" hand-over, which would
+  /// only start itself again.
+  bool isEntryCodeTarget = false;
 };
 
 /// A program of the suite: a class holding its run state, whose run() is its own start.
@@ -43,6 +49,14 @@ const ProgramInfo& programInfo();
 
 /// Whether ProgPath + "kv0pyaor.exe" was found at start (testOrderInterface programs).
 bool interfacePresent();
+
+/// Whether program `name` is installed: ProgPath + name, looked up case-insensitively as a
+/// hand-over does, is an executable file. False for a name that is not a plain file name.
+bool programInstalled(const std::string& name);
+
+/// Writes the common block back to KV_COMMON (nothing when it is unset), so that the next start
+/// of the suite finds it as the main menu leaves it.
+void keepCommonBlock();
 
 /// Hands control to program `name` (ProgPath + name, looked up case-insensitively). Does not
 /// return: unwinds to the frame, which starts the target.

@@ -1,0 +1,321 @@
+// Steps of the main menu (line labels for the error log):
+//   100  start: key strings, the first screen
+//   200  the main menu
+//   300  a program's own functions (the second menu)
+//   400  starting a program: installed test, common block, hand-over
+//   500  store change: entry, list, look-up
+//   600  printed reports: the printer spool in the viewer
+//   700  leaving the suite
+#include "outside/KV0000/main_menu.h"
+
+#include <algorithm>
+
+#include "common/browser.h"
+#include "common/common_block.h"
+#include "common/field_entry.h"
+#include "common/menu.h"
+#include "common/numbers.h"
+#include "common/printer.h"
+#include "common/run_error.h"
+#include "common/screen.h"
+#include "common/store_lookup.h"
+#include "common/terminal/terminal.h"
+#include "common/text_file.h"
+#include "common/window.h"
+#include "formats/store.h"
+#include "outside/KV0000/spool_viewer.h"
+
+namespace kv {
+
+namespace {
+
+constexpr const char* kTitle = "KVT Back Office  -  Main Menu";
+constexpr const char* kKeyLine = "\x18\x19 choose     [Enter] start     [F1] leave";
+constexpr const char* kMainTitle = "Main Menu";
+constexpr const char* kBackLine = " Back to the main menu";
+constexpr int kStoreRow = 3;
+constexpr int kKeyRow = 24;
+
+// The menu's own entries after the programs.
+enum OwnLine { kChangeStore = 1, kPrintedReports, kExit };
+const std::vector<std::string>& ownLines() {
+  static const std::vector<std::string> lines = {" Change store", " View printed reports",
+                                                 " Exit the back office"};
+  return lines;
+}
+
+// Every line padded to the longest, so that the centred menu stands where its widest line
+// needs it (the centring goes by the length of line 1).
+std::vector<std::string> padded(std::vector<std::string> lines, size_t atLeast = 0) {
+  size_t width = atLeast;
+  for (const auto& l : lines) width = std::max(width, l.size() + 2);
+  for (auto& l : lines) l = fit(l, width);
+  return lines;
+}
+
+std::vector<std::string> mainLines() {
+  std::vector<std::string> lines;
+  for (const auto& p : suitePrograms()) lines.push_back(p.line);
+  for (const auto& l : ownLines()) lines.push_back(l);
+  return padded(lines);
+}
+
+// A program's name and the function's line, for messages ("KV0400, Inventory items").
+std::string trimmed(const std::string& line) {
+  std::string t = rtrim(line);
+  size_t first = t.find_first_not_of(' ');
+  return first == std::string::npos ? "" : t.substr(first);
+}
+
+// Whether the typed store number is digits only (the list's "?" is taken before).
+bool allDigits(const std::string& text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The last `n` characters of a long path, marked as cut.
+std::string tail(const std::string& text, size_t n) {
+  if (text.size() <= n) return text;
+  return "..." + text.substr(text.size() - (n - 3));
+}
+
+}  // namespace
+
+const std::vector<MainMenuLine>& suitePrograms() {
+  static const std::vector<MainMenuLine> programs = {
+      {" Inventory maintenance",
+       {{" Inventory items", "KV0400", 1},
+        {" Inventory categories", "KV0400", 2},
+        {" Reset inventory cycle", "KV0400", 4}}},
+      {" Projection update", {{" Projection update", "KV0206", 0}}},
+      {" Labor projection", {{" Labor projection", "KV0205", 0}}},
+      {" Labor standards calculation", {{" Labor standards calculation", "KV0211", 0}}},
+      {" Labor control tables",
+       {{" System definitions", "KV0210", 1},
+        {" Fixed hours tables", "KV0210", 2},
+        {" Training hours tables", "KV0210", 3},
+        {" Zero training hours", "KV0210", 4},
+        {" Labor table A", "KV0210", 5},
+        {" Labor table B", "KV0210", 6},
+        {" Labor table C", "KV0210", 7}}},
+      {" Management control forms", {{" Management control forms", "KV0213", 0}}},
+      {" Inventory order projection", {{" Inventory order projection", "KV0204", 0}}},
+      {" General ledger transfer",
+       {{" Review the transfer", "KV0260", 0}, {" Post the transfer", "KV0260", 1}}},
+      {" Accounts payable transfer", {{" Accounts payable transfer", "KV0262", 0}}},
+  };
+  return programs;
+}
+
+void showNotice(const std::vector<std::string>& lines) {
+  std::vector<std::string> shown = lines;
+  shown.push_back("");
+  shown.push_back("Press any key to return to the menu");
+  size_t width = 0;
+  for (const auto& l : shown) width = std::max(width, l.size());
+  width = std::min<size_t>(width + 4, 76);
+  const int rows = static_cast<int>(shown.size()) + 2;
+  const int top = 12 - rows / 2;
+  const int left = 41 - static_cast<int>(width) / 2;
+  openWindow(top, left, top + rows - 1, left + static_cast<int>(width) - 1);
+  win.WinLines.clear();
+  win.WinLines.push_back("");
+  for (const auto& l : shown) {
+    const std::string cut = l.substr(0, width);
+    win.WinLines.push_back(std::string((width - cut.size()) / 2, ' ') + cut);
+  }
+  winOp(3);
+  screen().bell();
+  screen().waitKey();
+  closeWindow();
+  normalColor();
+}
+
+void MainMenu::run() {
+  setCurrentLine(100);
+  // The main menu is where the key strings of F1 and the help key come from.
+  if (common.KeyExit.empty()) common.KeyExit = keys::F1;
+  if (common.KeyHelp.empty()) common.KeyHelp = keys::F2;
+  paintScreen();
+
+  const int programCount = static_cast<int>(suitePrograms().size());
+  for (;;) {
+    const int line = chooseMainLine();
+    if (line <= programCount) {
+      offerFunctions(line);
+      continue;
+    }
+    switch (line - programCount) {
+      case kChangeStore:
+        changeStore();
+        break;
+      case kPrintedReports:
+        viewPrintedReports();
+        paintScreen();
+        break;
+      default:
+        quit();
+    }
+  }
+}
+
+void MainMenu::paintScreen() {
+  paintTitle(titleBar(kTitle));
+  paintStoreLine();
+  screen().printAt(kKeyRow, 1, titleBar(kKeyLine), reverseAttr());
+  normalColor();
+}
+
+void MainMenu::paintStoreLine() {
+  std::string store = common.StoreName.empty() ? "  " + common.StoreNo : common.StoreName;
+  if (rtrim(store).empty()) store = "  none chosen";
+  screen().printAt(kStoreRow, 1, titleBar("Store in use:" + store), brightAttr());
+  normalColor();
+}
+
+int MainMenu::chooseMainLine() {
+  setCurrentLine(200);
+  menu.MenuItem = mainLines();
+  menu.MenuCount = static_cast<int>(menu.MenuItem.size());
+  menu.MenuStyle = 5;
+  menuSelect(lastMainLine_, kMainTitle);
+  lastMainLine_ = menu.MenuChoice;
+  return menu.MenuChoice;
+}
+
+void MainMenu::offerFunctions(int mainLine) {
+  setCurrentLine(300);
+  const MainMenuLine& program = suitePrograms()[mainLine - 1];
+  if (program.functions.size() == 1) {
+    startProgram(program.functions.front(), trimmed(program.line));
+    return;
+  }
+
+  // The program's own menu takes the main menu's place, the program's name on its frame.
+  const std::string title = trimmed(program.line);
+  std::vector<std::string> lines;
+  for (const auto& f : program.functions) lines.push_back(f.line);
+  lines.push_back(kBackLine);
+  menu.MenuItem = padded(lines, title.size() + 2);
+  menu.MenuCount = static_cast<int>(menu.MenuItem.size());
+  menu.MenuStyle = 5;
+  menuSelect(1, title);
+  const int choice = menu.MenuChoice;
+  if (choice >= 1 && choice <= static_cast<int>(program.functions.size()))
+    startProgram(program.functions[choice - 1], title + ": " + trimmed(lines[choice - 1]));
+}
+
+void MainMenu::startProgram(const MenuFunction& function, const std::string& what) {
+  setCurrentLine(400);
+  if (!programInstalled(function.program)) {
+    const std::string folder = common.ProgPath.empty() ? "the current folder" : common.ProgPath;
+    showNotice({what, "Program " + function.program + " is not installed in the program folder",
+                tail(folder, 70)});
+    return;
+  }
+  common.MenuStarted = 2;
+  common.EntryCode = "";
+  common.MenuFunc = static_cast<float>(function.menuFunc);
+  common.ReviewStatus = "";
+  closeAllWindows();
+  normalColor();
+  screen().cls();
+  handOver(function.program);
+}
+
+void MainMenu::changeStore() {
+  setCurrentLine(500);
+  constexpr int kRow = 12;
+  constexpr int kCol = 18;
+  const std::string prompt = "Store number (? for the list of stores) : ";
+  openWindow(kRow - 1, kCol - 2, kRow + 1, kCol + static_cast<int>(prompt.size()) + 4);
+  entry.EntryNoExit = 0;
+  entry.EntryHidden = 0;
+  entry.EntryShowOnly = 0;
+  std::string typed = askField(80 * kRow + kCol - 1, prompt, 3);
+  closeWindow();
+  if (entryIsExit() || entry.EntryBack == 1 || typed.empty()) return;
+
+  std::string storeNo;
+  if (typed == "?") {
+    storeNo = chooseStoreFromList();
+    if (storeNo.empty()) return;
+  } else if (!allDigits(typed)) {
+    entryErrorBox("A store number is digits only");
+    return;
+  } else {
+    storeNo = storeNoFromEntry(typed);
+  }
+
+  const std::optional<FoundStore> found = findStore(storeNo);
+  if (!found) {
+    entryErrorBox("Store " + storeNo + " is not in the store control file");
+    return;
+  }
+  common.StoreNo = found->store.storeNo();
+  common.StoreName = storeTitleName(common.StoreNo, found->store.storeName());
+  common.StoreRec = static_cast<float>(found->recordNo);
+  paintStoreLine();
+}
+
+std::string MainMenu::chooseStoreFromList() {
+  setCurrentLine(510);
+  constexpr int kRows = 10;
+  std::vector<std::string> list(kRows / 2 - 1, "");  // the first store stands on the bar
+  LayoutFile file(storeLayout());
+  file.open(dataFileName("KVD050", false));
+  const long count = file.wholeRecords();
+  for (long r = 1; r <= count; ++r) {
+    const StoreRecord store(file.read(r));
+    if (rtrim(store.storeNo()).empty()) continue;
+    list.push_back(store.storeNo() + "  " + rtrim(store.storeName()));
+  }
+  file.close();
+  if (static_cast<int>(list.size()) == kRows / 2 - 1) {
+    showNotice({"The store control file holds no stores"});
+    return "";
+  }
+  list.insert(list.end(), kRows - kRows / 2, "");
+  browser.BrowseFirst = 0;
+  browser.BrowseStart = 0;
+  const BrowsePick pick = browseList(list, 5, 22, kRows, 36);
+  return pick.line.size() >= 3 ? pick.line.substr(0, 3) : "";
+}
+
+void MainMenu::viewPrintedReports() {
+  setCurrentLine(600);
+  const PrinterSpool spool = printerSpool();
+  switch (spool.state) {
+    case PrinterSpool::kCommand:
+      showNotice({"The printer is the command", tail(spool.path, 70),
+                  "Printed reports are not kept where they can be shown"});
+      return;
+    case PrinterSpool::kNotAFile:
+      showNotice({"The printer is " + tail(spool.path, 56) + ", not a file:",
+                  "printed reports cannot be shown"});
+      return;
+    case PrinterSpool::kMissing:
+      showNotice({"Nothing has been printed yet", tail(spool.path, 70) + " does not exist"});
+      return;
+    case PrinterSpool::kFile:
+      break;
+  }
+  const std::string bytes = readWholeFile(spool.path);
+  if (bytes.empty()) {
+    showNotice({"Nothing has been printed yet", tail(spool.path, 70) + " is empty"});
+    return;
+  }
+  SpoolViewer viewer(spool.path, spoolLines(bytes));
+  viewer.run();
+}
+
+void MainMenu::quit() {
+  setCurrentLine(700);
+  closeAllWindows();
+  normalColor();
+  screen().cls();
+  keepCommonBlock();
+  endProgram(0);
+}
+
+}  // namespace kv

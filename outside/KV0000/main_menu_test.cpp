@@ -1,0 +1,393 @@
+// The main menu end to end: which program each menu path starts and with what in the common
+// block, the store change, programs that are not installed, the viewer of printed reports,
+// and the notice KV0VP with its way back to the menu.
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "formats/store.h"
+#include "tests/scenario.h"
+
+namespace kvtest {
+namespace {
+
+const std::string kF1("\0;", 2);
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+std::string downs(int n) {
+  return repeat("<Down>", n);
+}
+
+// The store control file of a two-store installation: 001 on record 1, 007 on record 2.
+void writeStores(const Scenario& s) {
+  std::string bytes;
+  for (auto [no, name] : {std::pair{"001", "MAIN ST"}, std::pair{"007", "AIRPORT"}}) {
+    kv::StoreRecord store;
+    store.rec.setText(kv::store_field::StoreNo, no);
+    store.rec.setText(kv::store_field::StoreName, name);
+    bytes += std::string(store.rec.bytes().begin(), store.rec.bytes().end());
+  }
+  writeFile(s.data("KVD050"), bytes);
+}
+
+// A program folder holding the suite's programs as small executables (the tests hand over
+// through KV_NEXT, so they never run).
+fs::path fakeProgramFolder(const Scenario& s) {
+  const fs::path dir = s.dir / "prog";
+  for (const char* name : {"KV0204", "KV0205", "KV0206", "KV0210", "KV0211", "KV0213", "KV0260",
+                           "KV0261", "KV0262", "KV0400"}) {
+    writeFile(dir / name, "#!/bin/sh\nexit 0\n");
+    chmod((dir / name).c_str(), 0755);
+  }
+  return dir;
+}
+
+// The first screen of the screens log that shows `text`, as one text ("" when none does).
+std::string screenWith(const Scenario& s, const std::string& text) {
+  const std::string all = s.screens();
+  const size_t hit = all.find(text);
+  if (hit == std::string::npos) return "";
+  size_t start = all.rfind("=== wait ", hit);
+  start = all.find('\n', start) + 1;
+  const size_t end = all.find("=== wait ", hit);
+  return all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The text of screen `wait` (from 1) of the screens log, as lines.
+std::vector<std::string> screenAt(const Scenario& s, int wait) {
+  const std::string all = s.screens();
+  const std::string head = "=== wait " + std::to_string(wait) + " ===\n";
+  size_t at = all.find(head);
+  if (at == std::string::npos) return {};
+  at += head.size();
+  size_t end = all.find("=== wait ", at);
+  return Scenario::lines(all.substr(at, end == std::string::npos ? std::string::npos : end - at));
+}
+
+std::string centred(const std::string& text) {
+  // The title bar's centring: CINT(39 - LEN/2) blanks before, the rest after, 80 wide.
+  const int before = static_cast<int>(std::nearbyint(39 - text.size() / 2.0));
+  std::string line = std::string(before, ' ') + text;
+  return line + std::string(80 - line.size(), ' ');
+}
+
+TEST(MainMenu, FirstScreen) {
+  Scenario s;
+  ASSERT_EQ(s.run("KV0000", ""), 3);
+  EXPECT_EQ(s.row(1), centred("KVT Back Office  -  Main Menu"));
+  EXPECT_EQ(s.attr(1, 1), 0x70);
+  EXPECT_EQ(s.row(3), centred("Store in use:  001-MAIN ST"));
+  EXPECT_EQ(s.attr(3, 30), 0x1F);  // bright on the normal background
+  // The menu is centred on its 30-column lines: interior columns 25 to 55, rows 8 to 19.
+  EXPECT_EQ(s.row(7).substr(0, 23), std::string(23, ' '));
+  EXPECT_EQ(s.row(7).substr(23, 3), "╔");
+  EXPECT_NE(s.row(7).find("Main Menu"), std::string::npos);
+  const char* lines[] = {" Inventory maintenance",      " Projection update",
+                         " Labor projection",           " Labor standards calculation",
+                         " Labor control tables",       " Management control forms",
+                         " Inventory order projection", " General ledger transfer",
+                         " Accounts payable transfer",  " Change store",
+                         " View printed reports",       " Exit the back office"};
+  for (int i = 0; i < 12; ++i) {
+    const std::string row = s.row(8 + i);
+    EXPECT_EQ(row.substr(0, 23), std::string(23, ' ')) << i;
+    EXPECT_EQ(row.substr(23, 3), "║") << i;
+    EXPECT_EQ(row.substr(26, 30), std::string(lines[i]) + std::string(30 - strlen(lines[i]), ' '))
+        << i;
+  }
+  EXPECT_EQ(s.attr(8, 25), 0x70);  // the bar on line 1
+  EXPECT_EQ(s.attr(9, 25), 0x17);
+  EXPECT_NE(s.row(24).find("[Enter] start"), std::string::npos);
+  EXPECT_EQ(s.attr(24, 1), 0x70);
+}
+
+// Every menu path, the program it starts and the function it asks for. The common block
+// comes with leftovers of an earlier run, which the start must replace.
+TEST(MainMenu, EachPathStartsItsProgramWithItsFunction) {
+  static const struct {
+    std::string keys;
+    const char* program;
+    float menuFunc;
+  } cases[] = {
+      {"<Enter><Enter>", "KV0400", 1},
+      {"<Enter><Down><Enter>", "KV0400", 2},
+      {"<Enter>" + downs(2) + "<Enter>", "KV0400", 4},
+      {downs(1) + "<Enter>", "KV0206", 0},
+      {downs(2) + "<Enter>", "KV0205", 0},
+      {downs(3) + "<Enter>", "KV0211", 0},
+      {downs(4) + "<Enter><Enter>", "KV0210", 1},
+      {downs(4) + "<Enter>" + downs(1) + "<Enter>", "KV0210", 2},
+      {downs(4) + "<Enter>" + downs(2) + "<Enter>", "KV0210", 3},
+      {downs(4) + "<Enter>" + downs(3) + "<Enter>", "KV0210", 4},
+      {downs(4) + "<Enter>" + downs(4) + "<Enter>", "KV0210", 5},
+      {downs(4) + "<Enter>" + downs(5) + "<Enter>", "KV0210", 6},
+      {downs(4) + "<Enter>" + downs(6) + "<Enter>", "KV0210", 7},
+      {downs(5) + "<Enter>", "KV0213", 0},
+      {downs(6) + "<Enter>", "KV0204", 0},
+      {downs(7) + "<Enter><Enter>", "KV0260", 0},
+      {downs(7) + "<Enter><Down><Enter>", "KV0260", 1},
+      {downs(8) + "<Enter>", "KV0262", 0},
+      {"<Up><Up><Up><Up><Enter>", "KV0262", 0},  // the bar goes round from line 1 to 12
+      // Back from a program's own menu (its last line, or F1), then another program.
+      {"<Enter><Up><Enter><Down><Enter>", "KV0206", 0},
+      {downs(4) + "<Enter><F1>" + downs(2) + "<Enter>", "KV0204", 0},
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    s.common.ProgPath = fakeProgramFolder(s).string() + "/";
+    s.common.MenuFunc = 99;
+    s.common.EntryCode = "01";
+    s.common.ReviewStatus = "ORDER REVIEWED";
+    s.common.MenuStarted = 0;  // the main menu runs whatever it finds here
+    ASSERT_EQ(s.run("KV0000", c.keys), 0) << c.keys;
+    EXPECT_EQ(s.next(), c.program) << c.keys;
+    EXPECT_EQ(s.after.MenuFunc, c.menuFunc) << c.keys;
+    EXPECT_EQ(s.after.MenuStarted, 2) << c.keys;
+    EXPECT_EQ(s.after.EntryCode, "") << c.keys;
+    EXPECT_EQ(s.after.ReviewStatus, "") << c.keys;
+    EXPECT_EQ(s.after.StoreNo, "001") << c.keys;
+    EXPECT_EQ(s.after.KeyExit, kF1) << c.keys;
+  }
+}
+
+TEST(MainMenu, ProgramMenuTakesTheMainMenusPlace) {
+  Scenario s;
+  ASSERT_EQ(s.run("KV0000", downs(4) + "<Enter>"), 3);
+  // Centred on its 24-column lines: interior from row 8, columns 28 to 52 (the menu's box is
+  // one column wider than its lines).
+  const char* lines[] = {" System definitions",  " Fixed hours tables",   " Training hours tables",
+                         " Zero training hours", " Labor table A",        " Labor table B",
+                         " Labor table C",       " Back to the main menu"};
+  EXPECT_EQ(s.row(7).substr(0, 26), std::string(26, ' '));
+  EXPECT_EQ(s.row(7).substr(26, 3), "╔");
+  EXPECT_NE(s.row(7).find("Labor control tables"), std::string::npos);
+  for (int i = 0; i < 8; ++i) {
+    const std::string row = s.row(8 + i);
+    EXPECT_EQ(row.substr(0, 29), std::string(26, ' ') + "║") << i;
+    EXPECT_EQ(row.substr(29, 24), std::string(lines[i]) + std::string(24 - strlen(lines[i]), ' '))
+        << i;
+    EXPECT_EQ(row.substr(53, 1 + 3 + 27), " ║" + std::string(27, ' ')) << i;
+  }
+  EXPECT_EQ(s.row(16).substr(26, 3), "╚");
+  EXPECT_EQ(s.row(17), std::string(80, ' '));  // the main menu is gone
+  EXPECT_EQ(s.attr(8, 28), 0x70);              // the bar on the first function
+  EXPECT_EQ(s.attr(9, 28), 0x17);
+}
+
+TEST(MainMenu, F1AndTheExitLineEndTheSuiteAndKeepTheStore) {
+  for (const std::string& keys : {std::string("<F1>"), downs(2) + "<Enter>"}) {
+    Scenario s;
+    writeStores(s);
+    ASSERT_EQ(s.run("KV0000", downs(9) + "<Enter>7<Enter>" + keys), 0) << keys;
+    EXPECT_EQ(s.next(), "") << keys;
+    EXPECT_EQ(s.row(1), std::string(80, ' ')) << keys;
+    EXPECT_EQ(s.after.StoreNo, "007") << keys;  // the block is written back for the next start
+  }
+}
+
+TEST(MainMenu, StoreChange) {
+  static const struct {
+    std::string typed;
+    const char* storeNo;
+    const char* storeName;
+    float storeRec;
+    const char* message;  // the error box's text when the store is refused
+  } cases[] = {
+      {"7<Enter>", "007", "  007-AIRPORT", 2, nullptr},
+      {"007", "007", "  007-AIRPORT", 2, nullptr},  // a full field ends the entry
+      {"1<Enter>", "001", "  001-MAIN ST", 1, nullptr},
+      {"?<Down><Enter>", "007", "  007-AIRPORT", 2, nullptr},  // from the list of stores
+      {"?<Enter>", "001", "  001-MAIN ST", 1, nullptr},
+      {"?<Esc>", "001", "  001-MAIN ST", 1, nullptr},  // the list left without a choice
+      {"12<Enter>", "001", "  001-MAIN ST", 1, "Store 012 is not in the store control file"},
+      {"AB<Enter>", "001", "  001-MAIN ST", 1, "A store number is digits only"},
+      {"<Enter>", "001", "  001-MAIN ST", 1, nullptr},
+      {"<F1>", "001", "  001-MAIN ST", 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    writeStores(s);
+    s.common.StoreRec = 1;
+    std::string keys = downs(9) + "<Enter>" + c.typed + (c.message ? "<Esc>" : "");
+    ASSERT_EQ(s.run("KV0000", keys + "<F1>"), 0) << c.typed;
+    EXPECT_EQ(s.after.StoreNo, c.storeNo) << c.typed;
+    EXPECT_EQ(s.after.StoreName, c.storeName) << c.typed;
+    EXPECT_EQ(s.after.StoreRec, c.storeRec) << c.typed;
+    const std::string screens = s.screens();
+    if (c.message) {
+      EXPECT_NE(screens.find(c.message), std::string::npos) << c.typed;
+    } else {
+      EXPECT_EQ(screens.find("Data entry error"), std::string::npos) << c.typed;
+    }
+  }
+}
+
+TEST(MainMenu, StoreChangeShowsTheNewStoreAndStartsProgramsWithIt) {
+  Scenario s;
+  writeStores(s);
+  s.common.ProgPath = fakeProgramFolder(s).string() + "/";
+  // The bar stays on "Change store"; eight lines up is the projection update.
+  ASSERT_EQ(s.run("KV0000", downs(9) + "<Enter>7<Enter>" + repeat("<Up>", 8) + "<Enter>"), 0);
+  EXPECT_EQ(s.next(), "KV0206");
+  EXPECT_EQ(s.after.StoreNo, "007");
+  EXPECT_EQ(s.after.StoreName, "  007-AIRPORT");
+  EXPECT_EQ(s.after.StoreRec, 2);
+  // The prompt in its window on row 12, then the menu again with the new store.
+  const auto prompt = Scenario::lines(screenWith(s, "Store number (? for"));
+  ASSERT_GE(prompt.size(), 12u);
+  EXPECT_EQ(prompt[11].find("Store number (? for the list of stores) : "), 19u);  // ║ is 3 bytes
+  const auto menu = Scenario::lines(screenWith(s, "007-AIRPORT"));
+  ASSERT_GE(menu.size(), 3u);
+  EXPECT_EQ(menu[2], centred("Store in use:  007-AIRPORT"));
+}
+
+TEST(MainMenu, ProgramNotInstalledGetsANoticeAndTheMenuAgain) {
+  for (const std::string progPath : {"empty", "unmapped", "not executable"}) {
+    Scenario s;
+    fs::create_directories(s.dir / "empty");
+    if (progPath == "empty") {
+      s.common.ProgPath = (s.dir / "empty").string() + "/";
+    } else if (progPath == "unmapped") {
+      s.common.ProgPath = "Q:\\KVT\\PROG\\";
+    } else {
+      writeFile(s.dir / "empty" / "kv0206", "#!/bin/sh\n");  // found in any case, but no x bit
+      s.common.ProgPath = (s.dir / "empty").string() + "/";
+    }
+    ASSERT_EQ(s.run("KV0000", "<Down><Enter>x<F1>"), 0) << progPath;
+    EXPECT_EQ(s.next(), "") << progPath;
+    const std::string all = screenWith(s, "not installed");
+    EXPECT_NE(all.find("Projection update"), std::string::npos) << all;
+    EXPECT_NE(all.find("Program KV0206 is not installed in the program folder"), std::string::npos)
+        << all;
+    EXPECT_NE(all.find("Press any key to return to the menu"), std::string::npos) << all;
+    EXPECT_NE(s.sounds().find("bell"), std::string::npos);
+    // After the key the menu is back as it was, the bar on the line chosen.
+    const auto menu = screenAt(s, 4);
+    ASSERT_GE(menu.size(), 10u);
+    EXPECT_NE(menu[8].find(" Projection update"), std::string::npos);
+    EXPECT_EQ(menu[0], centred("KVT Back Office  -  Main Menu"));
+    EXPECT_EQ(all.find("Data entry error"), std::string::npos);
+  }
+}
+
+// The printed-reports viewer over the spool file.
+TEST(MainMenu, PrintedReportsShowFormFeedsAsPageBreaks) {
+  Scenario s;
+  writeFile(s.dir / "printer.prn",
+            "\x1b@FIRST REPORT\r\nLINE 2\r\n\f"
+            "\x0fSECOND\x12 REPORT \xB3 \x1b"
+            "E\xC9\xCD\xBB\x1b"
+            "F\r\n\r\n\f\f"
+            "\x1b(s16.66HFOURTH\tTAB\r\n\f");
+  ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>"), 3);
+  EXPECT_NE(s.row(1).find("Printed reports: " + (s.dir / "printer.prn").string()),
+            std::string::npos);
+  const std::string rule = repeat("─", 4);
+  EXPECT_EQ(s.row(2), "FIRST REPORT" + std::string(68, ' '));
+  EXPECT_EQ(s.row(3), "LINE 2" + std::string(74, ' '));
+  EXPECT_EQ(s.row(4), rule + " page 2 " + repeat("─", 68));
+  EXPECT_EQ(s.row(5), "SECOND REPORT │ ╔═╗" + std::string(61, ' '));
+  EXPECT_EQ(s.row(6), std::string(80, ' '));                 // the empty line of page 2
+  EXPECT_EQ(s.row(7), rule + " page 3 " + repeat("─", 68));  // an empty page
+  EXPECT_EQ(s.row(8), rule + " page 4 " + repeat("─", 68));
+  EXPECT_EQ(s.row(9), "FOURTH  TAB" + std::string(69, ' '));
+  EXPECT_EQ(s.row(10), std::string(80, ' '));  // the last form feed starts no page
+  EXPECT_NE(s.row(25).find("Lines 1-8 of 8"), std::string::npos);
+  EXPECT_EQ(s.attr(25, 1), 0x70);
+  EXPECT_EQ(s.attr(2, 1), 0x17);
+}
+
+TEST(MainMenu, PrintedReportsScroll) {
+  std::string spool;
+  for (int i = 1; i <= 60; ++i) {
+    char line[16];
+    snprintf(line, sizeof line, "LINE %02d\r\n", i);
+    spool += line;
+  }
+  spool += std::string(100, 'W') + "END\r\n";  // a wide line: 103 columns
+  static const struct {
+    std::string keys;
+    const char* row2;
+    const char* where;
+  } cases[] = {
+      {"", "LINE 01", "Lines 1-23 of 61"},
+      {"<Down><Down>", "LINE 03", "Lines 3-25 of 61"},
+      {"<Up>", "LINE 01", "Lines 1-23 of 61"},
+      {"<PgDn>", "LINE 24", "Lines 24-46 of 61"},
+      {"<PgDn><PgDn>", "LINE 39", "Lines 39-61 of 61"},  // no further than the last screen
+      {"<End><PgUp>", "LINE 16", "Lines 16-38 of 61"},
+      {"<End><Home>", "LINE 01", "Lines 1-23 of 61"},
+      {"<End><Down>", "LINE 39", "Lines 39-61 of 61"},
+      {"<Right>", "", "Col 24  Lines 1-23 of 61"},  // only as far as the widest line's end
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    writeFile(s.dir / "printer.prn", spool);
+    ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>" + c.keys), 3) << c.keys;
+    EXPECT_EQ(s.row(2), std::string(c.row2) + std::string(80 - strlen(c.row2), ' ')) << c.keys;
+    EXPECT_NE(s.row(25).find(c.where), std::string::npos) << c.keys << ": " << s.row(25);
+  }
+  Scenario s;
+  writeFile(s.dir / "printer.prn", spool);
+  ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter><End><Right>"), 3);
+  EXPECT_EQ(s.row(24), std::string(77, 'W') + "END");
+  ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter><End><Esc>"), 3);  // back to the menu
+  EXPECT_EQ(s.row(1), centred("KVT Back Office  -  Main Menu"));
+  EXPECT_NE(s.row(18).find(" View printed reports"), std::string::npos);
+  EXPECT_EQ(s.attr(18, 25), 0x70);
+}
+
+TEST(MainMenu, PrintedReportsThatCannotBeShownGetANotice) {
+  static const struct {
+    const char* printer;  // KV_PRINTER; "" = unset, so the default spool
+    const char* text;
+  } cases[] = {
+      {"/dev/null", "The printer is /dev/null, not a file:"},
+      {"|cat >/dev/null", "The printer is the command"},
+      {"missing.prn", "Nothing has been printed yet"},
+      {"empty.prn", "is empty"},
+      {"", "print/PRINTER.PRN does not exist"},
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    writeFile(s.dir / "empty.prn", "");
+    ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>x<F1>", {{"KV_PRINTER", c.printer}}), 0)
+        << c.printer;
+    const std::string all = screenWith(s, "Press any key to return");
+    EXPECT_NE(all.find(c.text), std::string::npos) << all;
+    EXPECT_NE(all.find("Press any key to return to the menu"), std::string::npos) << all;
+  }
+}
+
+TEST(NotInstalledNotice, ShowsTheNoticeAndGoesBackToTheMainMenu) {
+  Scenario s;
+  s.common.EntryCode = "99";
+  ASSERT_EQ(s.run("KV0VP", "x"), 0);
+  EXPECT_EQ(s.next(), "KV0000");
+  EXPECT_EQ(s.after.EntryCode, "");  // else the main menu would come straight back here
+  const auto notice = screenAt(s, 1);
+  ASSERT_GE(notice.size(), 12u);
+  EXPECT_EQ(notice[9], centred("The function you chose is not part of this installation."));
+}
+
+// Real hand-overs: the main menu started with EntryCode "99" goes to KV0VP, which comes back
+// to the main menu, which ends on F1. The main menu needs no MenuStarted to get there.
+TEST(NotInstalledNotice, RoundTripThroughRealHandOvers) {
+  Scenario s;
+  s.common.EntryCode = "99";
+  s.common.MenuStarted = 0;
+  ASSERT_EQ(s.run("KV0000", "x<F1>", {{"KV_NEXT", ""}}), 0);
+  EXPECT_EQ(screenAt(s, 1)[9], centred("The function you chose is not part of this installation."));
+  EXPECT_EQ(screenAt(s, 2)[0], centred("KVT Back Office  -  Main Menu"));
+  EXPECT_TRUE(screenAt(s, 3).empty());
+  EXPECT_EQ(s.after.EntryCode, "");
+  EXPECT_EQ(s.after.MenuStarted, 2);
+}
+
+}  // namespace
+}  // namespace kvtest
