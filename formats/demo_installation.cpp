@@ -1380,8 +1380,7 @@ class Installer {
       ApTransactionValues t;
       t.transactionNo = number;
       t.invoiceNo = val(inv.invoiceNo());
-      const long totalCents = centsOf(inv.total());
-      t.total = totalCents < 0 ? -1 : 1;  // the sign; the cents are written below
+      t.total = dollarsOf(centsOf(inv.total()));
       t.invoiceDate = inv.invoiceDate();
       t.vendorCode = vendor.lombCode;
       t.storeNo = s.storeNo;
@@ -1389,18 +1388,13 @@ class Installer {
       t.dueDate = mmddyy(invoiceDay + static_cast<float>(terms.dueDays));
       t.discount = dollarsOf(centsOf(inv.total())) * terms.discountPercent / 100;
       t.discountDate = inv.invoiceDate();
-      // The cents go in as digits of the whole number: dollars x 100 in floating point is not
-      // always a whole number (4.65 x 100 = 465.00000000000006).
-      Record tr = ApTransaction::build(t).rec;
-      tr.setText(ap_transaction::kTotalCents, rightJustifiedNumber(std::labs(totalCents), 10));
-      transactions.push_back(tr);
+      transactions.push_back(ApTransaction::build(t).rec);
       int line = 0;
       for (int b = 1; b <= kInvoiceBuckets; ++b) {
         if (inv.bucket(b) == 0) continue;
-        Record dist =
-            ApDistribution::build(number, ++line, accountNo(s, kBucketAccounts.at(b)), 0).rec;
-        dist.setText(ap_distribution::kAmountCents,
-                     rightJustifiedNumber(std::labs(centsOf(inv.bucket(b))), 10));
+        Record dist = ApDistribution::build(number, ++line, accountNo(s, kBucketAccounts.at(b)),
+                                            dollarsOf(centsOf(inv.bucket(b))))
+                          .rec;
         lines.push_back(dist);
       }
       ++number;

@@ -30,9 +30,11 @@ void putWhole(Record& rec, int field, const std::string& text) {
   rec.setText(field, text);
 }
 
-/// The cents of a dollar amount that is a whole number of cents, as digits without sign.
+/// The cents of a dollar amount that is a whole number of cents, as digits without sign. The
+/// amount is already rounded to cents, but dollars x 100 in binary is rarely exactly whole
+/// (4.65 x 100 = 465.0000000000001): the nearest whole number is the amount's cents.
 std::string centsText(double dollars, int width) {
-  return rightJustifiedNumber(std::fabs(dollars * 100), width);
+  return rightJustifiedNumber(std::round(std::fabs(dollars) * 100), width);
 }
 
 }  // namespace

@@ -345,6 +345,9 @@ TEST(ApDistribution, BuildWritesTheLineAndLeavesTheLastSixBytesBlank) {
   EXPECT_EQ(d.account(), "1010  ");
   EXPECT_EQ(slice(ApDistribution::build(7, 12, "501000", 0.05).rec, 0, 25),
             "     712L501000         5");
+  // Amounts of whole cents whose x 100 is not exactly whole in binary.
+  EXPECT_EQ(slice(ApDistribution::build(7, 1, "501000", 4.65).rec, 15, 10), "       465");
+  EXPECT_EQ(slice(ApDistribution::build(7, 1, "501000", -1234.57).rec, 15, 10), "    123457");
   for (int line : {0, 100})
     EXPECT_EQ(errorNumberOf([&] { ApDistribution::build(1, line, "1", 1); }),
               err::kIllegalFunctionCall);
