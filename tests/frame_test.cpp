@@ -50,7 +50,9 @@ TEST(Frame, StartUpSequence) {
     s.common.MenuStarted = c.menuStarted;
     EXPECT_EQ(s.run("kvframe_probe", ""), 0) << c.entryCode << " " << c.menuStarted;
     EXPECT_EQ(s.next(), c.next) << c.entryCode << " " << c.menuStarted;
-    if (std::string(c.next).empty()) EXPECT_EQ(s.row(1), std::string(80, ' '));
+    if (std::string(c.next).empty()) {
+      EXPECT_EQ(s.row(1), std::string(80, ' '));
+    }
   }
 }
 

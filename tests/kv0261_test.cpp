@@ -574,7 +574,9 @@ TEST(KV0261Failures, StoreLedgerUserAndTransferFile) {
       }
       EXPECT_EQ(s.printer(), "") << name;
       EXPECT_EQ(lombFiles(s), before) << name;
-      if (!c.transfer) EXPECT_EQ(readFile(s.data("Transfer.001")), "") << name;  // made empty
+      if (!c.transfer) {
+        EXPECT_EQ(readFile(s.data("Transfer.001")), "") << name;  // made empty
+      }
       expectEndOfJob(s);
     }
   }
