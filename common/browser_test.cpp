@@ -267,6 +267,32 @@ TEST_F(BrowserSearchTest, SearchScrollsToTheNextMatch) {
   }
 }
 
+// "Search" stands on the search window's top frame row at CINT(BrowseWidth / 2 + BrowseLeft - 3),
+// halves going to the even column.
+TEST_F(BrowserSearchTest, SearchTitleColumn) {
+  static const struct {
+    int left, width, col;
+  } cases[] = {
+      {25, 30, 37},
+      {24, 31, 36},  // CINT(36.5)
+      {25, 31, 38},  // CINT(37.5)
+      {25, 29, 36},  // CINT(36.5)
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    browser.BrowseLeft = c.left;
+    browser.BrowseWidth = c.width;
+    run("?<Enter><Esc><Esc>");
+    ASSERT_GE(waits.size(), 2u);
+    const ScreenImage& s = waits[1];
+    const int frameLeft = c.left, frameRight = c.left + c.width + 1;
+    EXPECT_EQ(text(s, 11, frameLeft, frameRight - frameLeft + 1),
+              "\xC9" + std::string(c.col - frameLeft - 1, '\xCD') + "Search" +
+                  std::string(frameRight - c.col - 6, '\xCD') + "\xBB")
+        << c.left << " " << c.width;
+  }
+}
+
 TEST_F(BrowserSearchTest, EscInTheSearchShowsTheBrowseKeyLineAgain) {
   run("?BEEF<Enter><Esc><Esc>");
   ASSERT_EQ(waits.size(), 8u);
@@ -373,7 +399,7 @@ TEST_F(BrowseListTest, PositionShownAgainAfterAChoice) {
   EXPECT_EQ(attrs(13, 25, 30), same(kNormal, 30));
   EXPECT_EQ(text(21, 25, 30), "Category L FOOD" + std::string(15, ' '));
   EXPECT_EQ(text(25, 1, 80), std::string(80, ' '));  // no key line: it takes no key
-  EXPECT_EQ(waits.size(), 3u);  // and waits for none
+  EXPECT_EQ(waits.size(), 3u);                       // and waits for none
   closeWindow();
   EXPECT_EQ(win.WinLevel, 0);
   EXPECT_EQ(text(12, 25, 30), std::string(30, ' '));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/ui_test_util.h"
 
 namespace kv {
@@ -81,8 +83,9 @@ TEST_F(FieldEntryTest, PromptAndFieldWhileTyping) {
   EXPECT_EQ(attrs(waits[0], kRow, kField, 3), same(kReverse, 3));
   EXPECT_EQ(waits[0].cursorCol, kField);
   EXPECT_EQ(waits[0].cursorRow, kRow);
-  // The first character fills the field with the fill character.
+  // The first character fills the field with the fill character, in the reverse colours.
   EXPECT_EQ(field(waits[1]), "A..");
+  EXPECT_EQ(attrs(waits[1], kRow, kField, 3), same(kReverse, 3));
   EXPECT_EQ(waits[1].cursorCol, kField + 1);
   EXPECT_EQ(field(waits[2]), "AB.");
   // Backspace shows the fill character in place of the character it removes.
@@ -138,6 +141,22 @@ TEST_F(FieldEntryTest, HiddenEchoIsSmallSquares) {
 
   run("ab<Enter>");  // the next entry echoes again
   EXPECT_EQ(field(), "AB ");
+}
+
+// Nothing of one entry's results or echo mode reaches the next entry.
+TEST_F(FieldEntryTest, EveryEntryStartsAfresh) {
+  run("<Bksp>");
+  ASSERT_EQ(entry.EntryBack, 1);
+  run("a<Enter>");
+  EXPECT_EQ(entry.EntryBack, 0);
+  EXPECT_EQ(entry.Entry, "A");
+
+  entry.EntryHidden = 1;  // F1 leaves at once, but not in the hidden mode
+  run("a<F1>");
+  EXPECT_EQ(entry.Entry, keys::F1);
+  EXPECT_EQ(entry.EntryHidden, 0);
+  run("b<Enter>");
+  EXPECT_EQ(field(), "B  ");
 }
 
 TEST_F(FieldEntryTest, ShowOnlyPrintsThePromptAndReadsNothing) {
@@ -206,6 +225,27 @@ TEST_F(ErrorBoxTest, LayoutTonesAndOnlyEscCloses) {
   EXPECT_EQ(entry.EntryError, "");
   EXPECT_EQ(entry.Entry, "X");
   EXPECT_EQ(screen().attr(), kNormal);
+}
+
+// The box is cleared after it opens, so with window colours set its interior still comes in
+// the normal colours; only the frame keeps the frame colours.
+TEST_F(ErrorBoxTest, InteriorInTheNormalColoursUnderFrameColours) {
+  common.ColorFrameFg = 14;
+  common.ColorFrameBg = 4;
+  common.ColorWinFg = 0;
+  common.ColorWinBg = 3;
+  normalColor();
+  entry.Entry = "X";
+  keys("<Esc>");
+  entryErrorBox();
+  ASSERT_EQ(waits.size(), 1u);
+  for (int r = 12; r <= 17; ++r) {
+    std::vector<uint8_t> want = same(kNormal, 61);
+    if (r == 14) std::fill(want.begin() + 22, want.begin() + 39, kBright);  // columns 32-48
+    EXPECT_EQ(attrs(waits[0], r, 10, 61), want) << r;
+  }
+  EXPECT_EQ(attrs(waits[0], 11, 9, 63), same(0x4E, 63));
+  EXPECT_EQ(attrs(waits[0], 14, 71, 1), same(0x4E, 1));
 }
 
 TEST_F(ErrorBoxTest, CentresTheEntryAndTheMessage) {

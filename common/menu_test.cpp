@@ -151,6 +151,23 @@ TEST_F(MenuTest, PayablesFormStartsOnTheGivenLineUnderATitle) {
     EXPECT_EQ(attrs(waits[0], 7, 48, 4), same(kBright, 4));
   }
 
+  // Halves of the centring go to the even column: 19 - 5 = 14 -> 7, 19 - 6 = 13 -> CINT(6.5) = 6,
+  // 19 - 8 = 11 -> CINT(5.5) = 6.
+  static const struct {
+    std::string title;
+    int col;
+  } titles[] = {{"Terms", 47}, {"Vendor", 46}, {"Accounts", 46}, {"T", 49}};
+  for (const auto& t : titles) {
+    SetUp();
+    resetMenu();
+    keys("<Enter>");
+    menuSelect(1, t.title);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(text(waits[0], 7, t.col - 1, t.title.size() + 2), "\xCD" + t.title + "\xCD")
+        << t.title;
+    EXPECT_EQ(attrs(waits[0], 7, t.col, t.title.size()), same(kBright, t.title.size())) << t.title;
+  }
+
   SetUp();
   resetMenu();
   keys("<Up><Enter>");

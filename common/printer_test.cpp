@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "common/common_block.h"
@@ -187,6 +188,28 @@ TEST_F(PrinterTest, MissingDirectoryIsADeviceTimeoutUntilItIsThere) {
   EXPECT_EQ(printer.lastError(), err::kDeviceTimeout);
   EXPECT_TRUE(promptShown(0));
   EXPECT_EQ(dir.get("spool/lpt1.prn"), "ORDER\r\n");
+}
+
+// A printer device that is not there (unplugged) is a device timeout; no file is made in its
+// place under /dev, and the retry prints where KV_PRINTER points now.
+TEST_F(PrinterTest, MissingDeviceIsADeviceTimeoutAndIsNotCreated) {
+  const std::string device = "/dev/kvt-unplugged-lp9";
+  ASSERT_FALSE(std::filesystem::exists(device));
+  ScopedEnv env("KV_PRINTER", device);
+  const std::string fixed = dir.file("fixed.prn");
+  bool createdBeforeRetry = true;
+  terminal->key(keys::Enter, [&] {
+    createdBeforeRetry = std::filesystem::exists(device);
+    setenv("KV_PRINTER", fixed.c_str(), 1);
+  });
+  printer.printLine("DAY PAGE");
+  printer.endReport();
+  std::error_code ec;
+  std::filesystem::remove(device, ec);  // in case it was made after all
+  EXPECT_EQ(printer.lastError(), err::kDeviceTimeout);
+  EXPECT_TRUE(promptShown(0));
+  EXPECT_FALSE(createdBeforeRetry);
+  EXPECT_EQ(dir.get("fixed.prn"), "DAY PAGE\r\n");
 }
 
 TEST_F(PrinterTest, CommandGetsTheReport) {
