@@ -136,6 +136,27 @@ TEST(PayablesLayouts, EveryFieldLiesInsideItsRecordAndNoTwoOverlap) {
   }
 }
 
+TEST(PayablesRecords, VendorAndLedgerAccountFieldsFromTheirBytes) {
+  const ApVendor v(Bytes(640, '#').put(0, "ACME   ").put(381, "C").record(apVendorLayout()));
+  EXPECT_EQ(v.vendorCode(), "ACME   ");
+  EXPECT_EQ(v.defaultTermsCode(), 'C');
+  static const struct {
+    const char* department;
+    bool companyWide;
+  } cases[] = {{"00", true}, {"01", false}, {"0 ", false}, {"  ", false}};
+  for (const auto& c : cases) {
+    const GlAccount a(Bytes(292, '#')
+                          .put(0, "101000")
+                          .put(7, Bytes(20).put(0, "CASH IN BANK").str())
+                          .put(29, c.department)
+                          .record(glAccountLayout()));
+    EXPECT_EQ(a.account(), "101000");
+    EXPECT_EQ(a.description(), "CASH IN BANK        ");
+    EXPECT_EQ(a.department(), c.department);
+    EXPECT_EQ(a.companyWide(), c.companyWide) << "'" << c.department << "'";
+  }
+}
+
 // ---- Record-manager declarations ------------------------------------------------------------
 
 struct KeyCase {
