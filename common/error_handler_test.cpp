@@ -21,22 +21,10 @@ using testing::attachFakeTerminal;
 using testing::FakeTerminal;
 using testing::fullRow;
 using testing::rowText;
+using testing::ScopedCwd;
 using testing::ScopedEnv;
 using testing::TempDir;
 
-// The error log lives in the current directory, so each test runs in a directory of its own.
-class ScopedCwd {
- public:
-  explicit ScopedCwd(const std::string& dir) {
-    char buf[4096];
-    old_ = getcwd(buf, sizeof buf) ? buf : "/";
-    if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir failed");
-  }
-  ~ScopedCwd() { (void)!chdir(old_.c_str()); }
-
- private:
-  std::string old_;
-};
 
 ProgramInfo info(const std::string& name, bool abend = false) {
   ProgramInfo i;

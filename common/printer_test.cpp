@@ -22,21 +22,10 @@ using testing::attachFakeTerminal;
 using testing::FakeTerminal;
 using testing::fullRow;
 using testing::rowText;
+using testing::ScopedCwd;
 using testing::ScopedEnv;
 using testing::TempDir;
 
-class ScopedCwd {
- public:
-  explicit ScopedCwd(const std::string& dir) {
-    char buf[4096];
-    old_ = getcwd(buf, sizeof buf) ? buf : "/";
-    if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir failed");
-  }
-  ~ScopedCwd() { (void)!chdir(old_.c_str()); }
-
- private:
-  std::string old_;
-};
 
 // Every code page 437 byte, control codes included: the printer passes them all as they are.
 std::string everyByte() {

@@ -1,8 +1,10 @@
 // Test helper: a fresh directory under /tmp for one test, removed with everything in it at the
-// end, and an environment variable set for one test and restored afterwards.
+// end, an environment variable set for one test and restored afterwards, and the current
+// directory changed for one scope.
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -86,6 +88,23 @@ class ScopedEnv {
  private:
   std::string name_;
   std::optional<std::string> old_;
+};
+
+/// Changes the current directory until the end of the scope (the error log, the labor
+/// standards files and the printer spool live in the current directory).
+class ScopedCwd {
+ public:
+  explicit ScopedCwd(const std::string& dir) {
+    char buf[4096];
+    old_ = ::getcwd(buf, sizeof buf) ? buf : "/";
+    if (::chdir(dir.c_str()) != 0) throw std::runtime_error("chdir failed: " + dir);
+  }
+  ~ScopedCwd() { (void)!::chdir(old_.c_str()); }
+  ScopedCwd(const ScopedCwd&) = delete;
+  ScopedCwd& operator=(const ScopedCwd&) = delete;
+
+ private:
+  std::string old_;
 };
 
 }  // namespace kv::testing
