@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "KV0261/wait_screen.h"
 #include "common/clock.h"
 #include "common/common_block.h"
 #include "common/field_entry.h"
@@ -110,18 +111,6 @@ void KV0261::run() {
 
 // ---- Frame and checks -----------------------------------------------------------------------
 
-void KV0261::waitScreen(const std::string& text) {
-  const std::string message = "\x11" + text + "\x10";
-  const std::string frame = "\xB3" + std::string(message.size(), ' ') + "\xB3";
-  const uint8_t bar = attribute(colorBg(), colorFg());
-  screen().printAt(1, 1, titleBar("KVT General Ledger Transfer"), bar);
-  screen().printAt(24, 1, titleBar(""), bar);
-  screen().printAt(10, 18, "       " + frame + "       ", attribute(colorFg() + 8, colorBg()));
-  screen().printAt(10, 26, message, attribute(colorFg() + 24, colorBg()));
-  normalColor();    // the cursor stays right after the message
-  screen().show();  // the manager sees what the program is busy with
-}
-
 void KV0261::fiveSecondWait() {
   screen().pause(5.0);
 }
@@ -137,7 +126,7 @@ void KV0261::showFailure(const std::string& reason, const std::string& outcome) 
 
 bool KV0261::findGlUser() {
   setCurrentLine(200);
-  waitScreen("-Loading Store Control File-");
+  paintPostingWaitScreen(kPostingLoadingStores);
   const auto found = findStore(common.StoreNo);
   if (!found) {
     showFailure("This Store Not Found in the store control file", "      Run Aborted");
@@ -154,7 +143,7 @@ bool KV0261::findGlUser() {
 
 bool KV0261::checkUnposted() {
   setCurrentLine(300);
-  waitScreen("-Checking Lomb For Unposted-");
+  paintPostingWaitScreen(kPostingCheckingUnposted);
   GlCompanyControlFile control = openGlCompanyControlFile();
   const long recordNo = glCompanyRecordNo(company_);
   GlCompanyControl record = control.read(recordNo);
@@ -219,7 +208,7 @@ void KV0261::endOfJob() {
 
 bool KV0261::printReport() {
   setCurrentLine(400);
-  waitScreen("-Loading Transfer File-");
+  paintPostingWaitScreen(kPostingLoadingTransfer);
   const auto sections = loadTransferFile(transferFileName());
   if (!sections) {
     screen().print("Transfer File Not Valid");
@@ -335,7 +324,7 @@ void KV0261::sectionEnd() {
 
 void KV0261::postBatch() {
   setCurrentLine(500);
-  waitScreen("-Transfering Totals to LOMB-");
+  paintPostingWaitScreen(kPostingTransferringTotals);
   // The work files hold ten detail records; refuse, before anything is written, a batch
   // that would not fit in them rather than leave lines where the package does not look.
   const auto journalLines = std::count_if(

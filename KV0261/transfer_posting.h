@@ -27,7 +27,6 @@ class KV0261 : public kv::Program {
   bool findGlUser();
   bool checkUnposted();
   [[noreturn]] void endOfJob();
-  void waitScreen(const std::string& text);
   void fiveSecondWait();
   void showFailure(const std::string& reason, const std::string& outcome);
   void scrollUpOneRow();

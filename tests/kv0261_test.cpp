@@ -335,6 +335,48 @@ TEST(KV0261Report, PageBreakAfterAFortyLineSection) {
   EXPECT_EQ(s.printer(), day + "\x0C" + heading("Review", 2) + totals);
 }
 
+TEST(KV0261Report, PageBreakEstimateCountsPrintedLinesAndTheWarning) {
+  // One day of `lines` printed lines and a zero line, then the totals. After the day the page
+  // holds 5 heading lines + the printed lines + 6, and 2 more with the warning; the totals
+  // start a new page when that plus the largest section (the day's printed lines) is above 55.
+  static const struct {
+    int lines;
+    bool balanced;
+    bool newPage;
+  } cases[] = {
+      {22, true, false},   // 22 + 33 = 55: still room
+      {22, false, true},   // 22 + 35 = 57
+      {21, false, false},  // 21 + 34 = 55
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::to_string(c.lines) + (c.balanced ? " balanced" : " unbalanced");
+    std::string t = transferHeader("12/01/26");
+    for (int i = 1; i < c.lines; ++i)
+      t += transferLine("EXPENSE", "D", std::to_string(200000 + i), "10");
+    t += transferLine("NOTHING TODAY", "D", "300000", "0");  // not printed, not counted
+    const std::string credit = std::to_string(10 * (c.lines - 1)) + (c.balanced ? "" : ".05");
+    t += transferLine("CASH", "C", "101000", credit);
+    t += transferHeader("Totals") + transferLine("CASH", "D", "101000", "0");
+
+    Scenario s;
+    writeStores(s, {{"001", "005"}});
+    writeFile(s.data("Transfer.001"), t);
+    ASSERT_EQ(s.run("KV0261", ""), 0) << name;
+    const std::string printed = s.printer();
+    const std::string debits = std::to_string(10 * (c.lines - 1)) + ".00";
+    const std::string credits =
+        "-" + std::to_string(10 * (c.lines - 1)) + (c.balanced ? ".00" : ".05");
+    const std::string tail = reportLine("101000", "CASH", "0.00", credits) +
+                             sectionEnd(debits, credits) + (c.balanced ? "" : kWarning) +
+                             (c.newPage ? "\x0C" + heading("Review", 2) : "") +
+                             sectionTop("Totals") + sectionEnd("0.00", "0.00");
+    ASSERT_GE(printed.size(), tail.size()) << name;
+    EXPECT_EQ(printed.substr(printed.size() - tail.size()), tail) << name;
+    EXPECT_EQ(printed.find('\x0C') != std::string::npos, c.newPage) << name;
+    EXPECT_EQ(printed.find("NOTHING TODAY"), std::string::npos) << name;
+  }
+}
+
 // ---- Posting ---------------------------------------------------------------------------------
 
 TEST(KV0261Posting, BalancedTransferBecomesOneBatch) {
@@ -422,6 +464,58 @@ TEST(KV0261Posting, EightyFiveLinesFillSevenDetailRecords) {
   }
   EXPECT_EQ(record(detail, 1).substr(9, 10), " 12345    ");
   EXPECT_EQ(record(detail, 1).substr(0, 4), "  18");
+}
+
+TEST(KV0261Posting, PackageWithoutItsFilesGetsBatchOneOfPeriodOne) {
+  // The package's data under LOMBRUN\DATA\ puts its company control file one folder up. None
+  // of its files exist yet: the blank company flag asks the question, the blank user control
+  // file gives batch 1 of period 1. The first of two records of the store gives its ledger user.
+  Scenario s;
+  s.common.MenuFunc = 1;
+  s.common.AcctPath = (s.dir / "acct" / "LOMBRUN" / "DATA").string() + "/";
+  std::filesystem::create_directories(s.dir / "acct" / "LOMBRUN" / "DATA");
+  writeStores(s, {{"001", "005"}, {"001", "009"}});
+  writeFile(s.data("Transfer.001"),
+            transferHeader("Totals") +
+                transferLine("CASH SALES FRONT COUNTER", "C", "401000-A", "12.5") +
+                transferLine("CASH", "D", "101000", "12.5"));
+  ASSERT_EQ(s.run("KV0261", "Y"), 0);
+  EXPECT_EQ(waitCount(s.screens()), 1);  // the question
+
+  // The description cut to 17 characters, the account the leading number of its text.
+  EXPECT_NE(s.printer().find(L("    401000 CASH SALES FRONT " + sp(23) + "     0.00    -12.50")),
+            std::string::npos);
+  const std::string tail = sectionEnd("12.50", "-12.50") + L() + L("01 Totals-") +
+                           L("    1  4010.00        12.50   C") +
+                           L("    1  1010.00        12.50   D") + "\x0C";
+  ASSERT_GE(s.printer().size(), tail.size());
+  EXPECT_EQ(s.printer().substr(s.printer().size() - tail.size()), tail);
+
+  const std::string flagged = sp(13) + "005" + sp(2) + "1" + sp(237);
+  EXPECT_EQ(readFile(s.acct("LOMBRUN/GLW000")), flagged);
+  EXPECT_EQ(readFile(s.acct("LOMBRUN/DATA/GLD000.005")), flagged);
+  EXPECT_FALSE(std::filesystem::exists(s.acct("LOMBRUN/DATA/GLD000.009")));
+  EXPECT_FALSE(std::filesystem::exists(s.acct("LOMBRUN/DATA/GLW000")));
+
+  const std::string header = readFile(s.acct("LOMBRUN/DATA/GLW100.T01"));
+  ASSERT_EQ(header.size(), 2560u);
+  std::string emptyHeaderRecord;
+  for (int k = 0; k < 6; ++k) emptyHeaderRecord += kEmptyHeaderEntry;
+  emptyHeaderRecord += sp(4);
+  EXPECT_EQ(record(header, 1), "   1" + ljust("01 Totals-", 20) + "122226" + "1222" + "  1" + "T" +
+                                   "03" + sp(2) + emptyHeaderRecord.substr(42));
+  for (int r = 2; r <= 10; ++r) EXPECT_EQ(record(header, r), emptyHeaderRecord) << r;
+
+  const std::string detail = readFile(s.acct("LOMBRUN/DATA/GLW101.T01"));
+  ASSERT_EQ(detail.size(), 2560u);
+  std::string emptyDetailRecord;
+  for (int k = 0; k < 13; ++k) emptyDetailRecord += kEmptyDetailEntry;
+  emptyDetailRecord += sp(9);
+  EXPECT_EQ(record(detail, 1), "   1" + mbf(401000) + "C" + ljust(" 1250", 10) + "   1" +
+                                   mbf(101000) + "D" + ljust(" 1250", 10) +
+                                   emptyDetailRecord.substr(2 * 19));
+  for (int r = 2; r <= 10; ++r) EXPECT_EQ(record(detail, r), emptyDetailRecord) << r;
+  expectEndOfJob(s);
 }
 
 TEST(KV0261Posting, TheTenWorkRecordsHoldAtMost130Lines) {

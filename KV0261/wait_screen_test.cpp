@@ -1,0 +1,61 @@
+#include "KV0261/wait_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/ui_test_util.h"
+
+namespace kv {
+namespace {
+
+using testing::kBackground;
+using testing::kBright;
+using testing::kNormal;
+using testing::UiTest;
+
+class PostingWaitScreen : public UiTest {};
+
+TEST_F(PostingWaitScreen, FramedMessageBetweenTriangles) {
+  static const struct {
+    const char* message;
+    int framed;  // the message with its triangles
+  } cases[] = {
+      {kPostingLoadingStores, 30},
+      {kPostingCheckingUnposted, 30},
+      {kPostingLoadingTransfer, 25},
+      {kPostingTransferringTotals, 30},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    paintPostingWaitScreen(c.message);
+    const std::string framed = std::string("\x11") + c.message + "\x10";
+    ASSERT_EQ(static_cast<int>(framed.size()), c.framed) << c.message;
+    // Seven blanks, the frame of framed + 2 characters, seven blanks, from column 18.
+    const int width = 7 + c.framed + 2 + 7;
+    EXPECT_EQ(text(10, 1, 17), std::string(17, ' ')) << c.message;
+    EXPECT_EQ(attrs(10, 1, 17), same(kBackground, 17)) << c.message;
+    EXPECT_EQ(text(10, 18, width),
+              std::string(7, ' ') + "\xB3" + framed + "\xB3" + std::string(7, ' '))
+        << c.message;
+    EXPECT_EQ(attrs(10, 18, 8), same(kBright, 8)) << c.message;             // ColorFg + 8
+    EXPECT_EQ(attrs(10, 26, c.framed), same(0x9F, c.framed)) << c.message;  // ColorFg + 24
+    EXPECT_EQ(attrs(10, 26 + c.framed, 8), same(kBright, 8)) << c.message;
+    EXPECT_EQ(attrs(10, 18 + width, 1), same(kBackground, 1)) << c.message;
+    // Title and the empty bar on row 24: the normal colours reversed (7 on 1 -> 1 on 7).
+    EXPECT_EQ(text(1, 1, 80),
+              std::string(26, ' ') + "KVT General Ledger Transfer" + std::string(27, ' '));
+    EXPECT_EQ(attrs(1, 1, 79), same(0x71, 79));
+    EXPECT_EQ(attrs(1, 80, 1), same(kBackground, 1));
+    EXPECT_EQ(text(24, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(attrs(24, 1, 79), same(0x71, 79));
+    // Nothing else is painted; normal colours afterwards, the cursor right after the message.
+    for (int r : {2, 9, 11, 23, 25}) EXPECT_EQ(attrs(r, 1, 80), same(kBackground, 80)) << r;
+    EXPECT_EQ(screen().attr(), kNormal);
+    EXPECT_EQ(screen().row(), 10);
+    EXPECT_EQ(screen().col(), 26 + c.framed);
+  }
+}
+
+}  // namespace
+}  // namespace kv
