@@ -289,6 +289,29 @@ TEST(KV0206WeekList, ExitItemAndF1LeaveForTheMainMenu) {
   }
 }
 
+TEST(KV0206WeekList, WeekItemFromTheStoredDateFields) {
+  // A week is "Not defined" when its first day's month, day or year reads below 1; a defined
+  // date is shown with its two-digit texts exactly as stored.
+  static const struct {
+    std::string fields;  // bytes 0..5 of record 1
+    const char* item;
+    int frameCol;  // the menu centres on its line 1
+  } cases[] = {
+      {"001226", " Not defined ", 33},  {"120026", " Not defined ", 33},
+      {"120100", " Not defined ", 33},  // a stored year 00 marks an empty record
+      {"  0126", " Not defined ", 33},  {std::string(6, '\0'), " Not defined ", 33},
+      {"12 126", " TUE, 12/ 1/26", 32}, {"070489", " TUE, 07/04/89", 32},
+  };
+  for (const auto& c : cases) {
+    Install s;
+    std::string proj = fourWeeks();
+    proj.replace(0, 6, c.fields);
+    writeFile(s.data("KVDPROJ.001"), proj);
+    EXPECT_EQ(s.run("KV0206", ""), 3) << c.item;
+    EXPECT_EQ(s.row(8), framed(c.frameCol, pad(c.item, 19))) << c.fields;
+  }
+}
+
 // ---- New weeks ------------------------------------------------------------------------------
 
 TEST(KV0206NewWeek, MenuAndExitLeaveTheFilesAlone) {
@@ -424,6 +447,43 @@ TEST(KV0206NewWeek, ShortFilesShiftWithoutTrouble) {
   for (int r = 1; r <= 21; ++r) EXPECT_EQ(s.avg(r), std::string(kAvgLen, '\0')) << r;
   for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.avg(21 + d), historyRecord(d)) << d;
   EXPECT_EQ(s.row(8), framed(32, " TUE, 12/08/26     "));
+}
+
+TEST(KV0206NewWeek, ChangeDateEntryAtRow18) {
+  // "Change date": the date entry on row 18; "was not entered" goes back to the menu, a refused
+  // part gets the error box, a valid date clears row 18 and is proposed. Nothing is written
+  // while the menu is up.
+  static const struct {
+    const char* flags;
+    const char* keys;      // after "Add new week" and "Change date"
+    const char* proposal;  // row 5 at the end
+    const char* error;     // an error box shown on the way, or ""
+  } cases[] = {
+      {"     ", "<F1>", "TUE, 12/29/26", ""},
+      {"     ", "07<Left><Left>", "TUE, 12/29/26", ""},
+      {"     ", "13<Esc>070489", "TUE, 07/04/89", "Data entry error [ 13 ] "},
+      {"     ", "0704<Left>0500<Esc>89", "WED, 07/05/89", "Data entry error [ 00 ] "},
+      {"    I", "040789", "TUE, 04-07-89", ""},
+      {"    I", "0413<Esc>0789", "TUE, 04-07-89", "Data entry error [ 13 ] "},
+  };
+  for (const auto& c : cases) {
+    Install s;
+    s.withFourWeeks();
+    s.common.OptionFlags = c.flags;
+    EXPECT_EQ(s.run("KV0206", std::string("<Up><Up><Enter><Down><Enter>") + c.keys), 3) << c.keys;
+    const int entered = s.firstWaitWith(18, "Enter new beginning date........... ");
+    ASSERT_GT(entered, 0) << c.keys;
+    EXPECT_EQ(s.waitScreen(entered)[17], pad("Enter new beginning date........... ")) << c.keys;
+    if (*c.error) {
+      EXPECT_GT(s.firstWaitWith(13, c.error), entered) << c.keys;
+    }
+    EXPECT_EQ(s.row(18), pad("")) << c.keys;
+    EXPECT_EQ(s.row(5), pad(std::string("Next beginning date is ") + c.proposal)) << c.keys;
+    EXPECT_EQ(s.row(8), framed(31, " Date is correct ")) << c.keys;  // the menu again
+    EXPECT_EQ(s.attr(8, 32), kReverse) << c.keys;
+    EXPECT_EQ(s.file("KVDPROJ.001"), fourWeeks()) << c.keys;
+    EXPECT_EQ(s.file("KVDAVG.001"), averagesFile()) << c.keys;
+  }
 }
 
 // ---- The week screen ------------------------------------------------------------------------
@@ -592,6 +652,33 @@ TEST(KV0206WeekScreen, DateEntryNotEnteredKeepsTheWeek) {
   }
 }
 
+TEST(KV0206WeekScreen, ManagerHoursAreSavedToTheNearestWholeHour) {
+  Install s;
+  s.withFourWeeks();
+  // Three-character entries fill their fields: lines 1..3 get 2.5, 3.5 and 1.6.
+  EXPECT_EQ(s.run("KV0206", "<Enter>M2.53.51.6<F1><F1>"), 3);
+  static const int saved[3] = {2, 4, 2};  // halves to the even number
+  for (int n = 0; n < 3; ++n)
+    EXPECT_EQ(s.proj(1 + n), withLine(fourWeeksRecord(1 + n), "120" + std::to_string(1 + n) + "26",
+                                      1001.0f + n, 2001.0f + n, saved[n]))
+        << n;
+}
+
+TEST(KV0206WeekScreen, UndefinedLineIsSavedAsZeroDateTexts) {
+  // Leaving the week writes every line's date as two-digit texts, an undefined one as "00".
+  Install s;
+  s.withFourWeeks();
+  std::string proj = fourWeeks();
+  proj.replace(2 * kProjLen, kProjLen, std::string(kProjLen, '\0'));  // line 3 undefined
+  writeFile(s.data("KVDPROJ.001"), proj);
+  EXPECT_EQ(s.run("KV0206", "<Enter>D<F1><F1>"), 3);
+  EXPECT_GT(s.firstWaitWith(21, "Enter LN number (1-7) for the date to project or F1 to exit: "),
+            0);
+  EXPECT_EQ(s.proj(3), "000000" + std::string(kProjLen - 6, '\0'));
+  EXPECT_EQ(s.proj(4), fourWeeksRecord(4));
+  EXPECT_EQ(s.row(8), framed(32, " TUE, 12/01/26     "));  // back at the week list
+}
+
 // ---- Daily averages -------------------------------------------------------------------------
 
 // Opens the daily averages of week 1, line 1 (Tuesday 12/01/26, averages record 5).
@@ -662,6 +749,13 @@ TEST(KV0206Averages, HourlyEditing) {
        9,
        hourRow(5, " 300.00", "  40", "   0.00", "   0"),
        {"  380.00", "    60", "   6.33"}},
+      // With dollars as the measure, new transactions leave the dollars alone.
+      {"dollars measure, transactions",
+       'D',
+       toHour5 + "<Enter>40<Enter>",
+       9,
+       hourRow(5, " 100.00", "  40", "   0.00", "   0"),
+       {"  180.00", "    60", "   3.00"}},
       // An hour with no dollars takes a value without touching its transactions.
       {"hour of no dollars",
        'D',
@@ -862,6 +956,89 @@ TEST(KV0206Averages, HistoryUpdateGivesNewTotalsAndWholeTransactions) {
   EXPECT_GT(s.firstWaitWith(5, " 1 12/ 1/26  TUE     180     180     0"), 0);
   EXPECT_EQ(s.proj(1), withLine(fourWeeksRecord(1), "120126", 180, 180, 0));
   EXPECT_EQ(s.proj(2), withLine(fourWeeksRecord(2), "120226", 160, 160, 0));
+}
+
+TEST(KV0206Averages, FieldPositionsAndMoveBacks) {
+  // Which field is open (row, first column, width) after the keys that follow the prompt.
+  static const struct {
+    const char* keys;
+    int row, col, width;
+  } cases[] = {
+      {"H", 5, 13, 7},
+      {"H<Enter>", 5, 28, 4},
+      {"H<Enter><Left>", 5, 13, 7},         // back to the dollars of the same hour
+      {"H<Left>", 16, 59, 7},               // hour 1 back to hour 24
+      {"H<Left><Enter>", 16, 74, 4},        // hour 24's transactions
+      {"H<Left><Enter><Enter>", 5, 13, 7},  // hour 24 on to hour 1
+      {"H<Enter><Enter>", 6, 13, 7},        // hour 2
+      {"D", 18, 19, 8},
+      {"D<Enter>", 18, 50, 6},
+      {"D<F1>", 18, 50, 6},
+      {"D<Left>", 18, 50, 6},         // a move-back counts as empty here
+      {"D<Enter><Left>", 18, 19, 8},  // back to the total dollars
+      {"D<Enter><Enter>", 18, 70, 7},
+      {"D<Enter><F1>", 18, 70, 7},
+      {"D<Enter><Enter><Left>", 18, 19, 8},
+      {"D<Enter><Enter><Enter>", 23, 55, 1},  // the prompt again
+      {"D<Enter><Enter><F1>", 23, 55, 1},
+  };
+  for (const auto& c : cases) {
+    Install s;
+    s.withFourWeeks();
+    EXPECT_EQ(s.run("KV0206", kOpenDay + c.keys), 3) << c.keys;
+    EXPECT_EQ(s.attr(c.row, c.col - 1), kNormal) << c.keys;
+    for (int col = c.col; col < c.col + c.width; ++col)
+      EXPECT_EQ(s.attr(c.row, col), kReverse) << c.keys << " column " << col;
+    EXPECT_EQ(s.attr(c.row, c.col + c.width), kNormal) << c.keys;
+  }
+}
+
+TEST(KV0206Averages, WeekAndLineFindTheirRecords) {
+  // Week 3, line 4 is Friday 12/18/26: averages record (3 - 1) x 7 + 1 = 15, projection
+  // record (3 - 1) x 7 + 4 = 18, history record 1. Twice the dollars, and "Y".
+  static const struct {
+    char measure;
+    float volume;
+    const char* line4;
+  } cases[] = {
+      {'D', 360, " 4 12/18/26  FRI     360     360    18"},
+      {'T', 80, " 4 12/18/26  FRI      80      80    18"},
+  };
+  for (const auto& c : cases) {
+    Install s('4', c.measure);
+    s.withFourWeeks();
+    EXPECT_EQ(s.run("KV0206", "<Down><Down><Enter>D4D360<Enter><F1>Y"), 3) << c.measure;
+    const int day = s.firstWaitWith(2, "   DAY  : ");
+    ASSERT_GT(day, 0);
+    EXPECT_EQ(s.waitScreen(day)[1], pad("   DAY  : FRI")) << c.measure;
+    const std::string doubled = hourly({{5, {200, 40}}, {6, {0, 14}}, {13, {160, 26}}}, "AVG15");
+    for (int r = 1; r <= 28; ++r)
+      EXPECT_EQ(s.avg(r), r == 15 ? doubled : averagesRecord(r)) << c.measure << r;
+    for (int d = 1; d <= 7; ++d)
+      EXPECT_EQ(s.hist(d), d == 1 ? doubled : historyRecord(d)) << c.measure << d;
+    for (int r = 1; r <= 28; ++r) {
+      EXPECT_EQ(s.proj(r), r == 18 ? withLine(fourWeeksRecord(18), "121826", c.volume, c.volume, 18)
+                                   : fourWeeksRecord(r))
+          << c.measure << r;
+    }
+    // Week 3 on the screen again, from the file.
+    EXPECT_EQ(s.row(3), pad(std::string("LN  DATE     DAY   AVG ") + c.measure + "   PROJ    MGR"));
+    EXPECT_EQ(s.row(5), pad(" 1 12/15/26  TUE    1015    2015    15")) << c.measure;
+    EXPECT_EQ(s.row(8), pad(c.line4)) << c.measure;
+  }
+}
+
+TEST(KV0206Averages, HistoryQuestionOnRow23) {
+  Install s;
+  s.withFourWeeks();
+  EXPECT_EQ(s.run("KV0206", kOpenDay + "<F1>"), 3);
+  const std::string question =
+      "Do you wish these changes to update the history file? (Y=yes N=no): ";
+  EXPECT_EQ(s.row(23), pad(blanks(5) + question + " "));
+  EXPECT_EQ(s.attr(23, 6 + static_cast<int>(question.size())), kReverse);  // the answer field
+  // The averages record is written before the question is asked.
+  EXPECT_EQ(s.avg(5), averagesRecord(5));
+  EXPECT_EQ(s.file("KVDAVG.001").size(), 28u * kAvgLen);
 }
 
 }  // namespace
