@@ -36,6 +36,52 @@ TEST(CommonBlock, RoundTripKeepsEveryByteAndUnknownFields) {
   EXPECT_EQ(again.serialize(), out);
 }
 
+// A whole block as the main menu hands it over, every field of the suite present: read and
+// written back, it is the same bytes.
+TEST(CommonBlock, WholeBlockComesBackByteForByte) {
+  std::string text =
+      "EntryCode=\n"
+      "ProgRev=4.1:003\n"
+      "MenuStarted=2\n"
+      "KeyExit=\\x00;\n"
+      "KeyHelp=\\x00<\n"
+      "MenuLevel=1\n"
+      "MenuFunc=0\n"
+      "DataPath=C:\\x5CKVT\\x5CDATA\\x5C\n"
+      "AcctPath=/srv/acct/\n"
+      "ProgPath=/srv/kvt/bin/\n"
+      "ColorFg=7\nColorBg=1\nColorRevFg=0\nColorRevBg=7\n"
+      "ColorWinFg=14\nColorWinBg=1\nColorFrameFg=15\nColorFrameBg=1\n"
+      "StoreNo=001\n"
+      "StoreName=  001-MAIN ST\n"
+      "StoreRec=1\n"
+      "HelpScreenNo=12\n"
+      "BrandCode=\\xFF\\x01KV\n"
+      "HistoryMode=z\n"
+      "PrinterCodes=\\x1B\\x0F\\x12\\x1B@\\x12\n"
+      "ReviewStatus=\n"
+      "OptionFlags=    I\n"
+      "ChainName=KVT RESTAURANTS\n"
+      "ReturnProg=kv0000\n";
+  for (int i = 1; i <= 14; ++i)
+    text += "OrderPark" + std::to_string(i) + "=P" + std::to_string(i) + "\n";
+  text += "HelpTopic=\\x01=x\n";
+  text += "PrinterSetup=\\x1B(s16.66H\n";
+  CommonBlock b;
+  b.parse(text);
+  EXPECT_EQ(b.serialize(), text);
+  EXPECT_EQ(b.KeyExit, std::string("\0;", 2));
+  EXPECT_EQ(b.BrandCode, "\xFF\x01KV");
+  EXPECT_EQ(b.PrinterCodes.size(), 6u);
+  EXPECT_EQ(b.OrderPark[13], "P14");
+  EXPECT_EQ(b.PrinterSetup, "\x1B(s16.66H");
+  EXPECT_EQ(b.ColorFrameFg, 15);
+  // A value set to what it already held is written as it was read.
+  b.StoreNo = "001";
+  b.MenuStarted = 2;
+  EXPECT_EQ(b.serialize(), text);
+}
+
 TEST(CommonBlock, ChangedFieldsAreWrittenInTheirPlace) {
   CommonBlock b;
   b.parse("StoreNo=001\nX1=keep me\nStoreName=  001-MAIN ST\n");

@@ -26,7 +26,7 @@
 // 2.675, a little below 2.675, -> 2.67). It is right-justified in the whole-part positions,
 // empty positions blank (or "*"). A negative value (by its unrounded sign: -0.001 in "#.##"
 // is "-.00") takes one position for the "-" just before the first digit, or before the "$"
-// ("$$##.##" with -12.5 is " -$12.50"). A value below 1 gets a "0" before the point when a
+// ("$$###.##" with -12.5 is " -$12.50"). A value below 1 gets a "0" before the point when a
 // position is left for it ("#.##" with .5 is "0.50", ".##" is ".50"). A value that does not
 // fit is printed in full, with the field's commas, "$" and decimals, after a "%" ("##" with
 // 123 is "%123").

@@ -134,7 +134,12 @@ void keepCommonBlock() {
   if (!path.empty()) common.save(path);
 }
 
-void handOver(const std::string& name) { throw ProgramEnd{name, 0}; }
+void handOver(const std::string& name) {
+  // Only a program of the program folder can be started: a name taken from the common block
+  // (ReturnProg) must not reach outside it, with exec or with KV_NEXT.
+  paths::requirePlainName(name, "program name");
+  throw ProgramEnd{name, 0};
+}
 
 void endProgram(int status) { throw ProgramEnd{"", status}; }
 

@@ -59,7 +59,8 @@ bool programInstalled(const std::string& name);
 void keepCommonBlock();
 
 /// Hands control to program `name` (ProgPath + name, looked up case-insensitively). Does not
-/// return: unwinds to the frame, which starts the target.
+/// return: unwinds to the frame, which starts the target. A name that is not a plain file name
+/// (empty, "..", a separator or a drive) is refused with RunError 52.
 [[noreturn]] void handOver(const std::string& name);
 
 /// The standard exit: the wait mark on row 25, all files closed, colours back to normal,

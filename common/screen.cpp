@@ -49,10 +49,16 @@ void Screen::printAt(int row, int col, std::string_view text) {
 }
 
 void Screen::printAt(int row, int col, std::string_view text, uint8_t attr) {
+  locate(row, col);  // first, so that a position off the screen leaves the colour alone
   uint8_t saved = attr_;
   attr_ = attr;
-  printAt(row, col, text);
+  print(text);
   attr_ = saved;
+}
+
+void Screen::scrollTextUp() {
+  for (int r = 1; r < kRows - 1; ++r) image_.cells[r - 1] = image_.cells[r];
+  for (Cell& c : image_.cells[kRows - 2]) c = Cell{' ', attr_};
 }
 
 Cell Screen::cell(int row, int col) const {

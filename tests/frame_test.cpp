@@ -56,17 +56,26 @@ TEST(Frame, StartUpSequence) {
   }
 }
 
-TEST(Frame, OutsideFieldsPassThroughAndScriptEndGivesStatus3) {
+TEST(Frame, OutsideFieldsPassThroughAHandOverByteForByte) {
   Scenario s;
-  s.run("kvframe_probe", "<Enter>");  // writes COMMON.BLK once
+  s.run("kvframe_probe", "<Enter>");  // the block as the probe writes it
   std::string block = readFile(s.dir / "COMMON.BLK");
   block.insert(block.find("MenuFunc="), "HelpTopic=\\x01\\xFFmenu\n");
+  block += "MenuTrail=1;2;3\n";
   writeFile(s.dir / "COMMON.BLK", block);
-  writeFile(s.dir / "keys.txt", "x");
-  EXPECT_EQ(s.runPrepared("kvframe_probe", {{"KV_NEXT", ""}}), 3);  // "x" ignored, then the end
-  std::string out = readFile(s.dir / "COMMON.BLK");
-  EXPECT_NE(out.find("HelpTopic=\\x01\\xFFmenu\nMenuFunc="), std::string::npos) << out;
+  writeFile(s.dir / "keys.txt", "<Enter>");
+  EXPECT_EQ(s.runPrepared("kvframe_probe"), 0);
+  EXPECT_EQ(s.next(), "kv0261");
+  EXPECT_EQ(readFile(s.dir / "COMMON.BLK"), block);
+}
+
+TEST(Frame, ScriptEndAtAKeyWaitGivesStatus3AfterTheScreenFiles) {
+  Scenario s;
+  EXPECT_EQ(s.run("kvframe_probe", "x"), 3);  // "x" is passed over, then the script ends
+  EXPECT_EQ(s.next(), "");
   EXPECT_NE(s.row(1).find("FRAME PROBE"), std::string::npos);
+  EXPECT_EQ(s.attr(1, 1), 0x70);
+  EXPECT_NE(s.screens().find("=== wait 2 ==="), std::string::npos);
 }
 
 TEST(Frame, CorruptCommonBlockStopsTheProgram) {

@@ -65,19 +65,13 @@ std::string utf8ToCp437(std::string_view utf8) {
       continue;
     }
     std::string_view ch = utf8.substr(i, len);
+    // Every glyph but the blank of code 0 is used once: 1-31 (the PC symbols), 127 (the house)
+    // and 128-255.
     char found = '?';
-    for (int code = 128; code < 256; ++code) {
+    for (int code = 1; code < 256; ++code) {
       if (ch == glyphUtf8(static_cast<uint8_t>(code))) {
         found = static_cast<char>(code);
         break;
-      }
-    }
-    if (found == '?') {
-      for (int code = 1; code < 32; ++code) {
-        if (ch == glyphUtf8(static_cast<uint8_t>(code))) {
-          found = static_cast<char>(code);
-          break;
-        }
       }
     }
     out += found;
