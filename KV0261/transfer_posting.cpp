@@ -177,11 +177,8 @@ bool KV0261::checkUnposted() {
 void KV0261::scrollUpOneRow() {
   // A line feed on the last row of the text area (rows 1-24) moves those rows up by one;
   // the row that comes in is blank in the current colours.
-  Screen& s = screen();
-  for (int r = 1; r < 24; ++r)
-    for (int c = 1; c <= kCols; ++c) s.setCell(r, c, s.cell(r + 1, c));
-  for (int c = 1; c <= kCols; ++c) s.setCell(24, c, Cell{' ', s.attr()});
-  s.locate(24, 1);
+  screen().scrollTextUp();
+  screen().locate(24, 1);
 }
 
 void KV0261::endOfJob() {
@@ -332,6 +329,10 @@ void KV0261::postBatch() {
   if (journalLines > gl_files::kWorkRecords * gl_files::kDetailEntries)
     throw RunError(kSubscriptOutOfRange, 500,
                    std::to_string(journalLines) + " journal lines do not fit the work file");
+  // The batch number goes into 4 characters and the period into 3: a batch after "9999" or a
+  // period after 999 is refused here, before the work files are emptied and flagged.
+  if (glNumberText(lastBatch_ + 1).size() > 4 || glNumberText(batchPeriod_).size() > 3)
+    throw RunError(err::kOverflow, 500, "the batch number or period does not fit the work file");
 
   GlBatchHeaderFile header = openGlBatchHeaderFile(company_);
   emptyBatchHeaderFile(header);

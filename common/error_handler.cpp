@@ -56,9 +56,7 @@ class LineOutput {
   void makeRoom() {
     Screen& s = screen();
     while (row_ > kLastTextRow) {
-      for (int r = 1; r < kLastTextRow; ++r)
-        for (int c = 1; c <= kCols; ++c) s.setCell(r, c, s.cell(r + 1, c));
-      for (int c = 1; c <= kCols; ++c) s.setCell(kLastTextRow, c, Cell{' ', s.attr()});
+      s.scrollTextUp();
       --row_;
     }
   }

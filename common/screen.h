@@ -40,6 +40,10 @@ class Screen {
   /// Prints in the given attribute without changing the current one.
   void printAt(int row, int col, std::string_view text, uint8_t attr);
 
+  /// A line feed on the last row of the text area: rows 1-24 move up by one (row 1 is lost),
+  /// row 24 comes in blank in the current attribute; row 25 stays.
+  void scrollTextUp();
+
   Cell cell(int row, int col) const;
   uint8_t readChar(int row, int col) const { return cell(row, col).ch; }
   uint8_t readAttr(int row, int col) const { return cell(row, col).attr; }

@@ -128,6 +128,16 @@ TEST_F(WindowTest, TenthOpenIsIgnoredAndOperationsWithoutWindowDoNothing) {
   EXPECT_EQ(screen().image().cells, before.cells);
 }
 
+TEST_F(WindowTest, LineFeedOnTheLastTextRowScrollsRowsOneTo24) {
+  screen().setAttr(0x1E);
+  screen().scrollTextUp();
+  for (int r = 1; r <= 23; ++r)
+    for (int c = 1; c <= 80; c += 13)
+      EXPECT_EQ(screen().cell(r, c), before.cells[r][c - 1]) << r << "," << c;
+  for (int c = 1; c <= 80; ++c) EXPECT_EQ(screen().cell(24, c), (Cell{' ', 0x1E})) << c;
+  EXPECT_EQ(screen().image().cells[24], before.cells[24]);  // row 25 stays
+}
+
 TEST(TitleBar, CentresWithHalvesToEven) {
   static const struct {
     std::string (*bar)(std::string_view);

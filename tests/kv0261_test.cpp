@@ -550,6 +550,31 @@ TEST(KV0261Posting, TheTenWorkRecordsHoldAtMost130Lines) {
   }
 }
 
+TEST(KV0261Posting, ABatchNumberOrPeriodThatDoesNotFitIsRefusedBeforeAnythingIsWritten) {
+  static const struct {
+    const char* period;
+    const char* lastBatch;
+  } cases[] = {{"5", "9999"}, {"999", "17"}};
+  for (const auto& c : cases) {
+    Scenario s;
+    s.common.MenuFunc = 1;
+    standardFixture(s, balancedTransfer());
+    kv::Record user(kv::glUserControlLayout(),
+                    std::vector<uint8_t>(256, static_cast<uint8_t>('u')));
+    user.setText(kv::gl_user::kPeriod, c.period);
+    user.setText(kv::gl_user::kLastBatch, c.lastBatch);
+    user.setText(kv::gl_user::kUserNo, "005");
+    user.setText(kv::gl_user::kUnposted, "0");
+    writeFile(s.acct("GLD000.005"), bytesOf(user));
+    const auto before = lombFiles(s);
+    ASSERT_EQ(s.run("KV0261", "<Enter>"), 0) << c.lastBatch;
+    EXPECT_EQ(s.next(), "KV0000");
+    EXPECT_EQ(lombFiles(s), before) << c.lastBatch;
+    EXPECT_EQ(readFile(s.dir / "KVDELOG"),
+              "PROG KV0261    ERROR    6  LINE    500  DATE  12-22-2026  TIME  10:00:00\r\n");
+  }
+}
+
 TEST(KV0261Posting, UnpostedBatchQuestion) {
   static const struct {
     const char* flag;  // the company control file's unposted flag before the run
