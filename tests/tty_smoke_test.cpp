@@ -76,8 +76,9 @@ std::set<std::string> sgrParameters(const std::string& text) {
 
 // One program run in its own tmux server (its socket in the scenario directory). The pane runs a
 // small script that waits for the test to start watching the output, notes the terminal modes, runs
-// the program (recording its pid, stderr and exit status), notes the modes again and then stays, so
-// that the last picture can be read after the program ended.
+// the program in the scenario directory (recording its pid, stderr and exit status; an error log or
+// printer spool lands there too), notes the modes again and then stays, so that the last picture
+// can be read after the program ended.
 class PaneRun {
  public:
   struct Options {
@@ -95,7 +96,8 @@ class PaneRun {
     std::string env = "env -u KV_KEYS -u KV_SCREEN -u KV_NEXT TERM=" + o.term +
                       " KV_COMMON=" + dir + "/COMMON.BLK " +
                       (o.next ? "KV_NEXT=" + dir + "/next.txt " : "") + o.extraEnv + " ";
-    std::string script = R"(while [ ! -e {DIR}/go ]; do sleep 0.02; done
+    std::string script = R"(cd {DIR}
+while [ ! -e {DIR}/go ]; do sleep 0.02; done
 stty -g > {DIR}/stty.before
 sh -c 'echo $$ > {DIR}/pid; exec "$@"' sh {ENV} {PROGRAM} 2> {DIR}/err
 echo $? > {DIR}/status
@@ -324,6 +326,55 @@ TEST_P(TtyTerm, HandOverNeitherClearsNorSwitchesScreens) {
     EXPECT_EQ(out.find(forbidden), std::string::npos)
         << "terminal cleared or switched: " << forbidden + 1;
   EXPECT_TRUE(pane.modesRestored());
+}
+
+// The real chain on the real terminal: the main menu starts the projection update, which stops
+// at once (an empty data folder has no payroll weekday for the store) and hands control back to
+// the main menu; F1 there ends the suite. Every hand-over is a real exec in the same terminal.
+TEST_P(TtyTerm, MainMenuToAProgramAndBackLeavesTheTerminalAsItWas) {
+  REQUIRE_TMUX();
+  // The main menu's first picture, as the script backend draws it.
+  std::vector<std::string> menuScreen;
+  {
+    Scenario s;
+    ASSERT_EQ(s.run("KV0000", ""), 3);
+    menuScreen = s.screen();
+  }
+  Scenario s;
+  ASSERT_EQ(s.common.ProgPath, std::string(KV_BIN_DIR) + "/");
+  PaneRun pane(s, {.term = GetParam().term,
+                   .program = "KV0000",
+                   .extraEnv = localeEnv(GetParam()),
+                   .next = false});
+  ASSERT_TRUE(pane.waitForText(0, "Main Menu")) << pane.errors();
+  ASSERT_TRUE(pane.waitForText(0, " Projection update"));
+  expectSameScreen(menuScreen, pane, "main menu");
+
+  pane.keys("Down Enter");  // the second line: the projection update
+  const std::string stop =
+      "Day to decode payroll not set in the comm. parameters..Press enter to continue";
+  ASSERT_TRUE(pane.waitForText(10, stop)) << pane.row(10) << pane.errors();
+  EXPECT_EQ(pane.row(10).find(stop), 0u);
+  EXPECT_FALSE(pane.shows(0, "Main Menu"));
+  pane.keys("Enter");
+
+  // Back in a new main menu: the same first picture (KV0206's screen gone).
+  ASSERT_TRUE(waitUntil([&] { return pane.shows(0, "Main Menu") && !pane.shows(0, "Day to"); }))
+      << pane.errors();
+  ASSERT_TRUE(pane.waitForText(24, "[F1] leave"));
+  expectSameScreen(menuScreen, pane, "main menu again");
+
+  pane.keys("F1");
+  EXPECT_EQ(pane.status(), 0) << pane.errors();
+  EXPECT_EQ(pane.errors(), "");
+  EXPECT_TRUE(pane.modesRestored());
+  EXPECT_FALSE(fs::exists(s.dir / "KVDELOG")) << readFile(s.dir / "KVDELOG");
+  EXPECT_EQ(pane.output().find("\x1b[?1049"), std::string::npos) << "alternate screen used";
+  // The suite left the main menu's common block behind, the store still in use.
+  kv::CommonBlock left;
+  left.load((s.dir / "COMMON.BLK").string());
+  EXPECT_EQ(left.StoreNo, "001");
+  EXPECT_EQ(left.MenuStarted, 2);
 }
 
 TEST(TtySmoke, TooSmallTerminalIsRefusedWithoutTouchingIt) {

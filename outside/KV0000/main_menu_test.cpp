@@ -297,7 +297,8 @@ TEST(MainMenu, PrintedReportsShowFormFeedsAsPageBreaks) {
   EXPECT_EQ(s.row(8), rule + " page 4 " + repeat("─", 68));
   EXPECT_EQ(s.row(9), "FOURTH  TAB" + std::string(69, ' '));
   EXPECT_EQ(s.row(10), std::string(80, ' '));  // the last form feed starts no page
-  EXPECT_NE(s.row(25).find("Lines 1-8 of 8"), std::string::npos);
+  EXPECT_EQ(s.row(25), " ↑↓ PgUp PgDn Home End scroll  [Esc] back" +
+                           std::string(80 - 41 - 15, ' ') + "Lines 1-8 of 8 ");
   EXPECT_EQ(s.attr(25, 1), 0x70);
   EXPECT_EQ(s.attr(2, 1), 0x17);
 }
@@ -336,6 +337,10 @@ TEST(MainMenu, PrintedReportsScroll) {
   writeFile(s.dir / "printer.prn", spool);
   ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter><End><Right>"), 3);
   EXPECT_EQ(s.row(24), std::string(77, 'W') + "END");
+  // The key line keeps its keys whole and a blank before the position, also when shifted.
+  const std::string keys = " ↑↓ PgUp PgDn Home End ←→ scroll  [Esc] back";
+  const std::string where = "Col 24  Lines 39-61 of 61 ";
+  EXPECT_EQ(s.row(25), keys + std::string(80 - 44 - where.size(), ' ') + where);
   ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter><End><Esc>"), 3);  // back to the menu
   EXPECT_EQ(s.row(1), centred("KVT Back Office  -  Main Menu"));
   EXPECT_NE(s.row(18).find(" View printed reports"), std::string::npos);

@@ -135,10 +135,12 @@ void SpoolViewer::paint() {
   std::string where = "Lines " + std::to_string(count == 0 ? 0 : first_ + 1) + "-" +
                       std::to_string(last) + " of " + std::to_string(count);
   if (shift_ > 0) where = "Col " + std::to_string(shift_ + 1) + "  " + where;
-  std::string keys = " \x18\x19 PgUp PgDn Home End scroll";
-  if (widest_ > kCols) keys += "  \x1b\x1a sideways";
+  // Short enough that the keys and the longest position ("Col 999  Lines 9999-9999 of 9999")
+  // stand side by side, a blank between them.
+  std::string keys = " \x18\x19 PgUp PgDn Home End";
+  keys += widest_ > kCols ? " \x1b\x1a scroll" : " scroll";
   keys += "  [Esc] back";
-  s.printAt(25, 1, fit(keys, kCols - where.size() - 1) + where + " ", reverseAttr());
+  s.printAt(25, 1, fit(keys, kCols - where.size() - 2) + " " + where + " ", reverseAttr());
   normalColor();
 }
 

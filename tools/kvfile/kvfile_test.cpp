@@ -57,6 +57,14 @@ TEST(KvfileToolTest, LoadThenShowAsTableAndCsv) {
             "1,\"MEAT                          \"\n"
             "2,\"DAIRY, EGGS                   \"\n");
 
+  // The options may come before the file too.
+  for (const char* args : {"show --csv kvd410", "show --layout category --csv kvd410",
+                           "show --layout=category kvd410 --csv"}) {
+    ToolRun before = kvfile(dir, args);
+    EXPECT_EQ(before.status, 0) << args << ": " << before.err;
+    EXPECT_EQ(before.out, shown.out) << args;
+  }
+
   // What show --csv writes, load takes back unchanged; --append adds after the last record.
   ToolRun again = kvfile(dir, "load other --layout category --append", shown.out);
   EXPECT_EQ(again.status, 0) << again.err;
@@ -65,8 +73,13 @@ TEST(KvfileToolTest, LoadThenShowAsTableAndCsv) {
 
 TEST(KvfileToolTest, RefusalsExitWithStatusOneAndAMessage) {
   TempDir dir;
+  const std::string usage =
+      "usage: kvfile show FILE [--layout NAME] [--csv]\n"
+      "       kvfile load FILE [--layout NAME] [--append] < CSV\n"
+      "       kvfile layouts\n"
+      "       kvfile fields NAME\n\n";
   dir.put("KVD410", std::string(30, 'A') + "xyz");
-  static const struct {
+  const struct {
     std::string args;
     std::string input;
     std::string err;
@@ -79,6 +92,9 @@ TEST(KvfileToolTest, RefusalsExitWithStatusOneAndAMessage) {
       {"load KVD410", "rec,CategoryName\n1,A\n2,B,C\n",
        "kvfile: line 3: 3 values, the header names 2 columns; nothing written\n"},
       {"fields nosuch", "", "kvfile: unknown layout nosuch (kvfile layouts lists them)\n"},
+      {"show KVD410 other", "", "kvfile: unknown option other\n" + usage},
+      {"show --csv", "", "kvfile: unknown command or missing file\n" + usage},
+      {"load --append KVD410 --csv", "", "kvfile: unknown option --csv\n" + usage},
   };
   for (const auto& c : cases) {
     ToolRun run = kvfile(dir, c.args, c.input);

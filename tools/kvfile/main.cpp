@@ -76,13 +76,14 @@ int run(const std::vector<std::string>& args) {
     printColumns(rows);
     return 0;
   }
-  if ((command != "show" && command != "load") || args.size() < 2)
+  if (command != "show" && command != "load")
     return fail("unknown command or missing file\n" + std::string(kUsage));
 
-  const std::string& file = args[1];
+  // The options may stand before or after the file ("show --csv FILE" as "show FILE --csv").
+  std::string file;
   std::string layoutName;
   bool csv = false, append = false;
-  for (size_t i = 2; i < args.size(); ++i) {
+  for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--layout" && i + 1 < args.size()) {
       layoutName = args[++i];
@@ -92,10 +93,13 @@ int run(const std::vector<std::string>& args) {
       csv = true;
     } else if (a == "--append" && command == "load") {
       append = true;
+    } else if (file.empty() && a.rfind("--", 0) != 0) {
+      file = a;
     } else {
       return fail("unknown option " + a + "\n" + kUsage);
     }
   }
+  if (file.empty()) return fail("unknown command or missing file\n" + std::string(kUsage));
   const Layout* layout = layoutName.empty() ? layoutForFile(file) : findLayout(layoutName);
   if (!layout)
     return fail(layoutName.empty()
