@@ -18,6 +18,7 @@ namespace {
 using testing::attachFakeTerminal;
 using testing::FakeTerminal;
 using testing::rowText;
+using testing::ScopedCwd;
 using testing::ScopedEnv;
 using testing::TempDir;
 
@@ -44,18 +45,6 @@ class TestProgram : public Program {
   std::function<void()> body_;
 };
 
-class ScopedCwd {
- public:
-  explicit ScopedCwd(const std::string& dir) {
-    char buf[4096];
-    old_ = getcwd(buf, sizeof buf) ? buf : "/";
-    if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir failed");
-  }
-  ~ScopedCwd() { (void)!chdir(old_.c_str()); }
-
- private:
-  std::string old_;
-};
 
 // Runs a program through the frame in a directory of its own, with the common block as the
 // main menu leaves it (MenuStarted 2) unless the test changes `block`.
