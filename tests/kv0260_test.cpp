@@ -124,8 +124,8 @@ std::string accountLines(const std::vector<std::string>& amounts) {
   for (size_t i = 0; i < amounts.size(); ++i) out += std::string(heads[i]) + amounts[i] + "\r\n";
   return out;
 }
-std::string header(const std::string& date) {
-  return "\"*\",\"" + date + "\",\"001\"\r\n";
+std::string header(const std::string& date, const std::string& store = "001") {
+  return "\"*\",\"" + date + "\",\"" + store + "\"\r\n";
 }
 const std::vector<std::string> kZeros(7, " 0 ");
 
@@ -344,6 +344,23 @@ TEST(KV0260, DateRecordOneWithoutADateProposesNoDay) {
   }
 }
 
+TEST(KV0260, ARecordOneWithoutADateMakesTheFileHoldNoDays) {
+  // The other days are dated and one is marked "A", but without a date in record 1 no search
+  // is made: there is no current day, and the days typed are not found in the file.
+  Scenario s;
+  s.common.MenuFunc = 1;
+  FinancialFixture f = amountsFixture();
+  f.undated = {1};
+  install(s, f);
+  const std::string before = readFile(s.data("KVDFIN.001"));
+  ASSERT_EQ(s.run("KV0260", ""), 3);
+  EXPECT_EQ(s.row(10), beginRow("00/00/00"));
+  EXPECT_EQ(s.row(12), endRow("00/00/00"));
+  ASSERT_EQ(s.run("KV0260", kTypedRange), 0);
+  EXPECT_EQ(readFile(s.data("Transfer.001")), header("Totals") + accountLines(kZeros));
+  EXPECT_EQ(difference(readFile(s.data("KVDFIN.001")), before), "");
+}
+
 // ---- Field entry rules ----------------------------------------------------------------------
 
 TEST(KV0260, RefusedEntriesShowInvalidEntryAndAskAgain) {
@@ -500,6 +517,12 @@ TEST(KV0260, TransferFileByteForByte) {
        "120126"
        "120126",
        header("12/01/26") + accountLines(kZeros) + totalsOnly},
+      // Day 31 is taken for any month and counts on past the month's end: 11/31 is the day
+      // of 12/01, whose section carries the date of its record.
+      {"november 31st",
+       "113126"
+       "113126",
+       header("12/01/26") + accountLines(kZeros) + totalsOnly},
       // The proposal 11/10/26 .. 12/22/26 takes in 11/30 and 12/06 too.
       {"proposed range", "<Enter><Enter><Enter><Enter><Enter><Enter>",
        header("11/30/26") + accountLines({" 7 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "}) +
@@ -518,6 +541,29 @@ TEST(KV0260, TransferFileByteForByte) {
     EXPECT_EQ(s.next(), "kv0261") << c.name;
     EXPECT_EQ(readFile(s.data("Transfer.001")), c.expected) << c.name;
   }
+}
+
+TEST(KV0260, TheStoreNamesTheFilesAndTheSections) {
+  Scenario s;
+  s.common.StoreNo = "012";
+  s.common.MenuFunc = 1;
+  const FinancialFixture f = amountsFixture();
+  writeFile(s.data("KVDFIN.012"), f.bytes());
+  writeFile(s.data("KVDDFINA.012"), definitions(kDefs));
+  std::string expected = f.bytes();
+  for (int r : {62, 63}) expected[(r - 1) * 430 + 420] = 'P';
+  ASSERT_EQ(s.run("KV0260", kTypedRange), 0);
+  EXPECT_EQ(s.next(), "kv0261");
+  EXPECT_EQ(
+      readFile(s.data("Transfer.012")),
+      header("12/01/26", "012") + accountLines(kZeros) + header("12/02/26", "012") +
+          accountLines({" 12.35 ", "-12.35 ", " 0 ", " .12 ", "-.13 ", " 0 ", " 250 "}) +
+          header("12/04/26", "012") +
+          accountLines({" 0 ", " 0 ", " 12.34 ", " 0 ", " 0 ", " 12.35 ", " 0 "}) +
+          header("Totals", "012") +
+          accountLines({" 12.35 ", "-12.35 ", " 12.34 ", " .12 ", "-.13 ", " 12.35 ", " 250 "}));
+  EXPECT_EQ(difference(readFile(s.data("KVDFIN.012")), expected), "");
+  EXPECT_FALSE(fs::exists(s.data("Transfer.001")));
 }
 
 TEST(KV0260, ADayWithoutADateTakesTheDateOfItsPlace) {
