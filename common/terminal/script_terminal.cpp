@@ -52,7 +52,7 @@ std::deque<ScriptKey> parseKeyScript(const std::string& text) {
     }
     std::string key;
     if (c == '<' && i + 1 < text.size() && text[i + 1] == '<') {
-      key = "<";
+      key.assign(1, '<');
       i += 2;
     } else if (c == '<') {
       size_t close = text.find('>', i);
@@ -62,7 +62,7 @@ std::deque<ScriptKey> parseKeyScript(const std::string& text) {
         key = it->second;
         i = close + 1;
       } else {
-        key = "<";
+        key.assign(1, '<');
         ++i;
       }
     } else {

@@ -12,8 +12,9 @@
 #include "formats/demo_installation.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: kvdemo DIR\n";
+  // A leading "-" is an option nobody meant as a folder name ("--help").
+  if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
+    std::cerr << "usage: kvdemo DIR   (makes a demo installation in DIR, which must not exist)\n";
     return 2;
   }
   try {
