@@ -90,15 +90,15 @@ std::string sqliteName(const std::string& path) {
 
 }  // namespace
 
-// ---- File specification ------------------------------------------------------------------
+// ---- File description ------------------------------------------------------------------
 
-std::string encodeFileSpec(const FileSpec& spec) {
+std::string encodeFileSpec(const FileSpec& fileSpec) {
   std::string out;
-  put16(out, spec.recordLength);
-  put16(out, spec.pageSize);
-  put16(out, static_cast<int>(spec.keys.size()));
-  put16(out, spec.fileFlags);
-  for (const KeySpec& k : spec.keys) {
+  put16(out, fileSpec.recordLength);
+  put16(out, fileSpec.pageSize);
+  put16(out, static_cast<int>(fileSpec.keys.size()));
+  put16(out, fileSpec.fileFlags);
+  for (const KeySpec& k : fileSpec.keys) {
     put16(out, k.position);
     put16(out, k.length);
     put16(out, k.flags);
@@ -106,7 +106,7 @@ std::string encodeFileSpec(const FileSpec& spec) {
   return out;
 }
 
-bool decodeFileSpec(std::string_view bytes, FileSpec* spec) {
+bool decodeFileSpec(std::string_view bytes, FileSpec* fileSpec) {
   if (bytes.size() < 8) return false;
   FileSpec s;
   s.recordLength = get16(bytes, 0);
@@ -118,19 +118,19 @@ bool decodeFileSpec(std::string_view bytes, FileSpec* spec) {
     size_t at = 8 + 6 * static_cast<size_t>(i);
     s.keys.push_back(KeySpec{get16(bytes, at), get16(bytes, at + 2), get16(bytes, at + 4)});
   }
-  *spec = s;
+  *fileSpec = s;
   return true;
 }
 
-int checkFileSpec(const FileSpec& spec) {
-  if (spec.recordLength < 1 || spec.recordLength > kMaxRecordLength) {
+int checkFileSpec(const FileSpec& fileSpec) {
+  if (fileSpec.recordLength < 1 || fileSpec.recordLength > kMaxRecordLength) {
     return status::kInvalidRecordLength;
   }
-  if (spec.keys.empty() || spec.keys.size() > static_cast<size_t>(kMaxKeys)) {
+  if (fileSpec.keys.empty() || fileSpec.keys.size() > static_cast<size_t>(kMaxKeys)) {
     return status::kInvalidKeyCount;
   }
-  for (const KeySpec& k : spec.keys) {
-    if (k.position < 1 || k.length < 1 || k.position - 1 + k.length > spec.recordLength) {
+  for (const KeySpec& k : fileSpec.keys) {
+    if (k.position < 1 || k.length < 1 || k.position - 1 + k.length > fileSpec.recordLength) {
       return status::kInvalidKeyPosition;
     }
   }
@@ -150,7 +150,7 @@ struct File::State {
 
   sqlite3* db = nullptr;
   std::string path;
-  FileSpec spec;
+  FileSpec fileSpec;
   bool readOnly = false;
   bool hasDuplicates = false;
   bool inTransaction = false;
@@ -182,7 +182,7 @@ struct File::State {
     if (db != nullptr) sqlite3_close_v2(db);  // an open transaction is rolled back
   }
 
-  bool duplicates(int key) const { return isDuplicates(spec.keys[static_cast<size_t>(key)]); }
+  bool duplicates(int key) const { return isDuplicates(fileSpec.keys[static_cast<size_t>(key)]); }
 
   sqlite3_stmt* prepare(sqlite3_stmt** slot, const std::string& sql) {
     if (*slot == nullptr) {
@@ -249,7 +249,8 @@ struct File::State {
       found->column.assign(static_cast<const char*>(col),
                            static_cast<size_t>(sqlite3_column_bytes(st, 2)));
       found->seq = sqlite3_column_int64(st, 3);
-      if (found->data.size() != static_cast<size_t>(spec.recordLength)) result = status::kIoError;
+      if (found->data.size() != static_cast<size_t>(fileSpec.recordLength))
+        result = status::kIoError;
     } else if (rc == SQLITE_DONE) {
       result = status::kEndOfFile;
     } else {
@@ -311,12 +312,12 @@ struct File::State {
   }
 
   std::string column(std::string_view record, int key) const {
-    const KeySpec& k = spec.keys[static_cast<size_t>(key)];
+    const KeySpec& k = fileSpec.keys[static_cast<size_t>(key)];
     return toColumn(k, record.substr(static_cast<size_t>(k.position - 1)));
   }
 
   std::string rawKey(std::string_view record, int key) const {
-    const KeySpec& k = spec.keys[static_cast<size_t>(key)];
+    const KeySpec& k = fileSpec.keys[static_cast<size_t>(key)];
     return std::string(
         record.substr(static_cast<size_t>(k.position - 1), static_cast<size_t>(k.length)));
   }
@@ -329,7 +330,7 @@ struct File::State {
     currentId = id;
   }
 
-  bool validKey(int key) const { return key >= 0 && key < static_cast<int>(spec.keys.size()); }
+  bool validKey(int key) const { return key >= 0 && key < static_cast<int>(fileSpec.keys.size()); }
 
   /// Binds data and every key column (with its order value) from ?1 on; the strings must live
   /// until the statement has run.
@@ -347,8 +348,8 @@ struct File::State {
 File::File(std::unique_ptr<State> state) : s_(std::move(state)) {}
 File::~File() = default;
 
-const FileSpec& File::spec() const {
-  return s_->spec;
+const FileSpec& File::fileSpec() const {
+  return s_->fileSpec;
 }
 const std::string& File::path() const {
   return s_->path;
@@ -357,8 +358,8 @@ bool File::inTransaction() const {
   return s_->inTransaction;
 }
 
-int File::create(const std::string& path, const FileSpec& spec, bool overwrite) {
-  int check = checkFileSpec(spec);
+int File::create(const std::string& path, const FileSpec& fileSpec, bool overwrite) {
+  int check = checkFileSpec(fileSpec);
   if (check != status::kOk) return check;
   if (path.empty()) return status::kInvalidFileName;
   if (exists(path) && !overwrite) return status::kFileExists;
@@ -377,17 +378,17 @@ int File::create(const std::string& path, const FileSpec& spec, bool overwrite) 
   if (rc != SQLITE_OK) fail(rc);
 
   if (result == status::kOk) {
-    // Table and column names are ours; the numbers come from the checked specification.
+    // Table and column names are ours; the numbers come from the checked description.
     std::string schema =
         "BEGIN;"
         "CREATE TABLE meta(name TEXT PRIMARY KEY, value);"
         "CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT, data BLOB NOT NULL";
     std::string indexes;
-    for (size_t i = 0; i < spec.keys.size(); ++i) {
+    for (size_t i = 0; i < fileSpec.keys.size(); ++i) {
       const std::string k = keyColumnName('k', static_cast<int>(i));
       const std::string s = keyColumnName('s', static_cast<int>(i));
       schema += ", " + k + " BLOB NOT NULL, " + s + " INTEGER NOT NULL";
-      indexes += isDuplicates(spec.keys[i])
+      indexes += isDuplicates(fileSpec.keys[i])
                      ? "CREATE INDEX key" + std::to_string(i) + " ON records(" + k + ", " + s + ");"
                      : "CREATE UNIQUE INDEX key" + std::to_string(i) + " ON records(" + k + ");";
     }
@@ -398,7 +399,7 @@ int File::create(const std::string& path, const FileSpec& spec, bool overwrite) 
   if (result == status::kOk) {
     sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(db, "INSERT INTO meta(name, value) VALUES(?1, ?2)", -1, &st, nullptr);
-    const std::string specBytes = encodeFileSpec(spec);
+    const std::string specBytes = encodeFileSpec(fileSpec);
     if (rc == SQLITE_OK) {
       sqlite3_bind_text(st, 1, "format", -1, SQLITE_STATIC);
       sqlite3_bind_text(st, 2, kFormat, -1, SQLITE_STATIC);
@@ -406,7 +407,7 @@ int File::create(const std::string& path, const FileSpec& spec, bool overwrite) 
       sqlite3_reset(st);
     }
     if (rc == SQLITE_DONE) {
-      sqlite3_bind_text(st, 1, "spec", -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 1, "fileSpec", -1, SQLITE_STATIC);
       sqlite3_bind_blob(st, 2, specBytes.data(), static_cast<int>(specBytes.size()), SQLITE_STATIC);
       rc = sqlite3_step(st);
       sqlite3_reset(st);
@@ -454,7 +455,7 @@ int File::open(const std::string& path, bool readOnly, std::unique_ptr<File>* ou
   sqlite3_extended_result_codes(st->db, 1);
   sqlite3_busy_timeout(st->db, 5000);
 
-  // The file describes itself: format tag and key specification from the meta table.
+  // The file describes itself: format tag and key description from the meta table.
   sqlite3_stmt* meta = nullptr;
   rc = sqlite3_prepare_v2(st->db, "SELECT value FROM meta WHERE name = ?1", -1, &meta, nullptr);
   if (rc != SQLITE_OK) return status::kNotARecordFile;
@@ -470,13 +471,13 @@ int File::open(const std::string& path, bool readOnly, std::unique_ptr<File>* ou
     return found;
   };
   std::string format, specBytes;
-  bool ok = read("format", &format) && format == kFormat && read("spec", &specBytes) &&
-            decodeFileSpec(specBytes, &st->spec) && checkFileSpec(st->spec) == status::kOk;
+  bool ok = read("format", &format) && format == kFormat && read("fileSpec", &specBytes) &&
+            decodeFileSpec(specBytes, &st->fileSpec) && checkFileSpec(st->fileSpec) == status::kOk;
   sqlite3_finalize(meta);
   if (!ok) return status::kNotARecordFile;
 
-  const size_t keys = st->spec.keys.size();
-  st->hasDuplicates = std::any_of(st->spec.keys.begin(), st->spec.keys.end(), isDuplicates);
+  const size_t keys = st->fileSpec.keys.size();
+  st->hasDuplicates = std::any_of(st->fileSpec.keys.begin(), st->fileSpec.keys.end(), isDuplicates);
   st->queries.assign(keys * State::kQueryCount, nullptr);
 
   std::string insertSql = "INSERT INTO records(data";
@@ -510,7 +511,8 @@ int File::open(const std::string& path, bool readOnly, std::unique_ptr<File>* ou
 int File::insert(std::string_view record, int key) {
   State& s = *s_;
   if (!s.validKey(key)) return status::kInvalidKeyNumber;
-  if (record.size() != static_cast<size_t>(s.spec.recordLength)) return status::kDataBufferLength;
+  if (record.size() != static_cast<size_t>(s.fileSpec.recordLength))
+    return status::kDataBufferLength;
   int result = s.writeBegin();
   if (result != status::kOk) return result;
 
@@ -519,7 +521,7 @@ int File::insert(std::string_view record, int key) {
   const std::string data(record);
   std::vector<std::string> cols;
   std::vector<int64_t> seqs;
-  for (int i = 0; i < static_cast<int>(s.spec.keys.size()); ++i) {
+  for (int i = 0; i < static_cast<int>(s.fileSpec.keys.size()); ++i) {
     cols.push_back(s.column(data, i));
     seqs.push_back(s.duplicates(i) ? seq : 0);
   }
@@ -539,12 +541,13 @@ int File::insert(std::string_view record, int key) {
 int File::update(std::string_view record, int key) {
   State& s = *s_;
   if (!s.validKey(key)) return status::kInvalidKeyNumber;
-  if (record.size() != static_cast<size_t>(s.spec.recordLength)) return status::kDataBufferLength;
+  if (record.size() != static_cast<size_t>(s.fileSpec.recordLength))
+    return status::kDataBufferLength;
   if (s.currentId == 0) return status::kInvalidPositioning;
   int result = s.writeBegin();
   if (result != status::kOk) return result;
 
-  const size_t keys = s.spec.keys.size();
+  const size_t keys = s.fileSpec.keys.size();
   std::string old;
   std::vector<int64_t> seqs(keys, 0);
   sqlite3_bind_int64(s.byId, 1, s.currentId);
@@ -560,7 +563,7 @@ int File::update(std::string_view record, int key) {
   }
   sqlite3_reset(s.byId);
   sqlite3_clear_bindings(s.byId);
-  if (result == status::kOk && old.size() != static_cast<size_t>(s.spec.recordLength)) {
+  if (result == status::kOk && old.size() != static_cast<size_t>(s.fileSpec.recordLength)) {
     result = status::kIoError;
   }
 
@@ -571,7 +574,7 @@ int File::update(std::string_view record, int key) {
     const int k = static_cast<int>(i);
     cols.push_back(s.column(data, k));
     if (cols[i] == s.column(old, k)) continue;
-    if (!(s.spec.keys[i].flags & kKeyModifiable)) {
+    if (!(s.fileSpec.keys[i].flags & kKeyModifiable)) {
       result = status::kKeyNotModifiable;
     } else if (s.duplicates(k)) {
       // A record that takes a new duplicate value comes after the records that hold it.
@@ -608,13 +611,13 @@ int File::get(int opCode, int key, std::string_view keyValue, std::string* recor
               std::string* keyOut) {
   State& s = *s_;
   if (!s.validKey(key)) return status::kInvalidKeyNumber;
-  const KeySpec& spec = s.spec.keys[static_cast<size_t>(key)];
+  const KeySpec& fileSpec = s.fileSpec.keys[static_cast<size_t>(key)];
   const bool keyed =
       opCode == op::kGetEqual || (opCode >= op::kGetGreater && opCode <= op::kGetLessOrEqual);
   std::string col;
   if (keyed) {
-    if (keyValue.size() < static_cast<size_t>(spec.length)) return status::kKeyBufferTooShort;
-    col = toColumn(spec, keyValue);
+    if (keyValue.size() < static_cast<size_t>(fileSpec.length)) return status::kKeyBufferTooShort;
+    col = toColumn(fileSpec, keyValue);
   }
   if (opCode == op::kGetNext || opCode == op::kGetPrevious) {
     if (!s.positioned) return status::kInvalidPositioning;
@@ -842,14 +845,14 @@ int RecordManager::call(int opCode, std::string& positionBlock, std::string& dat
       if (dataLength < 0 || static_cast<size_t>(dataLength) > data.size()) {
         return status::kDataBufferLength;
       }
-      FileSpec spec;
+      FileSpec fileSpec;
       if (!decodeFileSpec(std::string_view(data).substr(0, static_cast<size_t>(dataLength)),
-                          &spec)) {
+                          &fileSpec)) {
         return status::kDataBufferLength;
       }
       const std::string name = nameOf(key);
       if (name.empty()) return status::kInvalidFileName;
-      return File::create(resolvedPath(name), spec, keyNumber != -1);
+      return File::create(resolvedPath(name), fileSpec, keyNumber != -1);
     }
     case op::kReset:
       reset();
@@ -868,7 +871,7 @@ int RecordManager::call(int opCode, std::string& positionBlock, std::string& dat
   }
   File* file = fileOf(positionBlock);
   if (file == nullptr) return status::kFileNotOpen;
-  const int recordLength = file->spec().recordLength;
+  const int recordLength = file->fileSpec().recordLength;
   switch (opCode) {
     case op::kClose:
       if (inTransaction_) return status::kTransactionActive;
@@ -884,7 +887,7 @@ int RecordManager::call(int opCode, std::string& positionBlock, std::string& dat
       int result =
           opCode == op::kInsert ? file->insert(record, keyNumber) : file->update(record, keyNumber);
       if (result == status::kOk) {
-        const KeySpec& k = file->spec().keys[static_cast<size_t>(keyNumber)];
+        const KeySpec& k = file->fileSpec().keys[static_cast<size_t>(keyNumber)];
         key = std::string(
             record.substr(static_cast<size_t>(k.position - 1), static_cast<size_t>(k.length)));
       }
@@ -912,11 +915,11 @@ int RecordManager::call(int opCode, std::string& positionBlock, std::string& dat
       return result;
     }
     case op::kStat: {
-      // The file's specification followed by its record count (32-bit little-endian).
+      // The file's description followed by its record count (32-bit little-endian).
       int64_t n = 0;
       int result = file->count(&n);
       if (result != status::kOk) return result;
-      std::string block = encodeFileSpec(file->spec());
+      std::string block = encodeFileSpec(file->fileSpec());
       for (int i = 0; i < 4; ++i) block += static_cast<char>((n >> (8 * i)) & 0xFF);
       if (dataLength < static_cast<int>(block.size())) return status::kDataBufferLength;
       data = block;
@@ -1019,17 +1022,17 @@ int Btrieve::call(std::string_view operation, int keyNumber, std::string& key, i
         manager_.call(bt::op::kOpen, s.positionBlock, s.record, length, name, accelerated ? -1 : 0);
     if (result == bt::status::kFileNotFound) {
       // A missing file is made from the slot's declaration, then opened again.
-      bt::FileSpec spec;
-      spec.recordLength = s.recordLength;
-      spec.pageSize = 1024;
-      spec.fileFlags = 0;
+      bt::FileSpec fileSpec;
+      fileSpec.recordLength = s.recordLength;
+      fileSpec.pageSize = 1024;
+      fileSpec.fileFlags = 0;
       for (const BtrieveKey& k : s.keys) {
-        spec.keys.push_back(bt::KeySpec{k.position, k.length,
-                                        bt::kKeyModifiable |
-                                            (k.duplicates == 'D' ? bt::kKeyDuplicates : 0) |
-                                            (k.type == 'N' ? bt::kKeyBinary : 0)});
+        fileSpec.keys.push_back(bt::KeySpec{k.position, k.length,
+                                            bt::kKeyModifiable |
+                                                (k.duplicates == 'D' ? bt::kKeyDuplicates : 0) |
+                                                (k.type == 'N' ? bt::kKeyBinary : 0)});
       }
-      std::string specBytes = bt::encodeFileSpec(spec);
+      std::string specBytes = bt::encodeFileSpec(fileSpec);
       int specLength = static_cast<int>(specBytes.size());
       name = s.fileName;
       result = manager_.call(bt::op::kCreate, s.positionBlock, specBytes, specLength, name, 0);

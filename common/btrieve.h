@@ -13,7 +13,7 @@
 //
 // Database layout (one file per record-manager file):
 //   meta(name TEXT PRIMARY KEY, value)   'format' = "KVT record file 1",
-//                                        'spec'   = encodeFileSpec() of the creating call,
+//                                        'fileSpec'   = encodeFileSpec() of the creating call,
 //                                        'seq'    = counter that orders duplicates.
 //   records(id INTEGER PRIMARY KEY AUTOINCREMENT, data BLOB,  k0 BLOB, s0 INTEGER, k1, s1, ...)
 //     k<i> = the bytes of key i (a binary key's bytes reversed, so that a little-endian unsigned
@@ -92,7 +92,7 @@ inline constexpr int kAbortTransaction = 21;
 inline constexpr int kReset = 28;
 }  // namespace op
 
-/// Key flags of a key specification.
+/// Key flags of a key description.
 inline constexpr int kKeyDuplicates = 1;  // several records may share the key value
 inline constexpr int kKeyModifiable = 2;  // "mod" may change the key value
 inline constexpr int kKeyBinary = 4;      // unsigned little-endian number, compared by value
@@ -117,11 +117,11 @@ struct FileSpec {
 
 /// The data buffer of "create" (and the start of "stat"): 16-bit little-endian words record
 /// length, page size, key count, file flags, then per key position, length, flags.
-std::string encodeFileSpec(const FileSpec& spec);
+std::string encodeFileSpec(const FileSpec& fileSpec);
 /// False when `bytes` is too short for its key count or a word is out of range.
-bool decodeFileSpec(std::string_view bytes, FileSpec* spec);
-/// kOk or the create status that refuses the specification (24, 26, 27).
-int checkFileSpec(const FileSpec& spec);
+bool decodeFileSpec(std::string_view bytes, FileSpec* fileSpec);
+/// kOk or the create status that refuses the description (24, 26, 27).
+int checkFileSpec(const FileSpec& fileSpec);
 
 /// One open record-manager file: a database connection with its prepared statements and the
 /// current position. Not copyable; closing = destroying.
@@ -130,15 +130,15 @@ class File {
   /// Makes a new, empty file at `path` (taken as given: the caller resolves it). An existing
   /// file is replaced when `overwrite`, else kFileExists. The database is built under a
   /// temporary name and renamed into place, so a crash never leaves half a file.
-  static int create(const std::string& path, const FileSpec& spec, bool overwrite);
+  static int create(const std::string& path, const FileSpec& fileSpec, bool overwrite);
   /// Opens the file at `path`: kFileNotFound when missing, kNotARecordFile when it is not one
-  /// of ours. The key specification comes from the file itself.
+  /// of ours. The key description comes from the file itself.
   static int open(const std::string& path, bool readOnly, std::unique_ptr<File>* out);
   ~File();
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  const FileSpec& spec() const;
+  const FileSpec& fileSpec() const;
   const std::string& path() const;
 
   /// Adds a record of exactly the record length; becomes the current record on key `key`.

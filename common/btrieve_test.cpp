@@ -29,12 +29,12 @@ namespace op = bt::op;
 constexpr int kLen = 12;
 
 bt::FileSpec testSpec() {
-  bt::FileSpec spec;
-  spec.recordLength = kLen;
-  spec.keys = {{1, 4, bt::kKeyModifiable},
-               {5, 2, bt::kKeyModifiable | bt::kKeyDuplicates},
-               {7, 2, bt::kKeyModifiable | bt::kKeyBinary}};
-  return spec;
+  bt::FileSpec fileSpec;
+  fileSpec.recordLength = kLen;
+  fileSpec.keys = {{1, 4, bt::kKeyModifiable},
+                   {5, 2, bt::kKeyModifiable | bt::kKeyDuplicates},
+                   {7, 2, bt::kKeyModifiable | bt::kKeyBinary}};
+  return fileSpec;
 }
 
 std::string rec(const std::string& name, const std::string& group, int number,
@@ -69,8 +69,8 @@ struct Handle {
     if (status == st::kOk && code == op::kStat) data = buffer.substr(0, size_t(length));
     return status;
   }
-  int create(const std::string& path, const bt::FileSpec& spec, int mode = 0) {
-    return call(op::kCreate, bt::encodeFileSpec(spec), path, mode);
+  int create(const std::string& path, const bt::FileSpec& fileSpec, int mode = 0) {
+    return call(op::kCreate, bt::encodeFileSpec(fileSpec), path, mode);
   }
   int open(const std::string& path, int mode = 0) { return call(op::kOpen, "", path, mode); }
   int close() { return call(op::kClose, "", "", 0); }
@@ -110,21 +110,21 @@ class BtrieveTest : public ::testing::Test {
   std::vector<std::unique_ptr<Handle>> handles_;
 };
 
-// ---- Specification and operation names -----------------------------------------------------
+// ---- Description and operation names -----------------------------------------------------
 
 TEST(BtrieveSpec, EncodesWordsLittleEndianAndRoundTrips) {
-  bt::FileSpec spec;
-  spec.recordLength = 640;
-  spec.pageSize = 1024;
-  spec.keys = {{1, 7, 2}, {8, 30, 3}};
-  const std::string bytes = bt::encodeFileSpec(spec);
+  bt::FileSpec fileSpec;
+  fileSpec.recordLength = 640;
+  fileSpec.pageSize = 1024;
+  fileSpec.keys = {{1, 7, 2}, {8, 30, 3}};
+  const std::string bytes = bt::encodeFileSpec(fileSpec);
   EXPECT_EQ(bytes, std::string("\x80\x02\x00\x04\x02\x00\x00\x00"
                                "\x01\x00\x07\x00\x02\x00"
                                "\x08\x00\x1e\x00\x03\x00",
                                20));
   bt::FileSpec back;
   ASSERT_TRUE(bt::decodeFileSpec(bytes, &back));
-  EXPECT_EQ(back, spec);
+  EXPECT_EQ(back, fileSpec);
   EXPECT_FALSE(bt::decodeFileSpec(bytes.substr(0, 19), &back));  // second key cut short
   EXPECT_FALSE(bt::decodeFileSpec("\x01\x00", &back));
 }
@@ -146,10 +146,10 @@ TEST(BtrieveSpec, RefusesSpecificationsThatCannotHoldTheirKeys) {
       {65536, {{1, 1, 2}}, st::kInvalidRecordLength},
   };
   for (const auto& c : cases) {
-    bt::FileSpec spec;
-    spec.recordLength = c.recordLength;
-    spec.keys = c.keys;
-    EXPECT_EQ(bt::checkFileSpec(spec), c.status)
+    bt::FileSpec fileSpec;
+    fileSpec.recordLength = c.recordLength;
+    fileSpec.keys = c.keys;
+    EXPECT_EQ(bt::checkFileSpec(fileSpec), c.status)
         << "record length " << c.recordLength << ", " << c.keys.size() << " keys";
   }
 }
@@ -335,11 +335,11 @@ TEST_F(BtrieveTest, UpdateAndDeleteWorkOnTheCurrentRecord) {
 }
 
 TEST_F(BtrieveTest, KeysNotDeclaredModifiableRefuseAChange) {
-  bt::FileSpec spec;
-  spec.recordLength = kLen;
-  spec.keys = {{1, 4, 0}};
+  bt::FileSpec fileSpec;
+  fileSpec.recordLength = kLen;
+  fileSpec.keys = {{1, 4, 0}};
   Handle h{rm_};
-  ASSERT_EQ(h.create(dir_.file("FIXED"), spec), st::kOk);
+  ASSERT_EQ(h.create(dir_.file("FIXED"), fileSpec), st::kOk);
   ASSERT_EQ(h.open(dir_.file("FIXED")), st::kOk);
   ASSERT_EQ(h.add(rec("AAAA", "A", 1, "one")), st::kOk);
   EXPECT_EQ(h.mod(rec("AAAB", "A", 1, "one")), st::kKeyNotModifiable);
@@ -438,11 +438,11 @@ TEST_F(BtrieveTest, ReopenAfterCloseFindsTheRecords) {
   ASSERT_EQ(h.get(op::kGetEqual, 0, "ZZZZ"), st::kOk);
   EXPECT_EQ(h.data, records[2]);  // the bytes as written
 
-  // The key specification travels with the file: stat gives it back with the record count.
+  // The key description travels with the file: stat gives it back with the record count.
   ASSERT_EQ(h.call(op::kStat, std::string(64, ' '), "", 0), st::kOk);
-  bt::FileSpec spec;
-  ASSERT_TRUE(bt::decodeFileSpec(h.data, &spec));
-  EXPECT_EQ(spec, testSpec());
+  bt::FileSpec fileSpec;
+  ASSERT_TRUE(bt::decodeFileSpec(h.data, &fileSpec));
+  EXPECT_EQ(fileSpec, testSpec());
   EXPECT_EQ(h.data.substr(h.data.size() - 4), std::string("\x03\x00\x00\x00", 4));
 }
 
@@ -675,7 +675,7 @@ TEST_F(BtrieveTest, OpenOfASlotCreatesTheMissingFileFromItsDeclaration) {
   b.slot(5).keys = {BtrieveKey{1, 2, 'N', 'D'}};
   static const struct {
     int slot;
-    bt::FileSpec spec;
+    bt::FileSpec fileSpec;
   } cases[] = {
       {1, {640, 1024, 0, {{1, 7, 2}, {8, 30, 3}, {165, 10, 3}, {337, 10, 3}}}},
       {2, {126, 1024, 0, {{110, 7, 2}}}},
@@ -691,10 +691,10 @@ TEST_F(BtrieveTest, OpenOfASlotCreatesTheMissingFileFromItsDeclaration) {
     EXPECT_TRUE(b.currentSlot().open);
     EXPECT_EQ(b.call("stat", 1, &code), st::kOk) << "slot " << c.slot;
     EXPECT_EQ(code, op::kStat);
-    bt::FileSpec spec;
-    ASSERT_TRUE(bt::decodeFileSpec(b.currentSlot().record, &spec));
-    EXPECT_EQ(spec, c.spec) << "slot " << c.slot;
-    EXPECT_EQ(b.currentSlot().record.size(), size_t(c.spec.recordLength));
+    bt::FileSpec fileSpec;
+    ASSERT_TRUE(bt::decodeFileSpec(b.currentSlot().record, &fileSpec));
+    EXPECT_EQ(fileSpec, c.fileSpec) << "slot " << c.slot;
+    EXPECT_EQ(b.currentSlot().record.size(), size_t(c.fileSpec.recordLength));
   }
   EXPECT_EQ(dir_.listing(), "APD010.001 apd100.001 apd110.001 gld010.001 kvdnum");
   std::vector<int> closed = b.closeAll();

@@ -551,9 +551,9 @@ std::unique_ptr<bt::File> openManaged(const Layout& layout, const std::string& p
     throw RunError(err::kDeviceIoError, 0, path + ": not a record-manager file");
   if (status != bt::status::kOk)
     throw RunError(err::kDeviceIoError, 0, path + ": " + statusText(status));
-  if (file->spec().recordLength != layout.recordLength)
+  if (file->fileSpec().recordLength != layout.recordLength)
     throw RunError(err::kIllegalFunctionCall, 0,
-                   path + ": records of " + std::to_string(file->spec().recordLength) +
+                   path + ": records of " + std::to_string(file->fileSpec().recordLength) +
                        " bytes, layout " + layout.name + " has " +
                        std::to_string(layout.recordLength));
   return file;
@@ -582,17 +582,17 @@ LoadResult loadManaged(const Layout& layout, const std::string& path, std::strin
   LoadResult result;
   const std::string real = paths::resolve(path);
   const bool exists = fileExists(real);
-  bt::FileSpec spec;
+  bt::FileSpec fileSpec;
   std::unique_ptr<bt::File> old;
   if (exists) {
     old = openManaged(layout, real, !append);
-    spec = old->spec();
+    fileSpec = old->fileSpec();
   } else if (newFileSpec) {
-    spec = *newFileSpec;
-    if (spec.recordLength != layout.recordLength) {
-      result.error = "the key specification is for records of " +
-                     std::to_string(spec.recordLength) + " bytes, layout " + layout.name + " has " +
-                     std::to_string(layout.recordLength);
+    fileSpec = *newFileSpec;
+    if (fileSpec.recordLength != layout.recordLength) {
+      result.error = "the key description is for records of " +
+                     std::to_string(fileSpec.recordLength) + " bytes, layout " + layout.name +
+                     " has " + std::to_string(layout.recordLength);
       return result;
     }
   } else {
@@ -632,7 +632,7 @@ LoadResult loadManaged(const Layout& layout, const std::string& path, std::strin
     std::remove((temp + "-journal").c_str());
   };
   discard();
-  int status = bt::File::create(temp, spec, true);
+  int status = bt::File::create(temp, fileSpec, true);
   if (status != bt::status::kOk) {
     result.error = real + ": cannot create the new file, " + statusText(status);
     return result;

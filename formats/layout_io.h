@@ -115,7 +115,7 @@ struct LoadResult {
 LoadResult loadFile(const Layout& layout, const std::string& path, std::string_view csv,
                     bool append, const std::optional<bt::FileSpec>& newFileSpec = std::nullopt);
 
-/// The key specification a missing record-manager file of `layout` is created with; nullopt
+/// The key description a missing record-manager file of `layout` is created with; nullopt
 /// for layouts that declare none (load then needs an existing file to take its keys from).
 std::optional<bt::FileSpec> recordManagerSpec(const Layout& layout);
 

@@ -307,11 +307,12 @@ TEST(LayoutIoTest, ShowThenLoadReproducesEveryLayoutByteForByte) {
     if (layout->rule == NameRule::RecordManager) {
       // Written through a load, then shown and loaded again: the records come back in key
       // order both times.
-      std::optional<bt::FileSpec> spec = io::recordManagerSpec(*layout);
-      if (!spec) spec = bt::FileSpec{layout->recordLength, 1024, 0, {{1, 1, bt::kKeyDuplicates}}};
-      ASSERT_TRUE(io::loadFile(*layout, from, io::formatCsv(*layout, recs), false, spec).ok());
+      std::optional<bt::FileSpec> fileSpec = io::recordManagerSpec(*layout);
+      if (!fileSpec)
+        fileSpec = bt::FileSpec{layout->recordLength, 1024, 0, {{1, 1, bt::kKeyDuplicates}}};
+      ASSERT_TRUE(io::loadFile(*layout, from, io::formatCsv(*layout, recs), false, fileSpec).ok());
       const std::string csv = io::formatCsv(*layout, io::readFile(*layout, from).records);
-      ASSERT_TRUE(io::loadFile(*layout, to, csv, false, spec).ok());
+      ASSERT_TRUE(io::loadFile(*layout, to, csv, false, fileSpec).ok());
       EXPECT_EQ(io::formatCsv(*layout, io::readFile(*layout, to).records), csv);
       continue;
     }

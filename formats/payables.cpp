@@ -220,17 +220,17 @@ bt::FileSpec recordManagerFileSpec(const Layout& layout) {
   if (keys == nullptr)
     throw RunError(err::kIllegalFunctionCall, 0,
                    std::string(layout.name) + " is not a record-manager file");
-  bt::FileSpec spec;
-  spec.recordLength = layout.recordLength;
-  spec.pageSize = 1024;
-  spec.fileFlags = 0;
+  bt::FileSpec fileSpec;
+  fileSpec.recordLength = layout.recordLength;
+  fileSpec.pageSize = 1024;
+  fileSpec.fileFlags = 0;
   for (const BtrieveKey& k : *keys) {
-    spec.keys.push_back(bt::KeySpec{k.position, k.length,
-                                    bt::kKeyModifiable |
-                                        (k.duplicates == 'D' ? bt::kKeyDuplicates : 0) |
-                                        (k.type == 'N' ? bt::kKeyBinary : 0)});
+    fileSpec.keys.push_back(bt::KeySpec{k.position, k.length,
+                                        bt::kKeyModifiable |
+                                            (k.duplicates == 'D' ? bt::kKeyDuplicates : 0) |
+                                            (k.type == 'N' ? bt::kKeyBinary : 0)});
   }
-  return spec;
+  return fileSpec;
 }
 
 std::string lombFileName(const Layout& layout, const std::string& companyCode) {

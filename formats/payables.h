@@ -127,7 +127,7 @@ inline constexpr int kLedgerAccount = 4;
 const std::vector<BtrieveKey>* recordManagerKeys(const Layout& layout);
 /// The slot of a record-manager layout (payables_slot), 0 for any other layout.
 int recordManagerSlot(const Layout& layout);
-/// The create specification of a record-manager layout's file, exactly as an "open" through a
+/// The create description of a record-manager layout's file, exactly as an "open" through a
 /// declared slot makes a missing file (page size 1024, every key modifiable, "D" keys with
 /// duplicates, "N" keys binary). RunError(5) for another layout.
 bt::FileSpec recordManagerFileSpec(const Layout& layout);

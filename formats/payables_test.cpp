@@ -236,9 +236,9 @@ TEST_F(PayablesFilesTest, SlotOpenCreatesTheFileWithTheDeclaredSpecification) {
     ASSERT_EQ(bt.call("open"), bt::status::kOk);
     std::unique_ptr<bt::File> file;
     ASSERT_EQ(bt::File::open(lombFileName(*l, "001"), true, &file), bt::status::kOk);
-    EXPECT_EQ(file->spec(), recordManagerFileSpec(*l));
-    EXPECT_EQ(file->spec().pageSize, 1024);
-    EXPECT_EQ(file->spec().keys[0].flags & bt::kKeyModifiable, bt::kKeyModifiable);
+    EXPECT_EQ(file->fileSpec(), recordManagerFileSpec(*l));
+    EXPECT_EQ(file->fileSpec().pageSize, 1024);
+    EXPECT_EQ(file->fileSpec().keys[0].flags & bt::kKeyModifiable, bt::kKeyModifiable);
   }
   EXPECT_EQ(bt.closeAll(), std::vector<int>(10, 0));
   EXPECT_EQ(errorNumberOf([&] { declarePayablesSlot(bt, apTermsLayout(), "001"); }),
@@ -435,9 +435,9 @@ TEST_F(TransactionNumbersTest, NumbersThePackageHoldsAsOpenOrPostedAreInUse) {
 TEST_F(TransactionNumbersTest, AFileWithoutTheNumberKeyAnswersByKeyOneAlone) {
   bt.closeAll();
   const std::string name = dir.file("acct/apd100.002");
-  bt::FileSpec spec = recordManagerFileSpec(apTransactionLayout());
-  spec.keys.resize(1);
-  ASSERT_EQ(bt::File::create(name, spec, false), bt::status::kOk);
+  bt::FileSpec fileSpec = recordManagerFileSpec(apTransactionLayout());
+  fileSpec.keys.resize(1);
+  ASSERT_EQ(bt::File::create(name, fileSpec, false), bt::status::kOk);
   declarePayablesSlot(bt, apTransactionLayout(), "002");
   bt.setCurrent(payables_slot::kTransaction);
   ASSERT_EQ(bt.call("open"), bt::status::kOk);

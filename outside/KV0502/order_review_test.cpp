@@ -22,16 +22,16 @@ const ItemSpec kItems[] = {
 
 std::string itemFileBytes() {
   std::string bytes;
-  for (const ItemSpec& spec : kItems) {
+  for (const ItemSpec& sample : kItems) {
     kv::InventoryItem item = kv::newBlankItem();
-    item.rec.setText(kv::item_field::Description, spec.description);
+    item.rec.setText(kv::item_field::Description, sample.description);
     for (int slot = 0; slot < 3; ++slot) {
-      item.rec.setText(kv::item_field::VendorCode1 + slot, spec.vendors[slot]);
-      item.rec.setText(kv::item_field::PurchaseUnit1 + slot, spec.units[slot]);
+      item.rec.setText(kv::item_field::VendorCode1 + slot, sample.vendors[slot]);
+      item.rec.setText(kv::item_field::PurchaseUnit1 + slot, sample.units[slot]);
     }
-    item.setProjectedUsage(spec.usage);
-    item.setOnHand(spec.onHand);
-    item.setOrderQty(spec.orderQty);
+    item.setProjectedUsage(sample.usage);
+    item.setOnHand(sample.onHand);
+    item.setOrderQty(sample.orderQty);
     bytes += std::string(item.rec.bytes().begin(), item.rec.bytes().end());
   }
   return bytes;
