@@ -55,10 +55,10 @@ const std::vector<FieldDef>& fieldTable() {
         {"ChainName", &C::ChainName, nullptr, 0},
         {"ReturnProg", &C::ReturnProg, nullptr, 0},
     };
-    static const char* parkNames[14] = {
-        "OrderPark1", "OrderPark2", "OrderPark3",  "OrderPark4",  "OrderPark5",
-        "OrderPark6", "OrderPark7", "OrderPark8",  "OrderPark9",  "OrderPark10",
-        "OrderPark11", "OrderPark12", "OrderPark13", "OrderPark14"};
+    static const char* parkNames[14] = {"OrderPark1",  "OrderPark2",  "OrderPark3",  "OrderPark4",
+                                        "OrderPark5",  "OrderPark6",  "OrderPark7",  "OrderPark8",
+                                        "OrderPark9",  "OrderPark10", "OrderPark11", "OrderPark12",
+                                        "OrderPark13", "OrderPark14"};
     for (int i = 0; i < 14; ++i) t.push_back({parkNames[i], nullptr, nullptr, i + 1});
     t.push_back({"PrinterSetup", &C::PrinterSetup, nullptr, 0});
     return t;
@@ -120,8 +120,10 @@ bool unescapeCommonValue(const std::string& raw, std::string& value) {
     int v = 0;
     for (int k = 2; k <= 3; ++k) {
       char h = raw[i + k];
-      int d = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10
-              : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+      int d = h >= '0' && h <= '9'   ? h - '0'
+              : h >= 'a' && h <= 'f' ? h - 'a' + 10
+              : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                     : -1;
       if (d < 0) return false;
       v = v * 16 + d;
     }
@@ -133,7 +135,8 @@ bool unescapeCommonValue(const std::string& raw, std::string& value) {
 
 CommonBlock::CommonBlock() {
   const auto& t = fieldTable();
-  for (size_t i = 0; i < t.size(); ++i) entries_.push_back({t[i].name, static_cast<int>(i), "", ""});
+  for (size_t i = 0; i < t.size(); ++i)
+    entries_.push_back({t[i].name, static_cast<int>(i), "", ""});
   for (auto& e : entries_) e.loaded = "\x01unset";  // never equal to a value: write from the field
 }
 
@@ -236,6 +239,8 @@ void CommonBlock::load(const std::string& path) {
   parse(text.str());
 }
 
-void CommonBlock::save(const std::string& path) const { writeWholeFile(path, serialize()); }
+void CommonBlock::save(const std::string& path) const {
+  writeWholeFile(path, serialize());
+}
 
 }  // namespace kv

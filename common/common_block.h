@@ -69,9 +69,9 @@ class CommonBlock {
  private:
   struct Entry {
     std::string name;
-    int known = -1;        // index into the field table, -1 for a field of an outside program
-    std::string raw;       // the value exactly as read (escaped form)
-    std::string loaded;    // decoded value as read (text fields) or its number text
+    int known = -1;      // index into the field table, -1 for a field of an outside program
+    std::string raw;     // the value exactly as read (escaped form)
+    std::string loaded;  // decoded value as read (text fields) or its number text
   };
   std::vector<Entry> entries_;
   bool crlf_ = false;  // the file came with CR LF line ends; keep them
@@ -80,7 +80,8 @@ class CommonBlock {
 class CommonBlockError : public std::runtime_error {
  public:
   CommonBlockError(int line, const std::string& what)
-      : std::runtime_error("common block line " + std::to_string(line) + ": " + what), line_(line) {}
+      : std::runtime_error("common block line " + std::to_string(line) + ": " + what),
+        line_(line) {}
   int line() const { return line_; }
 
  private:

@@ -25,7 +25,6 @@ using testing::ScopedCwd;
 using testing::ScopedEnv;
 using testing::TempDir;
 
-
 ProgramInfo info(const std::string& name, bool abend = false) {
   ProgramInfo i;
   i.name = name;

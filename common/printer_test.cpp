@@ -26,7 +26,6 @@ using testing::ScopedCwd;
 using testing::ScopedEnv;
 using testing::TempDir;
 
-
 // Every code page 437 byte, control codes included: the printer passes them all as they are.
 std::string everyByte() {
   std::string bytes;

@@ -32,7 +32,8 @@ std::string commonPath() {
 bool sameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -113,21 +114,29 @@ void startUp(Program& program, bool& handlerInstalled) {
     normalColor();
     screen().cls();
     screen().show();
-    std::cerr << g_info.name << ": not started from the main menu (start the suite with ./kvt run)\n";
+    std::cerr << g_info.name
+              << ": not started from the main menu (start the suite with ./kvt run)\n";
     endProgram(0);
   }
   handlerInstalled = true;
-  if (g_info.testOrderInterface) g_interfacePresent = recordFileExists(progFileName("kv0pyaor.exe"));
+  if (g_info.testOrderInterface)
+    g_interfacePresent = recordFileExists(progFileName("kv0pyaor.exe"));
   program.run();
   standardExit();
 }
 
 }  // namespace
 
-const ProgramInfo& programInfo() { return g_info; }
-bool interfacePresent() { return g_interfacePresent; }
+const ProgramInfo& programInfo() {
+  return g_info;
+}
+bool interfacePresent() {
+  return g_interfacePresent;
+}
 
-bool programInstalled(const std::string& name) { return !programPath(name).empty(); }
+bool programInstalled(const std::string& name) {
+  return !programPath(name).empty();
+}
 
 void keepCommonBlock() {
   const std::string path = commonPath();
@@ -141,13 +150,17 @@ void handOver(const std::string& name) {
   throw ProgramEnd{name, 0};
 }
 
-void endProgram(int status) { throw ProgramEnd{"", status}; }
+void endProgram(int status) {
+  throw ProgramEnd{"", status};
+}
 
 void standardExit() {
-  screen().printAt(25, 1, "\xB3        \xB3", attribute(static_cast<int>(common.ColorFg) + 8,
-                                                     static_cast<int>(common.ColorBg)));
-  screen().printAt(25, 2, "\x11-WAIT-\x10", attribute(static_cast<int>(common.ColorFg) + 24,
-                                                     static_cast<int>(common.ColorBg)));
+  screen().printAt(
+      25, 1, "\xB3        \xB3",
+      attribute(static_cast<int>(common.ColorFg) + 8, static_cast<int>(common.ColorBg)));
+  screen().printAt(
+      25, 2, "\x11-WAIT-\x10",
+      attribute(static_cast<int>(common.ColorFg) + 24, static_cast<int>(common.ColorBg)));
   closeAllFiles();
   normalColor();
   handOver("KV0000");
@@ -159,9 +172,13 @@ std::string dataFileName(const std::string& base, bool perStore) {
   return paths::join(common.DataPath, base + "." + common.StoreNo);
 }
 
-std::string acctFileName(const std::string& name) { return paths::join(common.AcctPath, name); }
+std::string acctFileName(const std::string& name) {
+  return paths::join(common.AcctPath, name);
+}
 
-std::string progFileName(const std::string& name) { return paths::join(common.ProgPath, name); }
+std::string progFileName(const std::string& name) {
+  return paths::join(common.ProgPath, name);
+}
 
 int runProgram(const ProgramInfo& info, Program& program) {
   g_info = info;

@@ -45,7 +45,6 @@ class TestProgram : public Program {
   std::function<void()> body_;
 };
 
-
 // Runs a program through the frame in a directory of its own, with the common block as the
 // main menu leaves it (MenuStarted 2) unless the test changes `block`.
 class FrameTest : public ::testing::Test {

@@ -13,8 +13,12 @@ RunError::RunError(int number, int line, const std::string& detail)
       number_(number),
       line_(line == 0 ? g_current_line : line) {}
 
-void setCurrentLine(int line) { g_current_line = line; }
-int currentLine() { return g_current_line; }
+void setCurrentLine(int line) {
+  g_current_line = line;
+}
+int currentLine() {
+  return g_current_line;
+}
 
 int errorNumberFromErrno(int errnum) {
   switch (errnum) {

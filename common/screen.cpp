@@ -18,7 +18,9 @@ void Screen::cls() {
   image_.cursorCol = 1;
 }
 
-void Screen::color(int fg, int bg) { attr_ = attribute(fg, bg); }
+void Screen::color(int fg, int bg) {
+  attr_ = attribute(fg, bg);
+}
 
 void Screen::locate(int row, int col) {
   if (row < 1 || row > kRows || col < 1 || col > kCols)
@@ -27,7 +29,9 @@ void Screen::locate(int row, int col) {
   image_.cursorCol = col;
 }
 
-void Screen::locateP(int p) { locate(positionRow(p), positionCol(p)); }
+void Screen::locateP(int p) {
+  locate(positionRow(p), positionCol(p));
+}
 
 void Screen::print(std::string_view text) {
   for (char ch : text) {
@@ -76,12 +80,24 @@ Terminal& Screen::terminal() {
   return *terminal_;
 }
 
-std::string Screen::waitKey() { return terminal().waitKey(image_); }
-std::string Screen::pollKey() { return terminal().pollKey(image_); }
-void Screen::pause(double seconds) { terminal().pause(image_, seconds); }
-void Screen::tone(int freq, double ticks) { terminal().tone(freq, ticks); }
-void Screen::bell() { terminal().bell(); }
-void Screen::show() { terminal().show(image_); }
+std::string Screen::waitKey() {
+  return terminal().waitKey(image_);
+}
+std::string Screen::pollKey() {
+  return terminal().pollKey(image_);
+}
+void Screen::pause(double seconds) {
+  terminal().pause(image_, seconds);
+}
+void Screen::tone(int freq, double ticks) {
+  terminal().tone(freq, ticks);
+}
+void Screen::bell() {
+  terminal().bell();
+}
+void Screen::show() {
+  terminal().show(image_);
+}
 
 Screen& screen() {
   static Screen s;
@@ -89,26 +105,50 @@ Screen& screen() {
 }
 
 namespace {
-int fg() { return static_cast<int>(common.ColorFg); }
-int bg() { return static_cast<int>(common.ColorBg); }
+int fg() {
+  return static_cast<int>(common.ColorFg);
+}
+int bg() {
+  return static_cast<int>(common.ColorBg);
+}
 }  // namespace
 
-uint8_t normalAttr() { return attribute(fg(), bg()); }
+uint8_t normalAttr() {
+  return attribute(fg(), bg());
+}
 uint8_t reverseAttr() {
   return attribute(static_cast<int>(common.ColorRevFg), static_cast<int>(common.ColorRevBg));
 }
-uint8_t brightAttr() { return attribute(fg() + 8, bg()); }
-void normalColor() { screen().setAttr(normalAttr()); }
-void reverseColor() { screen().setAttr(reverseAttr()); }
-void brightColor() { screen().setAttr(brightAttr()); }
-void blinkColor() { screen().color(fg() + 16, bg()); }
-void brightBlinkColor() { screen().color(fg() + 24, bg()); }
+uint8_t brightAttr() {
+  return attribute(fg() + 8, bg());
+}
+void normalColor() {
+  screen().setAttr(normalAttr());
+}
+void reverseColor() {
+  screen().setAttr(reverseAttr());
+}
+void brightColor() {
+  screen().setAttr(brightAttr());
+}
+void blinkColor() {
+  screen().color(fg() + 16, bg());
+}
+void brightBlinkColor() {
+  screen().color(fg() + 24, bg());
+}
 
-int positionRow(int p) { return p / 80; }
-int positionCol(int p) { return p - 80 * (p / 80) + 1; }
+int positionRow(int p) {
+  return p / 80;
+}
+int positionCol(int p) {
+  return p - 80 * (p / 80) + 1;
+}
 
 namespace {
-std::string blanks(int n) { return std::string(n > 0 ? n : 0, ' '); }
+std::string blanks(int n) {
+  return std::string(n > 0 ? n : 0, ' ');
+}
 }  // namespace
 
 std::string titleBar(std::string_view text) {

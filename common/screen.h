@@ -76,11 +76,11 @@ class Screen {
 Screen& screen();
 
 // Colour roles from the common block.
-void normalColor();          // ColorFg on ColorBg
-void reverseColor();         // ColorRevFg on ColorRevBg
-void brightColor();          // ColorFg + 8 on ColorBg
-void blinkColor();           // ColorFg + 16 on ColorBg
-void brightBlinkColor();     // ColorFg + 24 on ColorBg
+void normalColor();       // ColorFg on ColorBg
+void reverseColor();      // ColorRevFg on ColorRevBg
+void brightColor();       // ColorFg + 8 on ColorBg
+void blinkColor();        // ColorFg + 16 on ColorBg
+void brightBlinkColor();  // ColorFg + 24 on ColorBg
 uint8_t normalAttr();
 uint8_t reverseAttr();
 uint8_t brightAttr();

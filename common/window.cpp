@@ -11,8 +11,8 @@ namespace {
 
 struct Level {
   int top = 0, left = 0, height = 0, width = 0;  // the frame rectangle
-  uint8_t normal = 0, reverse = 0;              // attributes for operations 2-8
-  std::vector<Cell> saved;                      // every cell of the frame rectangle
+  uint8_t normal = 0, reverse = 0;               // attributes for operations 2-8
+  std::vector<Cell> saved;                       // every cell of the frame rectangle
 };
 
 std::array<Level, 10> levels;  // 1..9 used
@@ -138,7 +138,9 @@ void openWindow(int top, int left, int bottom, int right) {
   winOp(1);
 }
 
-void closeWindow() { winOp(4); }
+void closeWindow() {
+  winOp(4);
+}
 
 void closeAllWindows() {
   while (win.WinLevel > 0) winOp(4);

@@ -22,8 +22,9 @@ class WindowTest : public ::testing::Test {
     // A recognisable background: every cell a letter of its row in its own attribute.
     for (int r = 1; r <= 25; ++r)
       for (int c = 1; c <= 80; ++c)
-        screen().setCell(r, c, Cell{static_cast<uint8_t>('A' + (r + c) % 26),
-                                    static_cast<uint8_t>((r * 80 + c) % 256)});
+        screen().setCell(r, c,
+                         Cell{static_cast<uint8_t>('A' + (r + c) % 26),
+                              static_cast<uint8_t>((r * 80 + c) % 256)});
     before = screen().image();
   }
   void TearDown() override { closeAllWindows(); }
@@ -144,9 +145,9 @@ TEST(TitleBar, CentresWithHalvesToEven) {
     const char* text;
     int before, after;
   } cases[] = {
-      {titleBar, "ABCDEF", 36, 37},      // 6 characters
-      {titleBar, "ABCDE", 36, 38},       // CINT(36.5) = 36, CINT(37.5) = 38
-      {titleBarEven, "ABCDE", 36, 36},   // both sides CINT(39 - LEN/2)
+      {titleBar, "ABCDEF", 36, 37},     // 6 characters
+      {titleBar, "ABCDE", 36, 38},      // CINT(36.5) = 36, CINT(37.5) = 38
+      {titleBarEven, "ABCDE", 36, 36},  // both sides CINT(39 - LEN/2)
       {titleBarEven, "ABCDEF", 36, 36},
   };
   for (const auto& c : cases) {

@@ -11,15 +11,16 @@ namespace kv {
 namespace {
 
 bool equalNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
 }
 
 // A base ending in "." names per-store files only: the base alone is not such a file.
-bool perStoreOnly(std::string_view base) { return !base.empty() && base.back() == '.'; }
+bool perStoreOnly(std::string_view base) {
+  return !base.empty() && base.back() == '.';
+}
 
 }  // namespace
 

@@ -31,11 +31,11 @@ struct FieldDef {
 
 /// Where a file lives and how its name is formed.
 enum class NameRule {
-  Shared,        // DataPath + base ("KVD050")
-  PerStore,      // DataPath + base + StoreNo ("KVDINVT." + "001"); base ends in "."
-  CurrentDir,    // no directory: base + StoreNo in the current directory ("labstd.001")
-  Accounting,    // AcctPath + base with the company code (accounting package files)
-  RecordManager, // an accounting package file kept through the record manager (btrieve)
+  Shared,         // DataPath + base ("KVD050")
+  PerStore,       // DataPath + base + StoreNo ("KVDINVT." + "001"); base ends in "."
+  CurrentDir,     // no directory: base + StoreNo in the current directory ("labstd.001")
+  Accounting,     // AcctPath + base with the company code (accounting package files)
+  RecordManager,  // an accounting package file kept through the record manager (btrieve)
 };
 
 struct Layout {

@@ -49,12 +49,20 @@ TEST(LayoutTables, FileNamesFindTheirLayouts) {
     const char* file;
     const char* layout;
   } cases[] = {
-      {"KVD050", "store"},          {"KVDINVT.001", "inventory"}, {"kvdvend", "vendor"},
-      {"KVD410", "category"},       {"KVDEMP.001", "labortable"}, {"KVDFIXED.002", "fixedhours"},
-      {"KVDITEM.001", "salesitem"}, {"KVDRING.001", "ring"},      {"labstd.001", "labstd"},
-      {"KVDPREP.001", "preptask"},  {"/data/KVD010", "company"},
+      {"KVD050", "store"},
+      {"KVDINVT.001", "inventory"},
+      {"kvdvend", "vendor"},
+      {"KVD410", "category"},
+      {"KVDEMP.001", "labortable"},
+      {"KVDFIXED.002", "fixedhours"},
+      {"KVDITEM.001", "salesitem"},
+      {"KVDRING.001", "ring"},
+      {"labstd.001", "labstd"},
+      {"KVDPREP.001", "preptask"},
+      {"/data/KVD010", "company"},
       // The accounting package's files carry their code straight after the base.
-      {"GLW100.T01", "gl-batch-header"}, {"glw101.t01", "gl-batch-detail"},
+      {"GLW100.T01", "gl-batch-header"},
+      {"glw101.t01", "gl-batch-detail"},
   };
   for (const auto& c : cases) {
     const Layout* l = layoutForFile(c.file);

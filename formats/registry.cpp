@@ -1,19 +1,19 @@
 // The list of every layout, for kvfile and the look-up by file name. Each file family's
 // header declares its layouts; add them here.
-#include "formats/layout.h"
 #include "formats/company.h"
-#include "formats/inventory.h"
-#include "formats/labor.h"
-#include "formats/prep.h"
-#include "formats/sales.h"
-#include "formats/store.h"
 #include "formats/financial.h"
 #include "formats/gl_files.h"
+#include "formats/inventory.h"
+#include "formats/invoice.h"
+#include "formats/labor.h"
+#include "formats/layout.h"
+#include "formats/payables.h"
+#include "formats/prep.h"
 #include "formats/projection.h"
 #include "formats/recipe.h"
+#include "formats/sales.h"
+#include "formats/store.h"
 #include "formats/store_params.h"
-#include "formats/payables.h"
-#include "formats/invoice.h"
 
 namespace kv {
 

@@ -27,8 +27,8 @@ TEST(Frame, StandardExitShowsTheWaitMarkAndGoesToTheMainMenu) {
   ASSERT_EQ(s.run("kvframe_probe", "<F1>"), 0);
   EXPECT_EQ(s.next(), "KV0000");
   EXPECT_EQ(s.row(25).substr(0, std::string("│◄-WAIT-►│").size()), "│◄-WAIT-►│");
-  EXPECT_EQ(s.attr(25, 1), 0x1F);   // ColorFg + 8 on ColorBg
-  EXPECT_EQ(s.attr(25, 2), 0x9F);   // ColorFg + 24: bright and blinking
+  EXPECT_EQ(s.attr(25, 1), 0x1F);  // ColorFg + 8 on ColorBg
+  EXPECT_EQ(s.attr(25, 2), 0x9F);  // ColorFg + 24: bright and blinking
   EXPECT_EQ(s.attr(25, 9), 0x9F);
   EXPECT_EQ(s.attr(25, 10), 0x1F);
 }
@@ -41,7 +41,7 @@ TEST(Frame, StartUpSequence) {
   } cases[] = {
       {"99", 2, "KV0VP"},  // the hand-over to KV0VP comes before the MenuStarted test
       {"99", 0, "KV0VP"},
-      {"", 0, ""},         // not started from the main menu: cleared screen, no hand-over
+      {"", 0, ""},  // not started from the main menu: cleared screen, no hand-over
       {"01", 1, ""},
   };
   for (const auto& c : cases) {

@@ -14,10 +14,9 @@ namespace {
 
 const std::map<std::string, std::string>& namedKeys() {
   static const std::map<std::string, std::string> named = {
-      {"F1", keys::F1},       {"F2", keys::F2},         {"Enter", keys::Enter},
-      {"Esc", keys::Esc},     {"Up", keys::Up},         {"Down", keys::Down},
-      {"Left", keys::Left},   {"Right", keys::Right},   {"PgUp", keys::PgUp},
-      {"PgDn", keys::PgDn},   {"Bksp", keys::Backspace}, {"Home", keys::Home},
+      {"F1", keys::F1},     {"F2", keys::F2},     {"Enter", keys::Enter},    {"Esc", keys::Esc},
+      {"Up", keys::Up},     {"Down", keys::Down}, {"Left", keys::Left},      {"Right", keys::Right},
+      {"PgUp", keys::PgUp}, {"PgDn", keys::PgDn}, {"Bksp", keys::Backspace}, {"Home", keys::Home},
       {"End", keys::End},
   };
   return named;
@@ -29,7 +28,8 @@ const char* env(const char* name) {
 }
 
 void writeFile(const char* path, const std::string& text, bool append) {
-  std::ofstream out(path, append ? std::ios::binary | std::ios::app : std::ios::binary | std::ios::trunc);
+  std::ofstream out(path,
+                    append ? std::ios::binary | std::ios::app : std::ios::binary | std::ios::trunc);
   out << text;
 }
 

@@ -35,16 +35,16 @@ struct ScreenImage {
 
 /// Key strings: one character for ordinary keys, code 0 + scan code for function and cursor keys.
 namespace keys {
-inline const std::string F1("\0;", 2);      // code 0, code 59
-inline const std::string F2("\0<", 2);      // code 0, code 60
-inline const std::string Up("\0H", 2);      // code 0, code 72
-inline const std::string Down("\0P", 2);    // code 0, code 80
-inline const std::string Left("\0K", 2);    // code 0, code 75
-inline const std::string Right("\0M", 2);   // code 0, code 77
-inline const std::string PgUp("\0I", 2);    // code 0, code 73
-inline const std::string PgDn("\0Q", 2);    // code 0, code 81
-inline const std::string Home("\0G", 2);    // code 0, code 71
-inline const std::string End("\0O", 2);     // code 0, code 79
+inline const std::string F1("\0;", 2);     // code 0, code 59
+inline const std::string F2("\0<", 2);     // code 0, code 60
+inline const std::string Up("\0H", 2);     // code 0, code 72
+inline const std::string Down("\0P", 2);   // code 0, code 80
+inline const std::string Left("\0K", 2);   // code 0, code 75
+inline const std::string Right("\0M", 2);  // code 0, code 77
+inline const std::string PgUp("\0I", 2);   // code 0, code 73
+inline const std::string PgDn("\0Q", 2);   // code 0, code 81
+inline const std::string Home("\0G", 2);   // code 0, code 71
+inline const std::string End("\0O", 2);    // code 0, code 79
 inline const std::string Enter("\r");
 inline const std::string Esc("\x1b");
 inline const std::string Backspace("\b");
