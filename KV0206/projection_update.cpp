@@ -74,6 +74,12 @@ const std::string kHourMask =
 const std::string kTotalsMask =
     "  Total dollars  $#####.##  Total transactions  ######  Average Chk $####.##";
 
+// The hourly transactions are kept in 2-byte fields: a change that would take an hour past what
+// such a field holds is refused at entry rather than failing when the day is saved.
+bool fitsTransactionField(float t) {
+  return t > -32768.5f && t < 32767.5f;
+}
+
 // Screen position number of a row and column.
 int pos(int row, int col) {
   return 80 * row + col - 1;
@@ -563,6 +569,10 @@ void ProjectionUpdate::editHours() {
       if (typed && !exit && !back) {
         const float old = dollars;
         const float value = static_cast<float>(val(entry.Entry));
+        if (old != 0 && volumeMeasure_ != 'T' && !fitsTransactionField(trans * value / old)) {
+          entryErrorBox();
+          continue;
+        }
         dayDollars_ = dayDollars_ - old + value;
         dollars = value;
         if (old != 0 && volumeMeasure_ != 'T') {
@@ -609,6 +619,12 @@ void ProjectionUpdate::editHours() {
   }
 }
 
+bool ProjectionUpdate::scaleFits(float transRatio) const {
+  for (float t : hourTrans_)
+    if (!fitsTransactionField(t * transRatio)) return false;
+  return true;
+}
+
 void ProjectionUpdate::scaleDay(float dollarsRatio, float transRatio) {
   for (int h = 0; h < averages::kHours; ++h) {
     hourDollars_[h] = hourDollars_[h] * dollarsRatio;
@@ -649,6 +665,10 @@ void ProjectionUpdate::editDailyTotals() {
         continue;
       }
       const float ratio = t / dayDollars_;
+      if (!scaleFits(ratio)) {
+        entryErrorBox();
+        continue;
+      }
       s.printAt(18, 19, printUsing("#####.##", {t}));
       scaleDay(ratio, ratio);
       return;
@@ -671,6 +691,10 @@ void ProjectionUpdate::editDailyTotals() {
         continue;
       }
       const float ratio = t / dayTrans_;
+      if (!scaleFits(ratio)) {
+        entryErrorBox();
+        continue;
+      }
       s.printAt(18, 50, printUsing("######", {t}));
       scaleDay(ratio, ratio);
       return;
@@ -694,6 +718,10 @@ void ProjectionUpdate::editDailyTotals() {
     }
     const float newTotal = dayDollars_ / c;
     const float transRatio = newTotal / dayTrans_;
+    if (!scaleFits(transRatio)) {
+      entryErrorBox();
+      continue;
+    }
     s.printAt(18, 70, printUsing("####.##", {dayDollars_ / newTotal}));
     scaleDay(1.0f, transRatio);
     return;

@@ -58,6 +58,8 @@ class ProjectionUpdate : public Program {
   void showTotalsLine();
   void editHours();
   void editDailyTotals();
+  /// Whether scaling every hour's transactions by `transRatio` keeps them in their fields.
+  bool scaleFits(float transRatio) const;
   void scaleDay(float dollarsRatio, float transRatio);
   void sumDay();
   void leaveDailyAverages(int week, int line, int weekday);

@@ -749,6 +749,14 @@ TEST(KV0206Averages, HourlyEditing) {
        9,
        hourRow(5, " 300.00", "  40", "   0.00", "   0"),
        {"  380.00", "    60", "   6.33"}},
+      // $100 to $9999999 would take the hour's 20 transactions past their field: refused, and
+      // 150 is taken instead.
+      {"dollars measure, beyond the field",
+       'D',
+       toHour5 + "9999999<Esc>150<Enter>",
+       9,
+       hourRow(5, " 150.00", "  30", "   0.00", "   0"),
+       {"  230.00", "    50", "   4.60"}},
       // With dollars as the measure, new transactions leave the dollars alone.
       {"dollars measure, transactions",
        'D',
@@ -829,6 +837,14 @@ TEST(KV0206Averages, DailyTotalsScaleTheDay) {
        hourRow(6, "   0.00", "   7", "   0.00", "   0"),
        hourRow(1, "   0.00", "   0", "  80.00", "  13"),
        {"  180.00", "    40", "   4.50"}},
+      // A total that would take an hour's transactions past their 2-byte field (20 x 11111):
+      // refused like a negative one, and the day stays as it was.
+      {"total beyond the fields",
+       "2000000<Enter><Esc><F1><Enter><F1>",
+       hourRow(5, " 100.00", "  20", "   0.00", "   0"),
+       hourRow(6, "   0.00", "   7", "   0.00", "   0"),
+       hourRow(1, "   0.00", "   0", "  80.00", "  13"),
+       {"  180.00", "    40", "   4.50"}},
   };
   for (const auto& c : cases) {
     Install s;
@@ -837,7 +853,9 @@ TEST(KV0206Averages, DailyTotalsScaleTheDay) {
     EXPECT_EQ(s.row(9), pad(c.h5)) << c.what;
     EXPECT_EQ(s.row(10), pad(c.h6)) << c.what;
     EXPECT_EQ(s.row(5), pad(c.h13)) << c.what;
-    if (std::string(c.what) != "negative totals") {
+    // (The cases that pass over the transactions total show it again at its field.)
+    if (std::string(c.what) != "negative totals" &&
+        std::string(c.what) != "total beyond the fields") {
       EXPECT_EQ(s.row(18), pad(totalsRow(c.totals[0], c.totals[1], c.totals[2]))) << c.what;
     }
     EXPECT_EQ(s.row(23).substr(10, 44), "[H]ourly totals, [D]aily totals, [F1] exit: ") << c.what;
@@ -853,6 +871,10 @@ TEST(KV0206Averages, DailyTotalsScaleTheDay) {
   EXPECT_GT(t.firstWaitWith(13, "Data entry error [ -5 ] "), 0);
   EXPECT_GT(t.firstWaitWith(13, "Data entry error [ -1 ] "), 0);
   EXPECT_GT(t.firstWaitWith(13, "Data entry error [ -2 ] "), 0);
+  Install u;
+  u.withFourWeeks();
+  u.run("KV0206", kOpenDay + "D" + cases[5].keys);
+  EXPECT_GT(u.firstWaitWith(13, "Data entry error [ 2000000 ] "), 0);
   // Totals passed over are shown again at their fields (the transactions field starts one
   // column after the number of the totals line).
   EXPECT_EQ(t.row(18),
