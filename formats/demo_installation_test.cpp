@@ -289,5 +289,40 @@ TEST_F(DemoInstallationTest, PayablesAccountsAndVendorsAreKnownToTheLedger) {
   }
 }
 
+TEST_F(DemoInstallationTest, KvfileKnowsEveryFileByItsNameAndLoadsItsCsvBackUnchanged) {
+  // Every file of the installation is a record file whose layout its name gives, or one of the
+  // text files kvfile names as such. Shown as CSV and loaded into a new file, a record file
+  // comes back byte for byte, a record-manager file with the same records in key order.
+  namespace io = layout_io;
+  TempDir copies;
+  for (const auto& [name, bytes] : filesUnder(dir())) {
+    const Layout* layout = layoutForFile(name);
+    if (layout == nullptr) {
+      EXPECT_NE(io::textFileKind(name), "") << name << ": neither a layout nor a text file";
+      continue;
+    }
+    EXPECT_EQ(io::textFileKind(name), "") << name;
+    const io::FileRecords shown = io::readFile(*layout, dir() + "/" + name);
+    EXPECT_EQ(shown.warning, "") << name;
+    EXPECT_FALSE(shown.records.empty()) << name;
+    const std::string copy = copies.file(fs::path(name).filename().string());
+    const io::LoadResult loaded = io::loadFile(*layout, copy, io::formatCsv(*layout, shown.records),
+                                               false, io::recordManagerSpec(*layout));
+    ASSERT_TRUE(loaded.ok()) << name << ": " << loaded.error;
+    EXPECT_EQ(loaded.written, static_cast<long>(shown.records.size())) << name;
+    if (layout->rule == NameRule::RecordManager) {
+      EXPECT_EQ(io::formatCsv(*layout, io::readFile(*layout, copy).records),
+                io::formatCsv(*layout, shown.records))
+          << name;
+    } else {
+      EXPECT_EQ(bytesOfFile(copy), bytes) << name;
+    }
+  }
+  // The labor tables file holds the system definitions in record 3: kvfile names that layout.
+  const Layout* labor = layoutForFile("KVDEMP.001");
+  ASSERT_NE(labor, nullptr);
+  EXPECT_EQ(io::sharingLayouts(*labor), std::vector<const Layout*>{&systemDefinitionsLayout()});
+}
+
 }  // namespace
 }  // namespace kv::demo

@@ -1,6 +1,7 @@
 #include "formats/layout_io.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -525,6 +526,70 @@ CsvRecords parseCsv(const Layout& layout, std::string_view csv, long firstRecord
     result.lines.push_back(lineNo);
   }
   return result;
+}
+
+// ---- File names -----------------------------------------------------------------------------
+
+std::vector<const Layout*> sharingLayouts(const Layout& layout) {
+  std::vector<const Layout*> others;
+  for (const Layout* l : allLayouts())
+    if (l != &layout && l->rule == layout.rule && std::string_view(l->baseName) == layout.baseName)
+      others.push_back(l);
+  return others;
+}
+
+namespace {
+
+bool sameNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+/// The installation's text files: a base ending in "." takes a store number after it.
+struct TextFile {
+  const char* base;
+  const char* kind;
+};
+constexpr TextFile kTextFiles[] = {
+    {"COMMON.BLK", "the common block: one Name=Value line a field"},
+    {"KVDELOG", "the error log: one line a run-time error"},
+    {"bterrors.dat", "the record manager's status texts: status,\"text\" lines"},
+    {"KVDapacc.", "the transfer account list: one ledger account a line"},
+    {"Transfer.", "the general ledger transfer file: a section of account lines a day"},
+    {"KVDHIST.", "the labor history: one line a day"},
+    {"laborsum.", "the labor summary of the labor projection"},
+    {"tables", "the labor tables as text"},
+    {"prtset1", "the printer set-up codes sent before a report"},
+    {"prtrset1", "the printer codes sent after a report"},
+    {"PRINTER.PRN", "the printer spool: the printed reports as the printer gets them"},
+};
+
+}  // namespace
+
+std::string textFileKind(std::string_view fileName) {
+  if (const size_t slash = fileName.find_last_of("/\\"); slash != std::string_view::npos)
+    fileName.remove_prefix(slash + 1);
+  for (const TextFile& t : kTextFiles) {
+    const std::string_view base = t.base;
+    const bool perStore = base.back() == '.';
+    if (perStore
+            ? fileName.size() > base.size() && sameNoCase(fileName.substr(0, base.size()), base)
+            : sameNoCase(fileName, base))
+      return t.kind;
+  }
+  return "";
+}
+
+std::string noLayoutMessage(std::string_view fileName) {
+  const std::string kind = textFileKind(fileName);
+  if (!kind.empty())
+    return std::string(fileName) + " is " + kind +
+           ". It is a text file, not a file of records: read it with a text viewer (no layout "
+           "applies)";
+  return "no layout for the file name " + std::string(fileName) +
+         ": give --layout NAME (kvfile layouts lists them)";
 }
 
 // ---- Files ----------------------------------------------------------------------------------

@@ -83,6 +83,22 @@ struct CsvRecords {
 /// the wrong count of values or a value that does not fit refuses the whole text.
 CsvRecords parseCsv(const Layout& layout, std::string_view csv, long firstRecordNo = 1);
 
+// ---- File names -----------------------------------------------------------------------------
+
+/// The other layouts whose records lie in the same files as `layout`'s (the labor tables file
+/// holds the system definitions in record 3): a file shown by its name is decoded by `layout`
+/// throughout, so kvfile says which --layout shows those records.
+std::vector<const Layout*> sharingLayouts(const Layout& layout);
+
+/// What a file of the installation that holds lines of text rather than records is ("the
+/// transfer account list: one ledger account a line"), found by its name (directory left off,
+/// letter case ignored, a store number after the base); empty for any other name.
+std::string textFileKind(std::string_view fileName);
+
+/// What kvfile says when no layout belongs to `fileName`: that it is a text file and not a
+/// record file, or to give --layout NAME.
+std::string noLayoutMessage(std::string_view fileName);
+
 // ---- Files ----------------------------------------------------------------------------------
 
 /// The records of a file, and a warning when a record file ends in part of a record.

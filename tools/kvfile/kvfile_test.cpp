@@ -85,7 +85,8 @@ TEST(KvfileToolTest, RefusalsExitWithStatusOneAndAMessage) {
     std::string err;
   } cases[] = {
       {"show missing.dat", "",
-       "kvfile: no layout for the file name missing.dat (give --layout NAME)\n"},
+       "kvfile: no layout for the file name missing.dat: give --layout NAME (kvfile layouts "
+       "lists them)\n"},
       {"show KVD410 --layout nosuch", "",
        "kvfile: unknown layout nosuch (kvfile layouts lists them)\n"},
       {"show KVD410X --layout category", "", "kvfile: KVD410X: file not found\n"},
@@ -143,6 +144,54 @@ TEST(KvfileToolTest, LayoutsAndFields) {
             "EfficiencyOrKind  0       4      mbf-single\n"
             "StationSeconds    4       4      mbf-single\n"
             "LeastPeople       8       4      mbf-single\n");
+}
+
+TEST(KvfileToolTest, TextFilesAreNamedAndAFileOfTwoLayoutsSaysWhichShowsTheOthers) {
+  TempDir dir;
+  const struct {
+    const char* file;
+    const char* kind;
+  } texts[] = {
+      {"COMMON.BLK", "the common block: one Name=Value line a field"},
+      {"KVDELOG", "the error log: one line a run-time error"},
+      {"bterrors.dat", "the record manager's status texts: status,\"text\" lines"},
+      {"KVDapacc.001", "the transfer account list: one ledger account a line"},
+      {"data/kvdAPACC.002", "the transfer account list: one ledger account a line"},
+      {"Transfer.001", "the general ledger transfer file: a section of account lines a day"},
+      {"KVDHIST.001", "the labor history: one line a day"},
+      {"laborsum.002", "the labor summary of the labor projection"},
+      {"tables", "the labor tables as text"},
+      {"prtset1", "the printer set-up codes sent before a report"},
+      {"prtrset1", "the printer codes sent after a report"},
+      {"print/PRINTER.PRN", "the printer spool: the printed reports as the printer gets them"},
+  };
+  for (const auto& t : texts) {
+    ToolRun run = kvfile(dir, std::string("show ") + t.file);
+    EXPECT_EQ(run.status, 1) << t.file;
+    EXPECT_EQ(run.err, std::string("kvfile: ") + t.file + " is " + t.kind +
+                           ". It is a text file, not a file of records: read it with a text viewer "
+                           "(no layout applies)\n")
+        << t.file;
+    EXPECT_EQ(run.out, "") << t.file;
+  }
+  // A per-store base alone is no text file's name.
+  EXPECT_EQ(kvfile(dir, "show KVDapacc.").err,
+            "kvfile: no layout for the file name KVDapacc.: give --layout NAME (kvfile layouts "
+            "lists them)\n");
+
+  // The labor tables file: records 1, 2, 4 are labor tables, record 3 the system definitions.
+  dir.put("KVDEMP.001", std::string(4 * 308, '\0'));
+  const std::string note =
+      "kvfile: shown as layout labortable (Labor tables: records 1, 2, 4 = tables A, B, C; "
+      "5..11 = day tables); the file also holds layout sysdefs (System definitions (record 3 of "
+      "the labor tables file)): show those records with --layout sysdefs\n";
+  ToolRun byName = kvfile(dir, "show KVDEMP.001 --csv");
+  EXPECT_EQ(byName.status, 0);
+  EXPECT_EQ(byName.err, note);
+  ToolRun given = kvfile(dir, "show KVDEMP.001 --layout sysdefs");
+  EXPECT_EQ(given.status, 0);
+  EXPECT_EQ(given.err, "");
+  EXPECT_EQ(given.out.substr(0, given.out.find("  ")), "rec");
 }
 
 }  // namespace

@@ -103,12 +103,19 @@ int run(const std::vector<std::string>& args) {
   const Layout* layout = layoutName.empty() ? layoutForFile(file) : findLayout(layoutName);
   if (!layout)
     return fail(layoutName.empty()
-                    ? "no layout for the file name " + file + " (give --layout NAME)"
+                    ? layout_io::noLayoutMessage(file)
                     : "unknown layout " + layoutName + " (kvfile layouts lists them)");
 
   if (command == "show") {
     layout_io::FileRecords read = layout_io::readFile(*layout, file);
     if (!read.warning.empty()) std::cerr << "kvfile: " << read.warning << "\n";
+    // A file that holds records of more than one layout is decoded by the one its name gives;
+    // say which --layout shows the others.
+    if (layoutName.empty())
+      for (const Layout* other : layout_io::sharingLayouts(*layout))
+        std::cerr << "kvfile: shown as layout " << layout->name << " (" << layout->description
+                  << "); the file also holds layout " << other->name << " (" << other->description
+                  << "): show those records with --layout " << other->name << "\n";
     std::cout << (csv ? layout_io::formatCsv(*layout, read.records)
                       : layout_io::formatTable(*layout, read.records));
     return std::cout.good() ? 0 : fail("cannot write the output");
