@@ -1,5 +1,5 @@
 // Steps of the main menu (line labels for the error log):
-//   100  start: key strings, the first screen
+//   100  start: key strings, the store in use, the first screen
 //   200  the main menu
 //   300  a program's own functions (the second menu)
 //   400  starting a program: installed test, common block, hand-over
@@ -16,6 +16,7 @@
 #include "common/menu.h"
 #include "common/numbers.h"
 #include "common/printer.h"
+#include "common/record_file.h"
 #include "common/run_error.h"
 #include "common/screen.h"
 #include "common/store_lookup.h"
@@ -136,6 +137,7 @@ void MainMenu::run() {
   // The main menu is where the key strings of F1 and the help key come from.
   if (common.KeyExit.empty()) common.KeyExit = keys::F1;
   if (common.KeyHelp.empty()) common.KeyHelp = keys::F2;
+  checkStoreInUse();
   paintScreen();
 
   const int programCount = static_cast<int>(suitePrograms().size());
@@ -166,10 +168,39 @@ void MainMenu::paintScreen() {
   normalColor();
 }
 
+// The store the common block brings is looked up in the store control file: found, its name
+// and record number are taken from there; not there, the store line says so until another
+// store is chosen. A store control file that cannot be found (missing, empty, a data folder on
+// an unmapped drive) is not opened here: an error at this point would only start the menu
+// again, and again.
+void MainMenu::checkStoreInUse() {
+  storeUnknown_ = false;
+  if (rtrim(common.StoreNo).empty()) return;  // the store line says none is chosen
+  std::optional<FoundStore> found;
+  try {
+    if (!recordFileExists(dataFileName("KVD050", false))) return;
+    found = findStore(common.StoreNo);
+  } catch (const RunError&) {
+    return;
+  }
+  if (!found) {
+    storeUnknown_ = true;
+    return;
+  }
+  common.StoreName = storeTitleName(common.StoreNo, found->store.storeName());
+  common.StoreRec = static_cast<float>(found->recordNo);
+}
+
 void MainMenu::paintStoreLine() {
-  std::string store = common.StoreName.empty() ? "  " + common.StoreNo : common.StoreName;
-  if (rtrim(store).empty()) store = "  none chosen";
-  screen().printAt(kStoreRow, 1, titleBar("Store in use:" + store), brightAttr());
+  std::string line;
+  if (storeUnknown_) {
+    line = "Store " + common.StoreNo + " is not in the store control file: choose Change store";
+  } else {
+    std::string store = common.StoreName.empty() ? "  " + common.StoreNo : common.StoreName;
+    if (rtrim(store).empty()) store = "  none chosen";
+    line = "Store in use:" + store;
+  }
+  screen().printAt(kStoreRow, 1, titleBar(line), brightAttr());
   normalColor();
 }
 
@@ -255,6 +286,7 @@ void MainMenu::changeStore() {
   common.StoreNo = found->store.storeNo();
   common.StoreName = storeTitleName(common.StoreNo, found->store.storeName());
   common.StoreRec = static_cast<float>(found->recordNo);
+  storeUnknown_ = false;
   paintStoreLine();
 }
 

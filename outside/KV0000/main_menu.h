@@ -35,6 +35,7 @@ class MainMenu : public Program {
  private:
   void paintScreen();
   void paintStoreLine();
+  void checkStoreInUse();
   int chooseMainLine();
   void offerFunctions(int mainLine);
   void startProgram(const MenuFunction& function, const std::string& what);
@@ -43,7 +44,8 @@ class MainMenu : public Program {
   void viewPrintedReports();
   [[noreturn]] void quit();
 
-  int lastMainLine_ = 1;  // the bar comes back to the line last chosen
+  int lastMainLine_ = 1;       // the bar comes back to the line last chosen
+  bool storeUnknown_ = false;  // the store in use is not in the store control file
 };
 
 /// A notice in a window over the screen: the lines centred, a bell, any key closes it.

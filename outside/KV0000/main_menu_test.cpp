@@ -246,6 +246,48 @@ TEST(MainMenu, StoreChangeShowsTheNewStoreAndStartsProgramsWithIt) {
   EXPECT_EQ(menu[2], centred("Store in use:  007-AIRPORT"));
 }
 
+// The store the common block brings, looked up at start: a store of the store control file
+// gets its name and record number from there; a store that is not there is named on the store
+// line until another one is chosen; without a store control file nothing is looked up (and
+// none is made).
+TEST(MainMenu, StoreInUseIsLookedUpAtStart) {
+  static const struct {
+    bool stores;  // the store control file holds 001 and 007
+    const char* storeNo;
+    const char* storeLine;
+    const char* storeName;  // after the run
+    float storeRec;
+  } cases[] = {
+      {true, "007", "Store in use:  007-AIRPORT", "  007-AIRPORT", 2},  // a stale name mended
+      {true, "001", "Store in use:  001-MAIN ST", "  001-MAIN ST", 1},
+      {true, "012", "Store 012 is not in the store control file: choose Change store",
+       "  001-MAIN ST", 5},
+      {false, "012", "Store in use:  001-MAIN ST", "  001-MAIN ST", 5},
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    if (c.stores) writeStores(s);
+    s.common.StoreNo = c.storeNo;
+    s.common.StoreName = "  001-MAIN ST";
+    s.common.StoreRec = 5;
+    ASSERT_EQ(s.run("KV0000", "<F1>"), 0) << c.storeNo;
+    const auto first = screenAt(s, 1);
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(first[2], centred(c.storeLine)) << c.storeNo;
+    EXPECT_EQ(s.after.StoreNo, c.storeNo);
+    EXPECT_EQ(s.after.StoreName, c.storeName) << c.storeNo;
+    EXPECT_EQ(s.after.StoreRec, c.storeRec) << c.storeNo;
+    EXPECT_EQ(fs::exists(s.data("KVD050")), c.stores) << c.storeNo;
+  }
+  // A store chosen puts the store line right again.
+  Scenario s;
+  writeStores(s);
+  s.common.StoreNo = "012";
+  ASSERT_EQ(s.run("KV0000", downs(9) + "<Enter>7<Enter>"), 3);
+  EXPECT_EQ(s.row(3), centred("Store in use:  007-AIRPORT"));
+  EXPECT_EQ(s.attr(3, 30), 0x1F);
+}
+
 TEST(MainMenu, ProgramNotInstalledGetsANoticeAndTheMenuAgain) {
   for (const std::string progPath : {"empty", "unmapped", "not executable"}) {
     Scenario s;
