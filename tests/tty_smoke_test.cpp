@@ -35,7 +35,9 @@ std::string commandOutput(const std::string& command) {
   return out;
 }
 
-bool waitUntil(const std::function<bool()>& done, double seconds = 5) {
+// Polls until `done`; the limit only matters when something is wrong, so it is generous enough
+// for a loaded machine running sanitized builds.
+bool waitUntil(const std::function<bool()>& done, double seconds = 20) {
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   for (;;) {
     if (done()) return true;
@@ -87,7 +89,8 @@ class PaneRun {
     std::string extraEnv = "";  // "NAME=value ..." for env
     int cols = 80;
     int rows = 25;
-    bool next = true;  // KV_NEXT set: hand-overs are written down instead of carried out
+    bool next = true;           // KV_NEXT set: hand-overs are written down instead of carried out
+    bool ignoreHangUp = false;  // the program starts with SIGHUP ignored, as under nohup
   };
 
   PaneRun(Scenario& s, const Options& o) : s_(s), socket_((s.dir / "tmux.sock").string()) {
@@ -99,11 +102,12 @@ class PaneRun {
     std::string script = R"(cd {DIR}
 while [ ! -e {DIR}/go ]; do sleep 0.02; done
 stty -g > {DIR}/stty.before
-sh -c 'echo $$ > {DIR}/pid; exec "$@"' sh {ENV} {PROGRAM} 2> {DIR}/err
+sh -c '{TRAP}echo $$ > {DIR}/pid; exec "$@"' sh {ENV} {PROGRAM} 2> {DIR}/err
 echo $? > {DIR}/status
 stty -g > {DIR}/stty.tmp && mv {DIR}/stty.tmp {DIR}/stty.after
 exec sleep 120
 )";
+    replaceAll(script, "{TRAP}", o.ignoreHangUp ? "trap \"\" HUP; " : "");
     replaceAll(script, "{ENV}", env);
     replaceAll(script, "{PROGRAM}", std::string(KV_BIN_DIR) + "/" + o.program);
     replaceAll(script, "{DIR}", dir);
@@ -155,6 +159,13 @@ exec sleep 120
     return static_cast<pid_t>(std::stol("0" + readFile(s_.dir / "pid")));
   }
   std::string errors() const { return readFile(s_.dir / "err"); }
+  /// A value of the pane that tmux knows by name, such as "#{cursor_x}".
+  std::string display(const std::string& format) const {
+    std::string out =
+        commandOutput("tmux -u -S " + socket_ + " -f /dev/null display -p -t kv '" + format + "'");
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
   std::string output() const { return readFile(s_.dir / "output.raw"); }
   bool modesRestored() const {
     std::string before = readFile(s_.dir / "stty.before");
@@ -273,9 +284,9 @@ TEST_P(TtyTerm, KeysArriveAsTheSuitesKeyStrings) {
   ASSERT_TRUE(pane.waitForText(18, "82")) << pane.row(18);
   // "P" pauses a second; a key typed meanwhile arrives after it. After "Q" the key is polled.
   pane.keys("P");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(pane.waitForText(19, "50"));  // shown as the pause begins
   pane.keys("x Q");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(pane.waitForText(21, "51"));  // shown as the polling begins
   pane.keys("y");
   ASSERT_TRUE(pane.waitForText(22, "poll")) << pane.row(22);
   pane.keys("Escape");  // Esc alone: arrives as Esc once the short escape delay is over
@@ -377,6 +388,190 @@ TEST_P(TtyTerm, MainMenuToAProgramAndBackLeavesTheTerminalAsItWas) {
   EXPECT_EQ(left.MenuStarted, 2);
 }
 
+// The graphic state (colours, bold, blinking) of every cell of a pane captured with its escape
+// sequences, row by row; an SGR sequence holds until the next one, across rows.
+struct Sgr {
+  std::string fg = "39";
+  std::string bg = "49";
+  bool bold = false;
+  bool blink = false;
+  bool operator==(const Sgr&) const = default;
+};
+std::vector<std::vector<Sgr>> cellStates(const std::string& escaped) {
+  std::vector<std::vector<Sgr>> rows(1);
+  Sgr state;
+  for (size_t i = 0; i < escaped.size(); ++i) {
+    char c = escaped[i];
+    if (c == '\n') {
+      rows.emplace_back();
+    } else if (c == '\x1b' && i + 1 < escaped.size() && escaped[i + 1] == '[') {
+      size_t end = escaped.find_first_not_of("0123456789;", i + 2);
+      if (end == std::string::npos) break;
+      if (escaped[end] == 'm') {
+        std::vector<std::string> params;
+        std::string body = escaped.substr(i + 2, end - i - 2);
+        for (size_t start = 0;;) {
+          size_t semi = body.find(';', start);
+          params.push_back(body.substr(start, semi - start));
+          if (semi == std::string::npos) break;
+          start = semi + 1;
+        }
+        for (size_t k = 0; k < params.size(); ++k) {
+          const std::string& p = params[k];
+          int n = p.empty() ? 0 : std::stoi(p);
+          if (n == 0)
+            state = Sgr{};
+          else if (n == 1)
+            state.bold = true;
+          else if (n == 22)
+            state.bold = false;
+          else if (n == 5)
+            state.blink = true;
+          else if (n == 25)
+            state.blink = false;
+          else if ((n >= 30 && n <= 37) || n == 39 || (n >= 90 && n <= 97))
+            state.fg = p;
+          else if ((n >= 40 && n <= 47) || n == 49 || (n >= 100 && n <= 107))
+            state.bg = p;
+          else if ((n == 38 || n == 48) && k + 2 < params.size() && params[k + 1] == "5") {
+            (n == 38 ? state.fg : state.bg) = "5;" + params[k + 2];
+            k += 2;
+          }
+        }
+      }
+      i = end;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      rows.back().push_back(state);  // one cell per character (UTF-8 continuation bytes skipped)
+    }
+  }
+  return rows;
+}
+
+// Every colour combination of the attribute byte on the real terminal: 16 foregrounds (the bright
+// ones as their own colours where the terminal has 16, else bold), 8 backgrounds, blinking.
+TEST_P(TtyTerm, EveryAttributeShowsItsColours) {
+  REQUIRE_TMUX();
+  Scenario s;
+  PaneRun pane(s, {.term = GetParam().term,
+                   .program = "kvkeyecho",
+                   .extraEnv = localeEnv(GetParam()),
+                   .next = false});
+  ASSERT_TRUE(pane.waitForText(1, "KEYECHO")) << pane.errors();
+  pane.keys("C");
+  ASSERT_TRUE(pane.waitForText(17, "XXXXXXXXXXXXXXXX")) << pane.row(17);
+  const bool sixteen = std::string(GetParam().brightParam) == "97";
+  const int curses[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // PC colour order in terminal colours
+  auto rows = cellStates(pane.withEscapes());
+  ASSERT_GE(rows.size(), 17u);
+  for (int fg = 0; fg < 16; ++fg) {
+    ASSERT_GE(rows[1 + fg].size(), 16u) << "row " << 2 + fg;
+    for (int i = 0; i < 16; ++i) {
+      int bg = i / 2;
+      Sgr expected;
+      expected.blink = i % 2 == 1;
+      int base = curses[fg & 7];
+      if (sixteen) {
+        expected.fg = std::to_string((fg < 8 ? 30 : 90) + base);
+      } else {
+        expected.fg = std::to_string(30 + base);
+        expected.bold = fg >= 8;
+      }
+      expected.bg = std::to_string(40 + curses[bg]);
+      // With only 64 colour pairs, white on black is the terminal's own default colours.
+      if (!sixteen && (fg & 7) == 7 && bg == 0) expected.fg = "39", expected.bg = "49";
+      const Sgr& shown = rows[1 + fg][i];
+      EXPECT_EQ(shown, expected) << "foreground " << fg << " background " << bg << " blink "
+                                 << expected.blink << ": shown " << shown.fg << "/" << shown.bg
+                                 << " bold " << shown.bold << " blink " << shown.blink;
+    }
+  }
+  pane.keys("Escape");
+  EXPECT_EQ(pane.status(), 0) << pane.errors();
+}
+
+// The cursor stands where the picture puts it and is hidden and shown as the picture says.
+TEST_P(TtyTerm, CursorFollowsThePicture) {
+  REQUIRE_TMUX();
+  Scenario s;
+  PaneRun pane(s, {.term = GetParam().term,
+                   .program = "kvkeyecho",
+                   .extraEnv = localeEnv(GetParam()),
+                   .next = false});
+  ASSERT_TRUE(pane.waitForText(1, "KEYECHO")) << pane.errors();
+  const std::string where = "#{cursor_x} #{cursor_y} #{cursor_flag}";
+  EXPECT_TRUE(waitUntil([&] { return pane.display(where) == "8 0 1"; })) << pane.display(where);
+  pane.keys("V");  // hidden, at row 12 column 40
+  EXPECT_TRUE(waitUntil([&] { return pane.display(where) == "39 11 0"; })) << pane.display(where);
+  pane.keys("V");
+  EXPECT_TRUE(waitUntil([&] { return pane.display(where) == "39 11 1"; })) << pane.display(where);
+  pane.keys("Escape");
+  EXPECT_EQ(pane.status(), 0) << pane.errors();
+  EXPECT_EQ(pane.display("#{cursor_flag}"), "1") << "cursor left hidden";
+}
+
+// Processor time (clock ticks) a process has used so far, or -1 when it is gone.
+long cpuTicks(pid_t pid) {
+  std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  size_t paren = stat.rfind(')');
+  if (paren == std::string::npos) return -1;
+  std::vector<std::string> fields;
+  size_t start = paren + 2;
+  for (size_t space; (space = stat.find(' ', start)) != std::string::npos; start = space + 1)
+    fields.push_back(stat.substr(start, space - start));
+  if (fields.size() < 13 || fields[0] == "Z") return -1;  // state, then utime and stime at 12, 13
+  return std::stol(fields[11]) + std::stol(fields[12]);
+}
+
+// A program waiting for a key, with or without a time limit (the printer-not-ready prompt's
+// one-second beat), sleeps: it uses next to no processor time, and a limited wait lasts its time.
+TEST(TtySmoke, WaitingForAKeyUsesNoProcessorTime) {
+  REQUIRE_TMUX();
+  Scenario s;
+  PaneRun pane(s, {.program = "kvkeyecho", .next = false});
+  ASSERT_TRUE(pane.waitForText(1, "KEYECHO")) << pane.errors();
+  pid_t pid = pane.pid();
+  ASSERT_GT(pid, 0);
+  const long hz = sysconf(_SC_CLK_TCK);
+  auto ticksOver = [&](double seconds) {
+    long before = cpuTicks(pid);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));  // a measuring window
+    return cpuTicks(pid) - before;
+  };
+  EXPECT_LT(ticksOver(1.0), hz / 5) << "busy while waiting for a key";
+
+  auto start = std::chrono::steady_clock::now();
+  pane.keys("W");
+  ASSERT_TRUE(pane.waitForText(3, "waits 1"));
+  EXPECT_LT(ticksOver(1.0), hz / 5) << "busy in a wait with a time limit";
+  ASSERT_TRUE(pane.waitForText(3, "waits 4"));
+  double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(waited, 1.9) << "four half-second waits ran out early";
+  pane.keys("a");
+  ASSERT_TRUE(pane.waitForText(3, "waited 61")) << pane.row(3);
+  pane.keys("Escape");
+  EXPECT_EQ(pane.status(), 0) << pane.errors();
+}
+
+// A terminal that goes away while the program waits with a time limit (SIGHUP ignored, as under
+// nohup) ends the program instead of leaving it spinning through one timed wait after another.
+TEST(TtySmoke, ClosedTerminalEndsATimedWait) {
+  REQUIRE_TMUX();
+  Scenario s;
+  pid_t pid = 0;
+  {
+    PaneRun pane(s, {.program = "kvkeyecho", .next = false, .ignoreHangUp = true});
+    ASSERT_TRUE(pane.waitForText(1, "KEYECHO")) << pane.errors();
+    pid = pane.pid();
+    ASSERT_GT(pid, 0);
+    pane.keys("W");
+    ASSERT_TRUE(pane.waitForText(3, "waits 1"));
+  }  // the terminal closes
+  bool ended = waitUntil([&] { return cpuTicks(pid) < 0; });
+  if (!ended) kill(pid, SIGKILL);
+  EXPECT_TRUE(ended) << "still running after its terminal closed";
+  EXPECT_EQ(readFile(s.dir / "err"), "keyecho: the terminal was closed\n");
+}
+
 TEST(TtySmoke, TooSmallTerminalIsRefusedWithoutTouchingIt) {
   REQUIRE_TMUX();
   Scenario s;
@@ -435,14 +630,18 @@ TEST(TtySmoke, ResizeDuringAPauseKeepsThePause) {
 // A crash or a kill still gives the terminal back: cooked mode, echo, the picture left.
 TEST(TtySmoke, FatalSignalsRestoreTheTerminal) {
   REQUIRE_TMUX();
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
     Scenario s;
     PaneRun pane(s, {});
     ASSERT_TRUE(pane.waitForText(0, "Press Enter to go on")) << pane.errors();
     pid_t pid = pane.pid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(kill(pid, sig), 0);
-    EXPECT_EQ(pane.status(), 128 + sig) << "signal " << sig;
+    int status = pane.status();
+    // A sanitized build reports the faults itself and exits with status 1.
+    bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE;
+    EXPECT_TRUE(status == 128 + sig || (fault && status == 1))
+        << "signal " << sig << ": " << status;
     EXPECT_TRUE(pane.modesRestored()) << "signal " << sig;
     EXPECT_NE(pane.row(1).find("FRAME PROBE"), std::string::npos) << "signal " << sig;
   }

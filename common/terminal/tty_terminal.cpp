@@ -260,7 +260,10 @@ constexpr double kLongestToneSeconds = 5;
 // --- giving the terminal back on a crash ---------------------------------------------------
 
 std::atomic<bool> g_cursesActive{false};
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGTERM, SIGINT, SIGHUP};
+// Every signal whose default action ends the program and that a crash, a kill or a closed
+// terminal can bring (SIGPIPE stays with the printer, which ignores it while it writes).
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
+                                 SIGQUIT, SIGTERM, SIGINT, SIGHUP, SIGXCPU, SIGXFSZ};
 struct sigaction g_previous[NSIG];
 bool g_handlersInstalled = false;
 
@@ -577,7 +580,8 @@ void TtyTerminal::onResize() {
   wrefresh(stdscr);
 }
 
-// A blocking read that fails at once means the terminal is gone; waiting on would spin.
+// A read that fails before its time is up means the terminal is gone (hung up while SIGHUP is
+// ignored); waiting on, or beeping on at the printer prompt, would spin.
 void TtyTerminal::checkInputAlive() {
   struct pollfd p {};
   p.fd = STDIN_FILENO;
@@ -592,7 +596,7 @@ TtyTerminal::Input TtyTerminal::readInput(int timeoutMs, std::string& key) {
   wint_t code = 0;
   int kind = wget_wch(stdscr, &code);
   if (kind == ERR) {
-    if (timeoutMs < 0) checkInputAlive();
+    if (timeoutMs != 0) checkInputAlive();
     return Input::None;
   }
   if (kind == KEY_CODE_YES && code == KEY_RESIZE) {
