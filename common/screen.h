@@ -24,7 +24,7 @@ class Screen {
   void setAttr(uint8_t attr) { attr_ = attr; }
   uint8_t attr() const { return attr_; }
 
-  /// Cursor to row 1-25, column 1-80 (out-of-range values raise error 5 as BASIC's LOCATE).
+  /// Cursor to row 1-25, column 1-80 (out-of-range values raise error 5, illegal function call).
   void locate(int row, int col);
   /// Cursor to screen position number P = 80 x row + column - 1.
   void locateP(int p);
