@@ -97,15 +97,14 @@ int finish(const ProgramEnd& end) {
 
 // The start-up sequence up to the program's own start.
 void startUp(Program& program, bool& handlerInstalled) {
-  auto setNameAndRevision = [] { common.ProgRev = g_info.revision; };
+  // The payables transfer installs its error handler first and sets KeyExit and ReturnProg
+  // itself before the usual steps.
   if (g_info.payablesStartOrder) {
     handlerInstalled = true;
     common.KeyExit = keys::F1;
     common.ReturnProg = "kv0000";
-    setNameAndRevision();
-  } else {
-    setNameAndRevision();
   }
+  common.ProgRev = g_info.revision;
   // The main menu is where the suite starts: it needs MenuStarted from no one, and sets it
   // before the "99" hand-over so that KV0VP finds it too.
   if (g_info.isMainMenu) common.MenuStarted = 2;

@@ -380,6 +380,9 @@ class TtyTerminal : public Terminal {
   void paint();
   void onResize();
   Input readInput(int timeoutMs, std::string& key);
+  /// The next key: one typed during a pause first, else one read from the terminal; waits for
+  /// ever when `seconds` < 0, only looks when it is 0; "" when the time runs out.
+  std::string readKey(const ScreenImage& image, double seconds);
   void checkInputAlive();
 
   SCREEN* screen_ = nullptr;
@@ -607,65 +610,56 @@ TtyTerminal::Input TtyTerminal::readInput(int timeoutMs, std::string& key) {
   return Input::Key;
 }
 
-std::string TtyTerminal::waitKey(const ScreenImage& image) {
+using SteadyClock = std::chrono::steady_clock;
+
+SteadyClock::time_point deadlineAfter(double seconds) {
+  return SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                  std::chrono::duration<double>(std::min(seconds, 86400.0)));
+}
+
+// Milliseconds from now to `end`, 0 once it has passed.
+int millisecondsLeft(SteadyClock::time_point end) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - SteadyClock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+std::string TtyTerminal::readKey(const ScreenImage& image, double seconds) {
   present(image);
   if (!typedAhead_.empty()) {
     std::string key = typedAhead_.front();
     typedAhead_.pop_front();
     return key;
   }
+  const auto end = deadlineAfter(std::max(seconds, 0.0));
   std::string key;
   for (;;) {
-    if (readInput(-1, key) == Input::Key && !key.empty()) return key;
+    const int timeout = seconds < 0 ? -1 : millisecondsLeft(end);
+    const Input in = readInput(timeout, key);
+    if (in == Input::Key && !key.empty()) return key;
+    if (in == Input::None && seconds >= 0 && millisecondsLeft(end) == 0) return "";
   }
 }
 
+std::string TtyTerminal::waitKey(const ScreenImage& image) {
+  return readKey(image, -1);
+}
+
 std::string TtyTerminal::pollKey(const ScreenImage& image) {
-  present(image);
-  if (!typedAhead_.empty()) {
-    std::string key = typedAhead_.front();
-    typedAhead_.pop_front();
-    return key;
-  }
-  std::string key;
-  for (;;) {
-    Input in = readInput(0, key);
-    if (in == Input::None) return "";
-    if (in == Input::Key && !key.empty()) return key;
-  }
+  return readKey(image, 0);
 }
 
 // Waits at most `seconds` for a key (the printer prompt's one-second beat between beeps).
 std::string TtyTerminal::waitKeyFor(const ScreenImage& image, double seconds) {
-  present(image);
-  if (!typedAhead_.empty()) {
-    std::string key = typedAhead_.front();
-    typedAhead_.pop_front();
-    return key;
-  }
-  using Clock = std::chrono::steady_clock;
-  auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                std::chrono::duration<double>(std::min(seconds, 86400.0)));
-  std::string key;
-  for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-    if (left <= 0) return "";
-    if (readInput(static_cast<int>(left), key) == Input::Key && !key.empty()) return key;
-  }
+  return readKey(image, seconds);
 }
 
 void TtyTerminal::pause(const ScreenImage& image, double seconds) {
   present(image);
   if (!(seconds > 0)) return;
-  using Clock = std::chrono::steady_clock;
-  auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                std::chrono::duration<double>(std::min(seconds, 86400.0)));
+  const auto end = deadlineAfter(seconds);
   std::string key;
-  for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-    if (left <= 0) return;
-    if (readInput(static_cast<int>(left), key) == Input::Key && !key.empty() &&
-        typedAhead_.size() < kKeyBuffer)
+  for (int left = millisecondsLeft(end); left > 0; left = millisecondsLeft(end)) {
+    if (readInput(left, key) == Input::Key && !key.empty() && typedAhead_.size() < kKeyBuffer)
       typedAhead_.push_back(key);
   }
 }
