@@ -338,9 +338,10 @@ void OrderProjection::handOverToReview() {
   park[8] = vendor_.address();
   park[9] = vendor_.cityStateZip();
   park[10] = vendor_.contact();
-  park[11] = projectionMode_ ? "-1" : "0";
+  // The mode flag (-1 true, 0 false) and the additional days as printed numbers.
+  park[11] = numText(projectionMode_ ? -1.0f : 0.0f);
   park[12] = modeWord_;
-  park[13] = std::to_string(addDays_);
+  park[13] = numText(static_cast<float>(addDays_));
   common.ReviewStatus = "*" + vendorCode_;
   closeAllFiles();
   handOver(kOrderReview);
