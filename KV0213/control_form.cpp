@@ -13,7 +13,7 @@ namespace kv {
 
 namespace {
 
-// The table of half hours; code page 437 box characters (179 │, 196 ─ and the corners).
+// The table of half hours, in the box characters it prints as (code page 437 on the printer).
 const char* const kTableTop[4] = {
     "┌──────┬──────────────────────┬──────────────────────┐ ",
     "│      │       ORIGINAL       │        CRISPY        │ ",
@@ -30,11 +30,6 @@ const char* const kSlotMask = "│\\\\:\\\\ │  ####  \\    \\  \\    \\│  ##
 
 std::string toPrinter(const char* utf8) {
   return utf8ToCp437(utf8);
-}
-
-// Column `column` (1-based) of a printed line: blanks up to it, as a tab stop on the printer.
-void tabTo(std::string& line, int column) {
-  if (static_cast<int>(line.size()) < column - 1) line.resize(static_cast<size_t>(column - 1), ' ');
 }
 
 }  // namespace
@@ -76,24 +71,31 @@ std::string centredIn64(const std::string& text) {
   return std::string(static_cast<size_t>(std::max(blanks, 0)), ' ') + text;
 }
 
-std::vector<std::string> formHeading(const FormHeading& h) {
-  std::string first = std::string(kBrandHeadingColumn - 1, ' ') + brandHeading(h.brandCode);
-  tabTo(first, 100);
-  first += "STORE: " + h.storeNo;
-  tabTo(first, 120);
-  first += "PAGE NO." + numText(1);
+void printFormHeading(Report& r, const FormHeading& h) {
+  r.printAt(kBrandHeadingColumn, brandHeading(h.brandCode));
+  r.printAt(100, "STORE: " + h.storeNo);
+  r.printAt(120, "PAGE NO." + numText(static_cast<float>(r.page())));
+  r.line();
+  r.print("PROCESS DATE : " + h.processDate + "  " + h.processTime);
+  r.printAt(34, centredIn64(" - " + h.storeName));
+  r.line();
+  r.printAt(34, centredIn64("MANAGEMENT PROJECTION AND CONTROL"));
+  r.line();
+  r.printAt(34, centredIn64("PROJECTION FOR " + h.dayLabel + ", " + h.dayDate));
+  r.line();
+}
 
-  std::string second = "PROCESS DATE : " + h.processDate + "  " + h.processTime;
-  tabTo(second, 34);
-  second += centredIn64(" - " + h.storeName);
-
-  std::string third(33, ' ');
-  third += centredIn64("MANAGEMENT PROJECTION AND CONTROL");
-
-  std::string fourth(33, ' ');
-  fourth += centredIn64("PROJECTION FOR " + h.dayLabel + ", " + h.dayDate);
-
-  return {first, second, third, fourth};
+void printControlForm(Report& r, const FormHeading& h,
+                      const std::array<SlotQuantities, 48>& bySlot) {
+  r.setHeading([&h](Report& report) { printFormHeading(report, h); });
+  r.setPage(0);
+  r.startPage();
+  r.line(std::string(1, control_form::kCompressedOn));
+  r.line();
+  for (const std::string& line : formBody(bySlot)) r.line(line);
+  r.print(std::string(1, control_form::kCompressedOff));
+  r.formFeed();
+  r.setHeading(nullptr);
 }
 
 }  // namespace kv

@@ -3,13 +3,14 @@
 // stock on hand and the quantity sold, and beside them the blank grids the shift fills in
 // (temperature checks, shortening control, cooking record, side item record).
 //
-// Everything here makes code page 437 lines; the program sends them to the printer.
+// Everything here makes code page 437 lines for the printer.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "common/report.h"
 #include "formats/projection.h"
 
 namespace kv {
@@ -64,9 +65,15 @@ struct FormHeading {
   std::string dayDate;      // the weekday's date as shown: "MM/DD/YY" or "DD-MM-YY"
 };
 
-/// The four heading lines: brand heading, store and page number 1; process date and time with
-/// the store's name; the form's title; the weekday and its date.
-std::vector<std::string> formHeading(const FormHeading& h);
+/// Prints the four heading lines: the brand heading with the store and the report's page
+/// number; the process date and time with the store's name; the form's title; the weekday and
+/// its date.
+void printFormHeading(Report& report, const FormHeading& h);
+
+/// Prints one whole form: the heading as page 1 (every form is a page of its own), compressed
+/// print, the body and the end of compressed print, then the form feed.
+void printControlForm(Report& report, const FormHeading& h,
+                      const std::array<SlotQuantities, 48>& bySlot);
 
 /// The text centred in the 64 columns from column 34 of a heading line: CINT(32 - LEN / 2)
 /// blanks, then the text.

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "common/printer.h"
+#include "common/report.h"
+#include "common/temp_dir_test_util.h"
 #include "common/terminal/glyphs.h"
 
 namespace kv {
@@ -91,19 +94,24 @@ TEST(ControlForm, GridsBesideTheTable) {
 }
 
 TEST(ControlForm, HeadingCentresInSixtyFourColumns) {
-  FormHeading h{std::string(1, '\xFF'), "002", "  002-ELM", "22-12-26", "09:05", " Wednesday",
-                "23-12-26"};
-  const std::vector<std::string> lines = formHeading(h);
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0], std::string(37 + 7, ' ') + "T a b u l o r i x  S y s t e m  R e p o r t" +
-                          std::string(6, ' ') + std::string(6, ' ') + "STORE: 002" +
-                          std::string(10, ' ') + "PAGE NO. 1");
-  // " -   002-ELM" is 12 characters: 26 blanks.
-  EXPECT_EQ(lines[1], "PROCESS DATE : 22-12-26  09:05" + std::string(3 + 26, ' ') + " -   002-ELM");
-  // 33 characters: CINT(15.5) = 16 blanks (a half goes to the even number).
-  EXPECT_EQ(lines[2], std::string(33 + 16, ' ') + "MANAGEMENT PROJECTION AND CONTROL");
-  // "PROJECTION FOR  Wednesday, 23-12-26" is 35 characters: CINT(14.5) = 14 blanks.
-  EXPECT_EQ(lines[3], std::string(33 + 14, ' ') + "PROJECTION FOR  Wednesday, 23-12-26");
+  testing::TempDir dir;
+  testing::ScopedEnv env{"KV_PRINTER", dir.file("lpt.prn")};
+  Printer printer;
+  Report report{printer};
+  report.setPage(1);
+  printFormHeading(report, {std::string(1, '\xFF'), "002", "  002-ELM", "22-12-26", "09:05",
+                            " Wednesday", "23-12-26"});
+  report.end();
+  const std::string product = "T a b u l o r i x  S y s t e m  R e p o r t";
+  EXPECT_EQ(dir.get("lpt.prn"),
+            std::string(37 + 7, ' ') + product + std::string(6 + 6, ' ') + "STORE: 002" +
+                std::string(10, ' ') + "PAGE NO. 1\r\n" +
+                // " -   002-ELM" is 12 characters: 26 blanks.
+                "PROCESS DATE : 22-12-26  09:05" + std::string(3 + 26, ' ') + " -   002-ELM\r\n" +
+                // 33 characters: CINT(15.5) = 16 blanks (a half goes to the even number).
+                std::string(33 + 16, ' ') + "MANAGEMENT PROJECTION AND CONTROL\r\n" +
+                // 35 characters: CINT(14.5) = 14 blanks.
+                std::string(33 + 14, ' ') + "PROJECTION FOR  Wednesday, 23-12-26\r\n");
 }
 
 }  // namespace

@@ -18,10 +18,10 @@
 #include "common/dates.h"
 #include "common/menu.h"
 #include "common/numbers.h"
-#include "common/printer.h"
 #include "common/record_file.h"
 #include "common/run_error.h"
 #include "common/screen.h"
+#include "common/stand_by.h"
 #include "common/store_lookup.h"
 
 namespace kv {
@@ -86,8 +86,11 @@ void ManagementControl::run() {
   formWeek_ = chooseWeek();
   const std::vector<int> days = chooseDays();
   prepareForms();
+  // The forms take a while on a line printer: the manager sees that they are on their way.
+  standByMark(12, 28, "Printing control forms");
+  screen().show();
   for (int d : days) printForm(d);
-  printer().endReport();
+  report_.end();
   closeAllFiles();
   standardExit();
 }
@@ -184,13 +187,7 @@ void ManagementControl::printForm(int weekday) {
   h.dayLabel = kDayLabel[static_cast<size_t>(weekday - 1)];
   h.dayDate = shownDate(dayDate_[static_cast<size_t>(weekday - 1)]);
 
-  Printer& p = printer();
-  for (const std::string& line : formHeading(h)) p.printLine(line);
-  p.printLine(std::string(1, control_form::kCompressedOn));
-  p.printLine();
-  for (const std::string& line : formBody(q)) p.printLine(line);
-  p.print(std::string(1, control_form::kCompressedOff));
-  p.print("\x0C");
+  printControlForm(report_, h, q);
 }
 
 }  // namespace kv

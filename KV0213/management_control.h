@@ -9,6 +9,7 @@
 
 #include "KV0213/control_form.h"
 #include "common/program.h"
+#include "common/report.h"
 #include "formats/projection.h"
 
 namespace kv {
@@ -40,6 +41,7 @@ class ManagementControl : public Program {
   /// The quantities of slots 1..48 for `weekday`, from the fryer averages.
   std::array<SlotQuantities, 48> quantitiesFor(int weekday);
 
+  Report report_;
   int formWeek_ = 0;
   float weekStartDay_ = 0;
   std::array<std::string, 7> dayDate_{};

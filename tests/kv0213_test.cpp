@@ -268,6 +268,8 @@ TEST(KV0213Forms, OneWeekdayPrintsItsForm) {
   EXPECT_EQ(s.after.StoreRec, 2);
   EXPECT_EQ(s.after.ProgRev, "4.1:002");
   EXPECT_EQ(s.row(25).substr(0, kExitWait.size()), kExitWait);
+  // The stand-by mark of the printing, centred on row 12.
+  EXPECT_EQ(s.row(12), blanks(27) + "│◄Printing control forms►│" + blanks(27));
   EXPECT_FALSE(fs::exists(s.dir / "KVDELOG"));
 }
 
