@@ -2,8 +2,8 @@
 
 #include "common/common_block.h"
 #include "common/print_using.h"
-#include "common/printer.h"
 #include "common/program.h"
+#include "common/report.h"
 #include "common/run_error.h"
 #include "common/text_file.h"
 #include "formats/inventory.h"
@@ -43,7 +43,7 @@ const char* const kProjectionLine =
 const char* const kOrderFileLine = "\\    \\ \\                \\ \\\\ ####.## #### ###";
 const char* const kTotal = "TOTAL EXTENDED COST OF THIS ORDER $$##,###.##";
 
-// A page holds 63 lines; the count is the number of the next line.
+// A page holds 63 lines; the count is the number of the line to come.
 constexpr int kLastLine = 63;
 constexpr int kFirstPageStart = 12;
 constexpr int kLaterPageStart = 7;
@@ -116,19 +116,21 @@ std::string chooseOrderFile(const std::string& vendorCode, const std::string& mo
 
 void printOrderReport(const OrderHeading& h, LayoutFile& inventory, const std::string& orderFile,
                       bool addToOnOrder, const std::vector<std::string>& notes) {
-  Printer& p = printer();
-  const std::string codes = common.PrinterCodes;
-  p.print(codes.substr(0, std::min<size_t>(3, codes.size())));
-  int page = 1;
-  for (const std::string& l : firstHeading(h, page)) p.printLine(l);
-  int line = kFirstPageStart;
-  auto breakIfFull = [&] {
-    if (line <= kLastLine) return;
-    p.print("\x0C");
-    ++page;
-    for (const std::string& l : continuationHeading(h, page)) p.printLine(l);
-    line = kLaterPageStart;
+  Report r;
+  r.setHeading([&h](Report& rep) {
+    const bool first = rep.page() == 1;
+    for (const std::string& l : first ? firstHeading(h, 1) : continuationHeading(h, rep.page()))
+      rep.line(l);
+    rep.setLineCount(first ? kFirstPageStart : kLaterPageStart);
+  });
+  // A line printed and counted; a full page breaks after it.
+  auto printed = [&r](const std::string& text) {
+    r.line(text);
+    r.count();
+    if (r.lineCount() > kLastLine) r.newPage();
   };
+  r.compressedOn();
+  r.startPage();
 
   float total = 0;
   const long count = inventory.wholeRecords();
@@ -140,50 +142,39 @@ void printOrderReport(const OrderHeading& h, LayoutFile& inventory, const std::s
     const std::string unit = item.purchaseUnit(slot);
     const float price = item.purchasePrice(slot);
     const float qty = item.orderQty();
-    if (h.orderMode) {
-      if (qty > 0) {
-        const float cost = price * qty;
-        p.printLine(printUsing(
-            kOrderLine, {k, item.description(), item.stockNo(slot), item.packageSize(slot),
-                         item.countingUnit(), unit, item.projectedUsage(), unit, item.onHand(),
-                         unit, item.onOrder(), unit, qty, unit, price, cost}));
-        total = total + cost;
-        appendLine(orderFile, printUsing(kOrderFileLine, {item.stockNo(slot), item.description(),
-                                                          unit, price, qty, k}));
-        ++line;
-      }
-    } else {
-      p.printLine(printUsing(
-          kProjectionLine,
-          {k, item.description(), item.stockNo(slot), item.packageSize(slot), item.countingUnit(),
-           unit, item.projectedUsage(), unit, unit, unit, unit, price}));
-      ++line;
+    if (!h.orderMode) {
+      printed(printUsing(kProjectionLine, {k, item.description(), item.stockNo(slot),
+                                           item.packageSize(slot), item.countingUnit(), unit,
+                                           item.projectedUsage(), unit, unit, unit, unit, price}));
+      continue;
     }
-    breakIfFull();
-    if (h.orderMode) {
-      if (addToOnOrder) item.setOnOrder(item.onOrder() + qty);
-      inventory.write(k, item.rec);
+    if (qty > 0) {
+      const float cost = price * qty;
+      total = total + cost;
+      printed(printUsing(
+          kOrderLine, {k, item.description(), item.stockNo(slot), item.packageSize(slot),
+                       item.countingUnit(), unit, item.projectedUsage(), unit, item.onHand(), unit,
+                       item.onOrder(), unit, qty, unit, price, cost}));
+      appendLine(orderFile, printUsing(kOrderFileLine, {item.stockNo(slot), item.description(),
+                                                        unit, price, qty, k}));
     }
+    // Unless the vendor's ordering interface takes the order, what is ordered is on order now.
+    if (addToOnOrder) item.setOnOrder(item.onOrder() + qty);
+    inventory.write(k, item.rec);
   }
 
   if (h.orderMode) {
-    p.printLine();
-    p.printLine(printUsing(kTotal, {total}));
+    r.line();
+    r.line(printUsing(kTotal, {total}));
   }
   if (!notes.empty()) {
-    p.printLine();
-    ++line;
-    breakIfFull();
-    for (const std::string& n : notes) {
-      p.printLine("Skipped: " + n);
-      ++line;
-      breakIfFull();
-    }
+    printed("");
+    for (const std::string& n : notes) printed("Skipped: " + n);
   }
-  p.printLine("*** End of report ***");
-  p.print("\x0C");
-  p.print(codes.size() > 3 ? codes.substr(3, 3) : "");
-  p.endReport();
+  r.line("*** End of report ***");
+  r.formFeed();
+  r.compressedOff();
+  r.end();
 }
 
 }  // namespace kv

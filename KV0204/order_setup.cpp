@@ -23,8 +23,8 @@
 #include "common/browser.h"
 #include "common/clock.h"
 #include "common/common_block.h"
+#include "common/date_entry.h"
 #include "common/dates.h"
-#include "common/field_entry.h"
 #include "common/menu.h"
 #include "common/numbers.h"
 #include "common/paths.h"
@@ -32,6 +32,7 @@
 #include "common/record_file.h"
 #include "common/run_error.h"
 #include "common/screen.h"
+#include "common/typed_entry.h"
 #include "formats/company.h"
 
 namespace kv {
@@ -44,10 +45,6 @@ constexpr int kMaxSpanDays = 90;
 // Two-digit years typed into the setup dates are taken from 1986 on, through the one
 // two-digit-year window; 00 cannot be stored, since it marks an undefined day.
 constexpr int kEarliestEntryYear = 1986;
-
-int pos(int row, int col) {
-  return 80 * row + col - 1;
-}
 
 std::string twoDigits(int v) {
   return dates::zeroPadded(v, 2);
@@ -154,30 +151,28 @@ void OrderProjection::setupDialogue() {
 }
 
 void OrderProjection::askVendor() {
-  const std::string prompt = "Select vendor code to " + modeWord_ + " for :";
-  const int fieldCol = 1 + static_cast<int>(prompt.size());
+  const Field field{5, 1, "Select vendor code to " + modeWord_ + " for :", 3, false, false, true};
   for (;;) {
     setCurrentLine(200);
-    std::string code = askField(pos(5, 1), prompt, 3);
-    if (entryIsExit()) leave();
-    if (entry.EntryBack == 1) continue;
-    if (code.find('?') != std::string::npos) {
-      code = lookUpVendor();
-      if (code.empty()) continue;
-      screen().printAt(5, fieldCol, code);
+    Answer a = enter(field);
+    if (a.exit()) leave();
+    if (a.back()) continue;
+    // A "?" anywhere in the code asks for the list.
+    if (a.lookUp() || a.text.find('?') != std::string::npos) {
+      a = Answer{lookUpVendor(), Ending::kTaken};
+      if (a.text.empty()) continue;
+      screen().printAt(field.row, field.fieldCol(), a.text);
     }
-    if (!codeFormsFileName(code)) {
-      entry.Entry = code;
-      entryErrorBox("This vendor code cannot name an order file...");
+    if (!codeFormsFileName(a.text)) {
+      refuse(a, "This vendor code cannot name an order file...");
       continue;
     }
-    const std::optional<FoundVendor> found = findVendor(vendors_, code);
+    const std::optional<FoundVendor> found = findVendor(vendors_, a.text);
     if (!found) {
-      entry.Entry = code;
-      entryErrorBox("The vendor selected is not on file...");
+      refuse(a, "The vendor selected is not on file...");
       continue;
     }
-    vendorCode_ = code;
+    vendorCode_ = a.text;
     vendor_ = found->vendor;
     return;
   }
@@ -232,39 +227,20 @@ void OrderProjection::askEndingDate() {
 
 void OrderProjection::dateEntry(int row, const std::string& prompt, int parts[3]) {
   setCurrentLine(240);
-  const std::string sep = dayFirst_ ? "-" : "/";
-  // The fields in screen order: month, day, year (day, month, year with day-first dates).
-  const int order[3] = {dayFirst_ ? 1 : 0, dayFirst_ ? 0 : 1, 2};
-  const dates::DatePart part[3] = {dates::DatePart::Month, dates::DatePart::Day,
-                                   dates::DatePart::Year};
-  Screen& s = screen();
-  s.printAt(row, 1,
-            prompt + "  " + twoDigits(parts[order[0]]) + sep + twoDigits(parts[order[1]]) + sep +
-                twoDigits(parts[order[2]]));
-  const int col0 = 1 + static_cast<int>(prompt.size()) + 2;
-  int f = 0;
-  while (f < 3) {
-    const int col = col0 + 3 * f;
-    const int i = order[f];
-    const std::string typed = askField(pos(row, col), "", 2);
-    if (entryIsExit()) leave();
-    if (entry.EntryBack == 1) {
-      s.printAt(row, col, twoDigits(parts[i]));
-      if (f > 0) --f;
-      continue;
-    }
-    if (!typed.empty()) {
-      const double v = val(typed);
-      if (!dates::entryPartAllowed(part[i], v, kEarliestEntryYear)) {
-        entryErrorBox("Invalid entry...");
-        s.printAt(row, col, twoDigits(parts[i]));
-        continue;
-      }
-      parts[i] = static_cast<int>(v);
-    }
-    s.printAt(row, col, twoDigits(parts[i]));
-    ++f;
-  }
+  DateEntry how;
+  how.row = row;
+  how.col = 1;
+  how.prompt = prompt + "  ";
+  how.dayFirst = dayFirst_;
+  how.earliestYear = kEarliestEntryYear;
+  how.preset = twoDigits(parts[0]) + "/" + twoDigits(parts[1]) + "/" + twoDigits(parts[2]);
+  how.firstBack = FirstPartBack::kStay;
+  how.error = "Invalid entry...";
+  const EnteredDate date = enterDate(how);
+  if (!date.taken()) leave();
+  parts[0] = date.month();
+  parts[1] = date.day();
+  parts[2] = date.yy();
 }
 
 int OrderProjection::spanDays() const {
@@ -272,24 +248,25 @@ int OrderProjection::spanDays() const {
 }
 
 bool OrderProjection::askAdditionalDays() {
-  const std::string prompt = "Enter the number of additional days supply needed :";
-  const int fieldCol = 1 + static_cast<int>(prompt.size());
+  const Field field{9, 1, "Enter the number of additional days supply needed :", 2};
   for (;;) {
     setCurrentLine(250);
-    const std::string typed = askField(pos(9, 1), prompt, 2);
-    if (entryIsExit()) leave();
-    if (entry.EntryBack == 1) return false;
-    if (!typed.empty()) {
-      if (!allDigits(typed)) {
-        entryErrorBox();
+    const Answer a = enter(field);
+    if (a.exit()) leave();
+    if (a.back()) {
+      screen().printAt(field.row, field.fieldCol(), printUsing("##", {addDays_}));
+      return false;
+    }
+    if (a.typed()) {
+      if (!allDigits(a.text)) {
+        refuse(a);
         continue;
       }
-      addDays_ = static_cast<int>(val(typed));
+      addDays_ = static_cast<int>(val(a.text));
     }
-    screen().printAt(9, fieldCol, printUsing("##", {addDays_}));
+    screen().printAt(field.row, field.fieldCol(), printUsing("##", {addDays_}));
     if (spanDays() > kMaxSpanDays) {
-      entry.Entry = typed;
-      entryErrorBox("Cannot project more the 90 days...");
+      refuse(a, "Cannot project more the 90 days...");
       continue;
     }
     return true;
@@ -297,19 +274,21 @@ bool OrderProjection::askAdditionalDays() {
 }
 
 bool OrderProjection::askMenus() {
-  const std::string prompt = "Enter menu(s) to " + modeWord_ + " from or '*' for all :";
-  const int fieldCol = 1 + static_cast<int>(prompt.size());
+  const Field field{10, 1, "Enter menu(s) to " + modeWord_ + " from or '*' for all :", 26};
   for (;;) {
     setCurrentLine(260);
-    const std::string typed = askField(pos(10, 1), prompt, 26);
-    if (entryIsExit()) leave();
-    if (entry.EntryBack == 1) return false;
-    if (!typed.empty()) menuList_ = typed;
+    const Answer a = enter(field);
+    if (a.exit()) leave();
+    if (a.back()) {
+      screen().printAt(field.row, field.fieldCol(), menuList_);
+      return false;
+    }
+    if (a.typed()) menuList_ = a.text;
     if (menuList_.empty()) {
       screen().bell();
       continue;
     }
-    screen().printAt(10, fieldCol, menuList_);
+    screen().printAt(field.row, field.fieldCol(), menuList_);
     return true;
   }
 }

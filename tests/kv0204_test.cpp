@@ -314,7 +314,6 @@ TEST(KV0204Setup, DialogueScreenInProjectionMode) {
   EXPECT_EQ(s.attr(10, 73), kNormal);
   for (int r : {2, 3, 4, 6, 11, 24, 25}) EXPECT_EQ(scr[static_cast<size_t>(r - 1)], pad("")) << r;
   EXPECT_FALSE(fs::exists(s.dir / "bin" / "kv0pyaor.exe"));
-  EXPECT_EQ(s.after.ProgRev, "5.0:001");
 }
 
 TEST(KV0204Setup, OrderModeBeginsTodayAndAsksTheEndingDate) {
@@ -345,8 +344,8 @@ TEST(KV0204Setup, RefusedEntriesAndTheirMessages) {
       {"day 32", 'P', "PYA<Enter>32", "Invalid entry..."},
       {"year 85 is before 1986", 'P', "PYA<Enter><Enter>85", "Invalid entry..."},
       {"year 00 marks an undefined day", 'P', "PYA<Enter><Enter>00", "Invalid entry..."},
-      {"letters in a day count", 'O', "PYA<Enter>24<Enter><Enter>AB", "Invalid selection"},
-      {"91 days", 'O', "PYA<Enter>24<Enter><Enter>88", "Cannot project more the 90 days..."},
+      {"letters in a day count", 'O', "PYA<Enter>24<Enter>AB", "Invalid selection"},
+      {"91 days", 'O', "PYA<Enter>24<Enter>88", "Cannot project more the 90 days..."},
       {"ending before beginning", 'P', "PYA<Enter>23<Enter><Enter>21<Enter>", ""},
       {"no menu list", 'O', "PYA<Enter>24<Enter><Enter><Enter><Enter>", ""},
   };
@@ -397,8 +396,7 @@ TEST(KV0204Setup, VendorLookUp) {
   EXPECT_EQ(s.row(9), blanks(39) + "║" + pad("PYA   PELHAM YARDS FOODS", 30) + "║" + blanks(9));
   EXPECT_EQ(s.attr(8, 41), kReverse);
   EXPECT_EQ(s.attr(9, 41), kNormal);
-  EXPECT_EQ(s.row(23), pad(""));
-  EXPECT_NE(s.screens().find("Loading Vendor table. Please Stand by..."), std::string::npos);
+  EXPECT_EQ(s.row(23), pad("")) << "the loading notice is gone";
 
   ASSERT_EQ(s.run("KV0204", "?<Down><Enter>"), 3);
   EXPECT_EQ(s.row(5), pad("Select vendor code to order for :PYA"));
@@ -543,7 +541,8 @@ TEST(KV0204Order, HandsTheOrderToTheReview) {
   for (int i = 0; i < 14; ++i) EXPECT_EQ(s.after.OrderPark[i], parked[i]) << i;
   EXPECT_EQ(s.file("KVDINVT.001"), bytesOf(calculatedItems()));
   EXPECT_EQ(s.printer(), "");
-  EXPECT_NE(s.screens().find("Please stand by..."), std::string::npos);
+  EXPECT_EQ(s.sounds(), "bell\n") << "the bell before the vendor's details are read";
+  EXPECT_EQ(s.after.ProgRev, "5.0:001");
 }
 
 TEST(KV0204Order, MenuListSelectsTheSalesItems) {
@@ -888,7 +887,7 @@ TEST(KV0204Projection, PageBreaks) {
   const std::vector<std::string> page2 = Scenario::lines(p.substr(ff + 1, ff2 - ff - 1));
   ASSERT_EQ(page2.size(), 6u + 8u + 1u);
   EXPECT_NE(page2[0].find("INVENTORY PROJECTION"), std::string::npos);
-  EXPECT_EQ(page2[0].substr(page2[0].size() - 7), "Page  2");
+  EXPECT_EQ(page2[0].substr(page2[0].size() - 8), "Page  2\r");
   EXPECT_EQ(page2[1].substr(0, 17), "Projection is for");
   EXPECT_EQ(page2[2], kRule + "\r");
   EXPECT_EQ(page2[6].substr(0, 15), "  53    ITEM 53");
