@@ -264,10 +264,12 @@ PdfOutcome printerStreamToPdf(std::string_view bytes, const std::string& path) {
   PdfOutcome out;
   const std::vector<PrintedSheet> sheets = printedSheets(bytes);
   if (sheets.empty()) {
+    out.status = PdfOutcome::kNothingPrinted;
     out.error = "nothing was printed";
     return out;
   }
   if (sheets.size() > static_cast<size_t>(kMaxPdfPages)) {
+    out.status = PdfOutcome::kTooManyPages;
     out.error = "more than " + std::to_string(kMaxPdfPages) + " pages";
     return out;
   }
@@ -299,6 +301,7 @@ PdfOutcome printerStreamToPdf(std::string_view bytes, const std::string& path) {
     out.error = "cannot write " + path;
     return out;
   }
+  out.status = PdfOutcome::kWritten;
   out.ok = true;
   out.pages = static_cast<int>(sheets.size());
   return out;

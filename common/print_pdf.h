@@ -53,9 +53,11 @@ PdfGeometry pdfGeometry(const std::vector<PrintedSheet>& sheets);
 
 /// The outcome of a drawing: the pages written, or why no PDF was written.
 struct PdfOutcome {
-  bool ok = false;
+  enum Status { kWritten, kNothingPrinted, kTooManyPages, kCannotWrite };
+  Status status = kCannotWrite;
+  bool ok = false;  // status is kWritten
   int pages = 0;
-  std::string error;
+  std::string error;  // what went wrong, in words
 };
 
 /// The most sheets one drawing takes (a stream of nothing but form feeds stops there).
