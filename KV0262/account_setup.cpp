@@ -13,11 +13,11 @@
 #include "common/browser.h"
 #include "common/btrieve_screen.h"
 #include "common/common_block.h"
-#include "common/field_entry.h"
 #include "common/numbers.h"
 #include "common/record_file.h"
 #include "common/run_error.h"
 #include "common/screen.h"
+#include "common/typed_entry.h"
 #include "common/window.h"
 #include "formats/inventory.h"
 
@@ -25,7 +25,6 @@ namespace kv {
 
 namespace {
 
-constexpr int kFieldPos = 900;  // row 11, column 21
 constexpr int kLeadingLines = 8;
 constexpr int kTrailingLines = 9;
 constexpr int kListRows = 18;
@@ -34,28 +33,17 @@ void openSetupWindow() {
   openWindow(7, 18, 15, 62);
 }
 
-void standBy(const std::string& text) {
-  screen().printAt(23, 1, text, attribute(static_cast<int>(common.ColorFg) + 16,
-                                          static_cast<int>(common.ColorBg)));
-  normalColor();
-  screen().show();
-}
-
 std::vector<std::string> padded(std::vector<std::string> lines) {
   lines.insert(lines.begin(), kLeadingLines, "");
   lines.insert(lines.end(), kTrailingLines, "");
   return lines;
 }
 
-// One answer in the set-up window, the field showing `shown` before typing.
-std::string ask(const std::string& prompt, const std::string& shown, int max) {
-  const int row = positionRow(kFieldPos);
-  const int col = positionCol(kFieldPos) + static_cast<int>(prompt.size());
-  screen().printAt(row, col, shown);
-  entry.EntryNoExit = 0;
-  entry.EntryHidden = 0;
-  entry.EntryShowOnly = 0;
-  return askField(kFieldPos, prompt, max);
+// The one field of the set-up window, on row 11 from column 21; it shows `shown` before typing.
+Answer ask(const std::string& prompt, const std::string& shown, int length, bool lookUp) {
+  const Field field{11, 21, prompt, length, false, false, lookUp};
+  screen().printAt(field.row, field.fieldCol(), shown);
+  return enter(field);
 }
 
 }  // namespace
@@ -63,12 +51,12 @@ std::string ask(const std::string& prompt, const std::string& shown, int max) {
 void PayablesTransfer::accountSetup() {
   setCurrentLine(500);
   openSetupWindow();
-  const std::string answer = ask("View [A]ll or [S]elected  ", ".", 1);
-  if (entryIsExit() || entry.EntryBack == 1 || answer.empty()) {
+  const Answer answer = ask("View [A]ll or [S]elected  ", ".", 1, false);
+  if (!answer.taken() || answer.text.empty()) {
     closeWindow();
     return;
   }
-  if (answer == "A") {
+  if (answer.text == "A") {
     // The package's own account program, which comes back here through ReturnProg.
     closeAllWindows();
     waitBox();
@@ -99,7 +87,7 @@ void PayablesTransfer::accountSetup() {
 int PayablesTransfer::pickBucket() {
   setCurrentLine(510);
   if (bucketList_.empty()) {
-    standBy("Loading categories Please Stand by...");
+    showLoading("Loading categories Please Stand by...");
     LayoutFile file(categoryLayout());
     file.open();
     prepareCategoryFile(file, CategoryCreate::NoRecord);
@@ -132,14 +120,14 @@ void PayablesTransfer::accountEntry(int bucket) {
   openSetupWindow();
   const std::string prompt = "Transfer Account # ";
   for (int pass = 1; pass <= 2; ++pass) {
-    std::string answer = ask(prompt, account, 6);
-    if (entryIsExit() || entry.EntryBack == 1) {
+    const Answer answer = ask(prompt, account, 6, true);
+    if (answer.exit() || answer.back()) {
       closeWindow();
       return;
     }
-    if (answer == "?") answer = pickAccount();
-    if (val(answer) > 0) account = fit(answer, 6);
-    screen().printAt(positionRow(kFieldPos), 40, account);
+    const std::string typed = answer.lookUp() ? pickAccount() : answer.text;
+    if (val(typed) > 0) account = fit(typed, 6);
+    screen().printAt(11, 40, account);
   }
   screen().pause(2.0);
   closeWindow();
@@ -148,7 +136,7 @@ void PayablesTransfer::accountEntry(int bucket) {
 std::string PayablesTransfer::pickAccount() {
   setCurrentLine(530);
   if (accountList_.empty()) {
-    standBy("Loading Accounts. Please Stand by...");
+    showLoading("Loading Accounts. Please Stand by...");
     bt_->setCurrent(payables_slot::kLedgerAccount);
     std::vector<std::string> lines;
     std::string key = "000000";

@@ -22,12 +22,11 @@
 #include "common/btrieve_screen.h"
 #include "common/common_block.h"
 #include "common/error_handler.h"
-#include "common/field_entry.h"
 #include "common/numbers.h"
-#include "common/printer.h"
 #include "common/record_file.h"
 #include "common/run_error.h"
 #include "common/screen.h"
+#include "common/typed_entry.h"
 #include "formats/gl_transfer.h"
 #include "formats/inventory.h"
 #include "formats/payables_posting.h"
@@ -147,8 +146,8 @@ void PayablesTransfer::loadTransferAccounts() {
     // An account the ledger does not know: nothing can be distributed to it.
     normalColor();
     screen().cls();
-    entry.Entry = account + "   Status=" + statusText(status);
-    entryErrorBox("LOMB GL Account not found. Run Aborted.");
+    refuse(Answer{account + "   Status=" + statusText(status)},
+           "LOMB GL Account not found. Run Aborted.");
     bt_->closeAll();
     closeAllFiles();
     waitBox();
@@ -204,10 +203,9 @@ void PayablesTransfer::closePackageFiles() {
 
 void PayablesTransfer::invoiceLoop() {
   setCurrentLine(250);
-  page_ = 0;
   handled_ = 0;
   posted_ = 0;
-  pageLines_ = 70;  // the first invoice starts a page
+  startReport();
   LayoutFile invoices = openInvoiceFile();
   terms_.emplace(openApTermsFile(company_));
   std::optional<InvoicePosting> posting;
@@ -226,10 +224,7 @@ void PayablesTransfer::invoiceLoop() {
 
   if (posting_ && posted_ > 0) writeNextTransactionNo();
   if (posting) posting->finish();
-  if (page_ > 0) {
-    printer().print("\x0C");
-    printer().endReport();
-  }
+  endReport();
   terms_->close();
   terms_.reset();
   invoices.close();
@@ -275,8 +270,8 @@ bool PayablesTransfer::handleInvoice(long recordNo, Invoice& invoice, InvoicePos
     // the vendor is set up.
     normalColor();
     screen().cls();
-    entry.Entry = *vendorCode + statusText(status);
-    entryErrorBox("LOMB Vendor Code for " + vendorNo + " not found");
+    refuse(Answer{*vendorCode + statusText(status)},
+           "LOMB Vendor Code for " + vendorNo + " not found");
     return false;
   }
   const ApVendor vendor(slotRecord(bt_->currentSlot(), apVendorLayout()));

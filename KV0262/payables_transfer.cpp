@@ -88,12 +88,10 @@ void PayablesTransfer::readControl() {
 
 int PayablesTransfer::mainMenu() {
   setCurrentLine(150);
-  const int fg = static_cast<int>(common.ColorFg);
-  const int bg = static_cast<int>(common.ColorBg);
   normalColor();
   screen().cls();
-  screen().printAt(1, 1, titleBar("KVT Accounts Payable Interface"), attribute(bg, fg));
-  screen().printAt(24, 1, titleBar("Press [F1] to exit"), attribute(bg, fg));
+  screen().printAt(1, 1, titleBar("KVT Accounts Payable Interface"), invertedNormalAttr());
+  screen().printAt(24, 1, titleBar("Press [F1] to exit"), invertedNormalAttr());
   normalColor();
   menu.MenuItem = kMenuEntries;
   menu.MenuCount = static_cast<int>(kMenuEntries.size());

@@ -16,6 +16,7 @@
 
 #include "common/btrieve.h"
 #include "common/program.h"
+#include "common/report.h"
 #include "formats/invoice.h"
 #include "formats/layout_file.h"
 #include "formats/payables.h"
@@ -77,6 +78,8 @@ class PayablesTransfer : public Program {
   void closePackageFiles();
 
   // The report.
+  void startReport();
+  void endReport();
   void pageHeading();
   void printInvoice(const InvoiceBlock& block);
 
@@ -101,8 +104,7 @@ class PayablesTransfer : public Program {
   std::vector<std::pair<std::string, std::string>> vendorMap_;  // store code, package code
   std::optional<LayoutFile> terms_;
 
-  int page_ = 0;
-  int pageLines_ = 0;
+  std::optional<Report> report_;
   int handled_ = 0;
   int posted_ = 0;
 

@@ -5,6 +5,7 @@
 // Step numbers (line labels of the error log):
 //   600  the terms read and copied, the list shown
 #include "KV0262/payables_transfer.h"
+#include "KV0262/wait_screen.h"
 #include "common/browser.h"
 #include "common/common_block.h"
 #include "common/run_error.h"
@@ -23,11 +24,7 @@ void PayablesTransfer::termsView() {
       return;
     }
     LayoutFile copy = openTermsCopy();
-    screen().printAt(23, 1, "Loading Terms Please Stand by...",
-                     attribute(static_cast<int>(common.ColorFg) + 16,
-                               static_cast<int>(common.ColorBg)));
-    normalColor();
-    screen().show();
+    showLoading("Loading Terms Please Stand by...");
     std::vector<std::string> lines(8, "");
     for (long r = 1; r <= n; ++r) {
       const ApTerms t(terms.read(r));

@@ -11,7 +11,7 @@
 #include "common/dates.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
-#include "common/printer.h"
+#include "common/report.h"
 #include "common/run_error.h"
 
 namespace kv {
@@ -54,27 +54,38 @@ std::string slashed(const std::string& mmddyy) {
 
 void PayablesTransfer::pageHeading() {
   setCurrentLine(400);
-  ++page_;
-  Printer& p = printer();
-  p.printLine(printUsing(kTitleFormat, {common.StoreNo, dates::zeroPadded(page_, 5)}));
-  p.print(printUsing(kDateFormat, {clock::systemDateText()}));
-  p.print(posting_ ? "ACCOUNTS PAYABLE TRANSFER POSTING" : " ACCOUNTS PAYABLE TRANSFER REVIEW");
-  p.printLine(printUsing(kTimeFormat, {clock::systemTimeText().substr(0, 5)}));
-  p.printLine();
-  p.printLine(kColumns);
-  pageLines_ = kHeadingLines;
+  Report& r = *report_;
+  r.line(printUsing(kTitleFormat, {common.StoreNo, dates::zeroPadded(r.page(), 5)}));
+  r.print(printUsing(kDateFormat, {clock::systemDateText()}));
+  r.print(posting_ ? "ACCOUNTS PAYABLE TRANSFER POSTING" : " ACCOUNTS PAYABLE TRANSFER REVIEW");
+  r.line(printUsing(kTimeFormat, {clock::systemTimeText().substr(0, 5)}));
+  r.line();
+  r.line(kColumns);
+  r.setLineCount(kHeadingLines);
+}
+
+void PayablesTransfer::startReport() {
+  report_.emplace();
+  report_->setHeading([this](Report&) { pageHeading(); });
+  // The first invoice starts a page.
+  report_->setLineCount(70);
+}
+
+void PayablesTransfer::endReport() {
+  // A run that printed an invoice ends its report with a form feed.
+  if (report_->page() > 0) {
+    report_->formFeed();
+    report_->end();
+  }
+  report_.reset();
 }
 
 void PayablesTransfer::printInvoice(const InvoiceBlock& block) {
   setCurrentLine(410);
+  Report& r = *report_;
   const int lines = static_cast<int>(block.lines.size());
-  if (lines + pageLines_ > kPageLines) {
-    if (page_ > 0) printer().print("\x0C");
-    pageHeading();
-    setCurrentLine(410);
-  }
-  Printer& p = printer();
-  p.printLine(kSeparator);
+  if (r.breakUnlessFits(lines, kPageLines)) setCurrentLine(410);
+  r.line(kSeparator);
   const std::vector<UsingValue> header[kHeaderLines] = {
       {static_cast<double>(block.transactionNo), block.invoiceNoField, "DEBIT"},
       {"PO#", " ", slashed(block.invoiceDate)},
@@ -87,21 +98,22 @@ void PayablesTransfer::printInvoice(const InvoiceBlock& block) {
     return printUsing(kLineFormat, {l.account, l.description, l.amount});
   };
   for (int k = 0; k < kHeaderLines; ++k) {
-    std::string text = printUsing(kHeaderFormats[k], header[k]);
+    r.print(printUsing(kHeaderFormats[k], header[k]));
     // Beside the header lines only lines of a positive amount are printed.
     if (k < lines && block.lines[static_cast<size_t>(k)].amount > 0)
-      text += lineText(block.lines[static_cast<size_t>(k)]);
-    p.printLine(text);
+      r.print(lineText(block.lines[static_cast<size_t>(k)]));
+    r.line();
   }
   for (int k = kHeaderLines; k < lines; ++k)
-    p.printLine(std::string(37, ' ') + lineText(block.lines[static_cast<size_t>(k)]));
-  pageLines_ += lines > kHeaderLines ? lines : kHeaderLines;
-  p.printLine();
-  p.printLine(printUsing(kTotalsFormat, {block.discount, 0, block.total}));
+    r.line(std::string(37, ' ') + lineText(block.lines[static_cast<size_t>(k)]));
+  // The separator, empty and totals lines are not counted.
+  r.count(lines > kHeaderLines ? lines : kHeaderLines);
+  r.line();
+  r.line(printUsing(kTotalsFormat, {block.discount, 0, block.total}));
   // What kept the invoice from the package, or what it lacked, under its totals.
   for (const std::string& note : block.notes) {
-    p.printLine("       *** " + note);
-    ++pageLines_;
+    r.line("       *** " + note);
+    r.count();
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "common/common_block.h"
 #include "common/screen.h"
+#include "common/stand_by.h"
 
 namespace kv {
 
@@ -13,44 +13,30 @@ namespace kv {
 inline constexpr const char* kStartingBtrieve = "-Starting Btrieve-";
 inline constexpr const char* kProcessingInvoices = "-Processing Invoices-";
 
-/// Paints the title bar on row 1 and an empty bar on row 24 in the normal colours reversed, and
-/// on row 10 from column 24 five blanks, a frame of vertical bars (code 179) as wide as the
-/// message and its triangles, and five blanks, all bright; the message between the triangles
-/// (codes 17 and 16) bright and blinking from column 30. The screen is not cleared first; the
+/// The stand-by screen: the title bar on row 1 and an empty bar on row 24 in the normal colours
+/// reversed, and on row 10 the message framed from column 24 with five blanks either side
+/// (stand_by.h), the message itself from column 30. The screen is not cleared first; the
 /// normal colours are set afterwards.
 inline void paintPayablesWaitScreen(const std::string& text) {
-  const int fg = static_cast<int>(common.ColorFg);
-  const int bg = static_cast<int>(common.ColorBg);
-  Screen& s = screen();
-  const std::string message = "\x11" + text + "\x10";
-  const std::string frame = "\xB3" + std::string(message.size(), ' ') + "\xB3";
-  const uint8_t bar = attribute(bg, fg);
-  s.printAt(1, 1, titleBar("KVT Accounts Payable Transfer"), bar);
-  s.printAt(24, 1, titleBar(""), bar);
-  s.printAt(10, 24, "     " + frame + "     ", attribute(fg + 8, bg));
-  s.printAt(10, 30, message, attribute(fg + 24, bg));
-  normalColor();
-  s.show();  // the manager sees what the program is busy with
+  showStandBy({"KVT Accounts Payable Transfer", invertedNormalAttr(), 24, 5}, text);
 }
 
-/// The wait box the program leaves when it hands control on: the screen cleared, the frame
-/// "|        |" (code 179, eight blanks, code 179) bright on row 24, then a line feed that moves
-/// it up to row 23, and "-Wait-" between the triangles bright and blinking on row 23 from
-/// column 2; normal colours afterwards.
+/// The wait box the program leaves when it hands control on: the screen cleared, then the
+/// frame on row 24 scrolled up to row 23 with "-Wait-" in it (stand_by.h).
 inline void paintPayablesWaitBox() {
-  const int fg = static_cast<int>(common.ColorFg);
-  const int bg = static_cast<int>(common.ColorBg);
-  Screen& s = screen();
   normalColor();
-  s.cls();
-  s.color(fg + 8, bg);
-  s.printAt(24, 1, "\xB3        \xB3");
-  s.scrollTextUp();  // the line feed after the frame on the last row of the text area
-  s.locate(24, 1);
-  s.color(fg + 24, bg);
-  s.printAt(23, 2, "\x11-Wait-\x10");
+  screen().cls();
+  exitWaitMarkScrolled();
+  screen().show();
+}
+
+/// "Please Stand by" while a pick list is loaded: `text` on row 23 from column 1 blinking
+/// (ColorFg + 16); normal colours afterwards.
+inline void showLoading(const std::string& text) {
+  blinkColor();
+  screen().printAt(23, 1, text);
   normalColor();
-  s.show();
+  screen().show();
 }
 
 }  // namespace kv
