@@ -71,7 +71,7 @@ void KV0260::run() {
   closeAllFiles();
   normalColor();
   screen().cls();
-  file1_.openByRule();
+  file1_.open(currentInstallation());
 
   findDefaultDates();
   enterDates();
@@ -86,7 +86,7 @@ void KV0260::run() {
 
 void KV0260::searchDates() {
   setCurrentLine(200);
-  FinancialFile days = openFinancialFile();
+  FinancialFile days = openFinancialFile(currentInstallation());
   const FinancialDay first = days.read(1);
   // A file whose first record holds no date has no days to search: BaseDay, the current day and
   // the previous period's start stay 0.
@@ -242,7 +242,7 @@ void KV0260::extractTransfer() {
   buildAccountTable();
 
   setCurrentLine(520);
-  TransferFileWriter out(transferFileName());
+  TransferFileWriter out(transferFileName(currentInstallation()));
   screen().locate(12, 1);
 
   const bool posting = common.MenuFunc == 1;
@@ -281,7 +281,7 @@ void KV0260::extractTransfer() {
 }
 
 void KV0260::buildAccountTable() {
-  TransferAccountFile defs = openTransferAccountFile();
+  TransferAccountFile defs = openTransferAccountFile(currentInstallation());
   accounts_.clear();
   for (const TransferAccount& def : transferredAccounts(defs)) accounts_.push_back({def});
   defs.close();
