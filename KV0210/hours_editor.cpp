@@ -8,7 +8,7 @@
 
 #include "KV0210/table_setup.h"
 #include "common/common_block.h"
-#include "common/field_entry.h"
+#include "common/cp437.h"
 #include "common/menu.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
@@ -35,12 +35,23 @@ struct EditorLayout {
 const char* const kDayNames[] = {"Friday", "Saturday",  "Sunday",   "Monday",
                                  "Tuesday", "Wednesday", "Thursday", "All days"};
 
-// Code page 437: │ 179, ═ 205, ╒ 213, ╤ 209, ╕ 184, ╘ 212, ╧ 207, ╛ 190.
-std::string rule(char left, char join, char right, std::vector<int> widths) {
-  std::string s(1, left);
+// A line mask written with "|" for the table's vertical bars.
+std::string bars(std::string mask) {
+  for (char& c : mask)
+    if (c == '|') c = cp437::kBar;
+  return mask;
+}
+
+// A border of double lines across with single-bar joints over the columns of `widths`.
+std::string border(bool top, const std::vector<int>& widths) {
+  using namespace cp437;
+  std::string s(1, top ? kTableTopLeft : kTableBottomLeft);
   for (size_t i = 0; i < widths.size(); ++i) {
-    s += std::string(static_cast<size_t>(widths[i]), '\xCD');
-    s += i + 1 < widths.size() ? join : right;
+    s += std::string(static_cast<size_t>(widths[i]), kDoubleLine);
+    if (i + 1 < widths.size())
+      s += top ? kTableTopTee : kTableBottomTee;
+    else
+      s += top ? kTableTopRight : kTableBottomRight;
   }
   return s;
 }
@@ -51,9 +62,9 @@ const EditorLayout& layoutOf(bool training) {
       {" Friday", " Saturday", " Sunday", " Monday", " Tuesday", " Wednesday", " Thursday",
        " All days", " Exit to Main Menu"},
       " Ln  Start Time  Hrs Required  Num People  Job Description",
-      "\xB3##\xB3   ## :##  \xB3    ## :##   \xB3    ##     \xB3 \\                \\\xB3",
-      rule('\xD5', '\xD1', '\xB8', {2, 11, 13, 11, 19}),
-      rule('\xD4', '\xCF', '\xBE', {2, 11, 13, 11, 19}),
+      bars("|##|   ## :##  |    ## :##   |    ##     | \\                \\|"),
+      border(true, {2, 11, 13, 11, 19}),
+      border(false, {2, 11, 13, 11, 19}),
       {kStartHour, kStartMinute, kHoursRequired, kMinutesRequired, kPeople, kJob},
       {8, 12, 21, 25, 35, 44}};
   static const EditorLayout trainingHours{
@@ -61,9 +72,9 @@ const EditorLayout& layoutOf(bool training) {
       {" Friday", " Saturday", " Sunday", " Monday", " Tuesday", " Wednesday", " Thursday",
        " Exit to Main Menu"},
       " Ln   Start Time    Hrs Required    Job Description     Name      ",
-      "\xB3## \xB3    ## :##   \xB3     ## :##  \xB3  \\                \\ \xB3 \\        \\\xB3",
-      rule('\xD5', '\xD1', '\xB8', {3, 13, 13, 21, 11}),
-      rule('\xD4', '\xCF', '\xBE', {3, 13, 13, 21, 11}),
+      bars("|## |    ## :##   |     ## :##  |  \\                \\ | \\        \\|"),
+      border(true, {3, 13, 13, 21, 11}),
+      border(false, {3, 13, 13, 21, 11}),
       {kStartHour, kStartMinute, kHoursRequired, kMinutesRequired, kJob, kName},
       {10, 14, 25, 29, 36, 57}};
   return training ? trainingHours : fixed;
@@ -175,7 +186,7 @@ void LaborTableSetup::drawFixedBox(float total) {
   reverseColor();
   s.printAt(5, 64, printUsing("Allowed   ###.##", {fixedLimit_}));
   s.printAt(6, 64, printUsing("Total     ###.##", {total}));
-  s.printAt(7, 64, std::string(16, '\xCD'));
+  s.printAt(7, 64, std::string(16, cp437::kDoubleLine));
   s.printAt(8, 64, printUsing("REMAINING ###.##", {fixedLimit_ - total}));
   normalColor();
 }
@@ -184,10 +195,12 @@ void LaborTableSetup::drawTrainingBox() {
   Screen& s = screen();
   const float total = otherHours_ + screenHours(true);
   reverseColor();
-  s.printAt(19, 69, "\xC9" + std::string(8, '\xCD') + "\xBB");
-  s.printAt(20, 69, "\xBA  TOTAL \xBA");
-  s.printAt(21, 69, "\xBA" + printUsing(" ###.## ", {total}) + "\xBA");
-  s.printAt(22, 69, "\xC8" + std::string(8, '\xCD') + "\xBC");
+  using namespace cp437;
+  const std::string side(1, kDoubleBar);
+  s.printAt(19, 69, kDoubleTopLeft + std::string(8, kDoubleLine) + kDoubleTopRight);
+  s.printAt(20, 69, side + "  TOTAL " + side);
+  s.printAt(21, 69, side + printUsing(" ###.## ", {total}) + side);
+  s.printAt(22, 69, kDoubleBottomLeft + std::string(8, kDoubleLine) + kDoubleBottomRight);
   normalColor();
 }
 
@@ -234,23 +247,22 @@ void LaborTableSetup::paintHours(bool training, int choice) {
     fixedTotalFits();
 }
 
-CellResult LaborTableSetup::takeHoursCell(bool training, int line, int cell,
-                                          const std::string& text) {
+CellResult LaborTableSetup::takeHoursCell(bool training, int line, int cell, const Answer& a) {
   const EditorLayout& layout = layoutOf(training);
   const Slot slot = layout.slots[static_cast<size_t>(cell)];
   std::string& stored = cellText_[static_cast<size_t>(line - 1)][slot];
-  if (!text.empty()) {
-    if (!passesCheck(slot, val(text))) {
-      entryErrorBox();
+  if (a.typed()) {
+    if (!passesCheck(slot, val(a.text))) {
+      refuse(a);
       return CellResult::kAgain;
     }
-    stored = text;
+    stored = a.text;
   }
   showHoursCell(training, line, cell);
   if (!training && (slot == kHoursRequired || slot == kMinutesRequired || slot == kPeople)) {
     if (!fixedTotalFits()) {
       stored = "00";
-      entryErrorBox(kOverCeiling);
+      refuse(a, kOverCeiling);
       showHoursCell(training, line, cell);
       return CellResult::kAgain;
     }
@@ -282,8 +294,9 @@ void LaborTableSetup::editHours(bool training, int choice) {
   for (size_t c = 0; c < layout.slots.size(); ++c)
     grid.cells.push_back({layout.cols[c], widthOf(layout.slots[c])});
   grid.rowOf = screenRow;
-  grid.take = [&](int line, int cell, const std::string& text) {
-    return takeHoursCell(training, line, cell, text);
+  grid.show = [&](int line, int cell) { showHoursCell(training, line, cell); };
+  grid.take = [&](int line, int cell, const Answer& a) {
+    return takeHoursCell(training, line, cell, a);
   };
   enterLines(grid, kHoursLines);
 

@@ -5,7 +5,7 @@
 
 #include "KV0210/table_setup.h"
 #include "common/common_block.h"
-#include "common/field_entry.h"
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/run_error.h"
@@ -19,8 +19,10 @@ const std::string kRowMask = " ## #### - ####    ";
 const std::string kStationMask = "####   ";
 const std::string kHeader = " Ln  From    To      ";
 // "  ┌───────────┤Work Stations├───────────┐           Store # " in code page 437.
-const std::string kBoxTop = "  \xDA" + std::string(11, '\xC4') + "\xB4Work Stations\xC3" +
-                            std::string(11, '\xC4') + "\xBF           Store # ";
+const std::string kBoxTop = std::string("  ") + cp437::kTopLeft + std::string(11, cp437::kLine) +
+                            cp437::kBarLeftTee + "Work Stations" + cp437::kBarRightTee +
+                            std::string(11, cp437::kLine) + cp437::kTopRight +
+                            "           Store # ";
 const std::string kExitKey = " [F1=Exit]";
 const std::string kLinePrompt = "Line To Change  : ";
 
@@ -66,7 +68,7 @@ void LaborTableSetup::paintLaborTable(const LaborTable& t, const std::string& ti
   for (int k = 1; k <= stations; ++k) header += "W" + plainPrint(static_cast<float>(k)) + "   ";
   s.printAt(2, 1, header);
   normalColor();
-  s.printAt(3, 1, std::string(80, '\xCD'));
+  s.printAt(3, 1, std::string(80, cp437::kDoubleLine));
   for (int r = 1; r <= kEditedTableRows; ++r) s.printAt(screenRow(r), 1, rowText(t, r, stations));
   s.printAt(kExitRow, kExitCol, kExitKey);
 }
@@ -74,16 +76,20 @@ void LaborTableSetup::paintLaborTable(const LaborTable& t, const std::string& ti
 int LaborTableSetup::pickTableLine() {
   for (;;) {
     setCurrentLine(410);
-    entry.EntryNoExit = 0;
-    askField(80 * kPromptRow + kPromptCol - 1, kLinePrompt, 2);
-    if (entryIsExit()) return 0;
-    const double n = val(entry.Entry);
+    Field prompt;
+    prompt.row = kPromptRow;
+    prompt.col = kPromptCol;
+    prompt.prompt = kLinePrompt;
+    prompt.length = 2;
+    const Answer a = enter(prompt);
+    if (a.exit()) return 0;
+    const double n = val(a.text);
     if (n < 1) {
       screen().printAt(kExitRow, kExitCol, kExitKey);
       continue;
     }
     if (n > kEditedTableRows) {
-      entryErrorBox();
+      refuse(a);
       continue;
     }
     return cint(n);
@@ -104,21 +110,28 @@ void LaborTableSetup::laborTable(long record, const std::string& title) {
   grid.before = [&](int line, int cell) {
     if (cell == 0) screen().printAt(screenRow(line), kFromCol, four(fromOf(table, line)));
   };
-  grid.take = [&](int line, int cell, const std::string& text) {
+  // A cell left by a step back or F1 shows what the table holds (F1 stores nothing).
+  grid.show = [&](int line, int cell) {
+    if (cell == 0)
+      screen().printAt(screenRow(line), kToCol, four(table.rowLimit(line)));
+    else
+      screen().printAt(screenRow(line), stationCol(cell), four(table.staff(line, cell)));
+  };
+  grid.take = [&](int line, int cell, const Answer& a) {
     Screen& s = screen();
     if (cell == 0) {
-      if (!text.empty()) {
-        if (val(text) < 0) {
-          entryErrorBox();
+      if (a.typed()) {
+        if (val(a.text) < 0) {
+          refuse(a);
           return CellResult::kAgain;
         }
-        table.setRowLimit(line, val(text));
+        table.setRowLimit(line, val(a.text));
         if (line < kEditedTableRows)
           s.printAt(screenRow(line + 1), kFromCol, four(table.rowLimit(line)));
       }
       s.printAt(screenRow(line), kToCol, four(table.rowLimit(line)));
     } else {
-      if (!text.empty()) table.setStaff(line, cell, val(text));
+      if (a.typed()) table.setStaff(line, cell, val(a.text));
       s.printAt(screenRow(line), stationCol(cell), four(table.staff(line, cell)));
     }
     return CellResult::kNext;
@@ -129,13 +142,6 @@ void LaborTableSetup::laborTable(long record, const std::string& title) {
     if (line == 0) return;
     setCurrentLine(420);
     const LineEnd end = enterLine(grid, line);
-    if (end == LineEnd::kExit) {
-      // F1 in a cell stores nothing; the row shows what the table holds.
-      Screen& s = screen();
-      s.printAt(screenRow(line), kToCol, four(table.rowLimit(line)));
-      for (int k = 1; k < static_cast<int>(grid.cells.size()); ++k)
-        s.printAt(screenRow(line), stationCol(k), four(table.staff(line, k)));
-    }
     if (end != LineEnd::kFinished) continue;
     setCurrentLine(430);
     definitions_.write(record, table.rec);

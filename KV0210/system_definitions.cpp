@@ -3,10 +3,11 @@
 // stored, and the record is written only when the manager confirms on the last line.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "KV0210/table_setup.h"
 #include "common/common_block.h"
-#include "common/field_entry.h"
+#include "common/form.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/run_error.h"
@@ -67,10 +68,15 @@ int lastStation(const SystemDefinitions& defs) {
   return std::max(1, stationCount(defs));
 }
 
-void ask(const DefinitionField& f, bool showOnly) {
-  entry.EntryShowOnly = showOnly ? 1 : 0;
-  askField(80 * f.row, f.prompt, f.width);
-  entry.EntryShowOnly = 0;
+Field fieldOf(const DefinitionField& f) {
+  Field field;
+  field.row = f.row;
+  field.col = 1;
+  field.prompt = f.prompt;
+  field.length = f.width;
+  // F1 does not leave this form: the definitions are confirmed or abandoned by stepping back.
+  field.noExit = true;
+  return field;
 }
 
 }  // namespace
@@ -93,57 +99,57 @@ void LaborTableSetup::systemDefinitions() {
   for (int i = 0; i < kConfirm; ++i) {
     if (i >= kFirstStation && i < kTableABegin && !stationAsked(i - kFirstStation + 1, defs))
       continue;
-    ask(kFields[i], true);
+    showPrompt(fieldOf(kFields[i]));
     showDefinitionValue(i, defs);
   }
 
-  // F1 does not leave this form: the definitions are confirmed or abandoned by stepping back.
   setCurrentLine(310);
-  entry.EntryNoExit = 1;
-  int i = 0;
-  for (;;) {
+  std::vector<FormField> form;
+  for (int i = 0; i <= kConfirm; ++i) {
     const DefinitionField& f = kFields[i];
-    ask(f, false);
-    if (entry.EntryBack == 1) {
-      if (i == 0) break;  // abandoned: record 3 stays as it was
-      if (i == kTableABegin)
-        i = kFirstStation + lastStation(defs) - 1;
-      else
-        --i;
+    FormField ff{fieldOf(f), {}};
+    if (f.kind == Kind::kConfirm) {
+      ff.take = [](const Answer& a) {
+        return a.back() ? FormStep::previous() : FormStep::finish();
+      };
+      form.push_back(ff);
       continue;
     }
-    if (f.kind == Kind::kConfirm) {
-      setCurrentLine(320);
-      definitions_.write(kDefinitionsRecord, defs.rec);
-      break;
-    }
-    const std::string typed = entry.Entry;
-    if (!typed.empty()) {
-      if (f.kind == Kind::kText) {
-        defs.rec.setText(f.field, typed);
-      } else {
-        const double value = val(typed);
-        if (f.kind == Kind::kWhole) {
-          const int whole = cint(value);
+    ff.take = [this, i, &defs](const Answer& a) {
+      const DefinitionField& f = kFields[i];
+      if (a.back()) {
+        showDefinitionValue(i, defs);
+        // Back from the table A begin hour: the last station name that was asked.
+        if (i == kTableABegin) return FormStep::goTo(kFirstStation + lastStation(defs) - 1);
+        return FormStep::previous();
+      }
+      if (a.typed()) {
+        if (f.kind == Kind::kText) {
+          defs.rec.setText(f.field, a.text);
+        } else if (f.kind == Kind::kWhole) {
+          const int whole = cint(val(a.text));
           if (f.field == sysdef_field::WorkStationCount && (whole < 0 || whole > kWorkStations)) {
-            entryErrorBox();
-            continue;
+            refuse(a);
+            return FormStep::again();
           }
           defs.rec.setNum(f.field, whole);
         } else {
-          defs.rec.setNum(f.field, static_cast<float>(value));
+          defs.rec.setNum(f.field, static_cast<float>(val(a.text)));
         }
       }
-    }
-    showDefinitionValue(i, defs);
-    if (i >= kFirstStation && i < kTableABegin) {
-      const int k = i - kFirstStation + 1;
-      i = k < lastStation(defs) ? i + 1 : kTableABegin;
-    } else {
-      ++i;
-    }
+      showDefinitionValue(i, defs);
+      // After the last station name asked, the table hours.
+      if (i >= kFirstStation && i < kTableABegin && i - kFirstStation + 1 >= lastStation(defs))
+        return FormStep::goTo(kTableABegin);
+      return FormStep::next();
+    };
+    form.push_back(ff);
   }
-  entry.EntryNoExit = 0;
+  // A step back from the station count abandons the form: record 3 stays as it was.
+  if (runForm(form, FirstFieldBack::kLeave)) {
+    setCurrentLine(320);
+    definitions_.write(kDefinitionsRecord, defs.rec);
+  }
 }
 
 }  // namespace kv

@@ -42,7 +42,7 @@ class LaborTableSetup : public Program {
   void paintHours(bool training, int choice);
   void loadHoursLines(const HoursRecord& rec);
   HoursRecord hoursFromLines(bool training) const;
-  CellResult takeHoursCell(bool training, int line, int cell, const std::string& text);
+  CellResult takeHoursCell(bool training, int line, int cell, const Answer& answer);
   void showHoursCell(bool training, int line, int cell);
   /// The labor of the 20 lines on screen (hours x people; hours only for training).
   float screenHours(bool training) const;

@@ -1,6 +1,5 @@
 #include "common/grid_entry.h"
 
-#include "common/field_entry.h"
 #include "common/run_error.h"
 
 namespace kv {
@@ -13,16 +12,20 @@ LineEnd enterLine(const Grid& grid, int line) {
   while (c < count) {
     if (grid.before) grid.before(line, c);
     const GridCell& cell = grid.cells[static_cast<size_t>(c)];
-    entry.EntryNoExit = grid.exitOnF1 ? 0 : 1;
-    askField(80 * row + cell.col - 1, "", cell.width);
-    entry.EntryNoExit = 0;
-    if (entryIsExit()) return LineEnd::kExit;
-    if (entry.EntryBack == 1) {
+    Field field;
+    field.row = row;
+    field.col = cell.col;
+    field.length = cell.width;
+    field.noExit = !grid.exitOnF1;
+    const Answer answer = enter(field);
+    if ((answer.exit() || answer.back()) && grid.show) grid.show(line, c);
+    if (answer.exit()) return LineEnd::kExit;
+    if (answer.back()) {
       if (c == 0) return LineEnd::kBackFromFirst;
       --c;
       continue;
     }
-    if (grid.take(line, c, entry.Entry) == CellResult::kNext) ++c;
+    if (grid.take(line, c, answer) == CellResult::kNext) ++c;
   }
   return LineEnd::kFinished;
 }

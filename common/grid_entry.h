@@ -6,8 +6,9 @@
 #pragma once
 
 #include <functional>
-#include <string>
 #include <vector>
+
+#include "common/typed_entry.h"
 
 namespace kv {
 
@@ -35,11 +36,15 @@ struct Grid {
   std::vector<GridCell> cells;
   /// The screen row of line n.
   std::function<int(int line)> rowOf;
-  /// The answer typed into cell c (0-based) of line n, "" for an empty entry: the rule stores
-  /// it (an empty entry usually keeps the cell), shows the cell again and says where to go.
-  std::function<CellResult(int line, int cell, const std::string& text)> take;
+  /// The answer taken in cell c (0-based) of line n (its text "" for an empty entry): the rule
+  /// stores it (an empty entry usually keeps the cell) or refuses it, shows the cell again and
+  /// says where to go.
+  std::function<CellResult(int line, int cell, const Answer& answer)> take;
   /// Run before each time cell c of line n is asked; may be empty.
   std::function<void(int line, int cell)> before = {};
+  /// Shows cell c of line n as stored, after a step back or F1 left it (the entry leaves it
+  /// blank or half typed); may be empty.
+  std::function<void(int line, int cell)> show = {};
   /// F1 in a cell ends the line's entry (LineEnd::kExit); false: F1 is ignored in the cells.
   bool exitOnF1 = true;
 };

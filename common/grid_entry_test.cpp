@@ -18,9 +18,9 @@ class GridEntryTest : public testing::UiTest {
     Grid g;
     g.cells = {{5, 2}, {10, 2}, {20, 2}};
     g.rowOf = [](int line) { return line + 3; };
-    g.take = [this](int line, int cell, const std::string& text) {
-      log.push_back(std::to_string(line) + "." + std::to_string(cell) + "=" + text);
-      return cell == 1 && text == "X" ? CellResult::kAgain : CellResult::kNext;
+    g.take = [this](int line, int cell, const Answer& a) {
+      log.push_back(std::to_string(line) + "." + std::to_string(cell) + "=" + a.text);
+      return cell == 1 && a.text == "X" ? CellResult::kAgain : CellResult::kNext;
     };
     return g;
   }
@@ -60,6 +60,17 @@ TEST_F(GridEntryTest, CellsAreAskedAtTheirPlaces) {
   EXPECT_EQ(text(waits[1], 7, 5, 2), "A.");
   EXPECT_EQ(attrs(waits[1], 7, 5, 2), same(testing::kReverse, 2));
   EXPECT_EQ(text(7, 5, 2), "A ");
+}
+
+TEST_F(GridEntryTest, CellsLeftByAStepBackOrF1AreShownAgain) {
+  keys("1<Enter><Left><F1>");
+  Grid g = grid();
+  std::vector<std::string> shown;
+  g.show = [&](int line, int cell) {
+    shown.push_back(std::to_string(line) + "." + std::to_string(cell));
+  };
+  EXPECT_EQ(enterLine(g, 1), LineEnd::kExit);
+  EXPECT_EQ(shown, (std::vector<std::string>{"1.1", "1.0"}));
 }
 
 TEST_F(GridEntryTest, F1CanBeIgnoredInTheCells) {
