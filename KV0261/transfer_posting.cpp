@@ -27,13 +27,14 @@
 #include "KV0261/wait_screen.h"
 #include "common/clock.h"
 #include "common/common_block.h"
-#include "common/field_entry.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/printer.h"
 #include "common/record_file.h"
 #include "common/run_error.h"
 #include "common/screen.h"
+#include "common/stand_by.h"
+#include "common/typed_entry.h"
 #include "formats/gl_files.h"
 #include "formats/store.h"
 
@@ -64,13 +65,6 @@ const char* const kHeadingFormat =
 const char* const kBatchLineFormat = "#####  ####.##   ###,###.##   !";
 const char* const kNotInBalance =
     "************ Warning Not In Balence.  No Posting Allowed *************";
-
-int colorFg() {
-  return static_cast<int>(common.ColorFg);
-}
-int colorBg() {
-  return static_cast<int>(common.ColorBg);
-}
 
 // Characters from..from+n-1 (1-based) of a text, as much of them as it has.
 std::string mid(const std::string& text, size_t from, size_t n) {
@@ -153,12 +147,14 @@ bool KV0261::checkUnposted() {
     for (;;) {
       normalColor();
       screen().cls();
-      askField(81, "UNPOSTED TRANSACTIONS ON DISK - CONTINUE? Y=YES, N=NO ", 1);
-      if (entry.Entry == "N") {
+      // Any other answer, F1 too, only asks again on a cleared screen.
+      const Answer a =
+          enter({.row = 1, .col = 2, .prompt = "UNPOSTED TRANSACTIONS ON DISK - CONTINUE? Y=YES, N=NO "});
+      if (a.text == "N") {
         closeAllFiles();
         return false;
       }
-      if (entry.Entry == "Y") break;
+      if (a.text == "Y") break;
     }
     record.setUnposted('0');
     control.write(recordNo, record);
@@ -174,25 +170,13 @@ bool KV0261::checkUnposted() {
   return true;
 }
 
-void KV0261::scrollUpOneRow() {
-  // A line feed on the last row of the text area (rows 1-24) moves those rows up by one;
-  // the row that comes in is blank in the current colours.
-  screen().scrollTextUp();
-  screen().locate(24, 1);
-}
-
 void KV0261::endOfJob() {
   setCurrentLine(900);
   closeAllFiles();
   normalColor();
   screen().cls();
   screen().printAt(1, 1, "END OF JOB - G/L XFER");
-  screen().color(colorFg() + 8, colorBg());
-  screen().printAt(24, 1, "\xB3        \xB3");
-  scrollUpOneRow();
-  screen().color(colorFg() + 24, colorBg());
-  screen().printAt(23, 2, "\x11-Wait-\x10");
-  normalColor();
+  exitWaitMarkScrolled();
   screen().show();
   closeAllFiles();
   common.StoreName = savedStoreName_;

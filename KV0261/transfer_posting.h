@@ -31,7 +31,6 @@ class KV0261 : public kv::Program {
   [[noreturn]] void endOfJob();
   void fiveSecondWait();
   void showFailure(const std::string& reason, const std::string& outcome);
-  void scrollUpOneRow();
 
   // The transfer report.
   bool printReport();
