@@ -9,6 +9,7 @@
 #include "KV0210/table_setup.h"
 #include "common/common_block.h"
 #include "common/cp437.h"
+#include "common/grid.h"
 #include "common/menu.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
@@ -247,14 +248,19 @@ void LaborTableSetup::paintHours(bool training, int choice) {
     fixedTotalFits();
 }
 
-CellResult LaborTableSetup::takeHoursCell(bool training, int line, int cell, const Answer& a) {
+FormStep LaborTableSetup::takeHoursCell(bool training, int line, int cell, const Answer& a) {
+  if (a.exit() || a.back()) {
+    showHoursCell(training, line, cell);
+    // F1 in any cell saves the table.
+    return a.exit() ? FormStep::leave() : FormStep::previous();
+  }
   const EditorLayout& layout = layoutOf(training);
   const Slot slot = layout.slots[static_cast<size_t>(cell)];
   std::string& stored = cellText_[static_cast<size_t>(line - 1)][slot];
   if (a.typed()) {
     if (!passesCheck(slot, val(a.text))) {
       refuse(a);
-      return CellResult::kAgain;
+      return FormStep::again();
     }
     stored = a.text;
   }
@@ -264,12 +270,12 @@ CellResult LaborTableSetup::takeHoursCell(bool training, int line, int cell, con
       stored = "00";
       refuse(a, kOverCeiling);
       showHoursCell(training, line, cell);
-      return CellResult::kAgain;
+      return FormStep::again();
     }
   }
   if (training && (slot == kHoursRequired || slot == kMinutesRequired || slot == kName))
     drawTrainingBox();
-  return CellResult::kNext;
+  return FormStep::next();
 }
 
 void LaborTableSetup::editHours(bool training, int choice) {
@@ -290,15 +296,16 @@ void LaborTableSetup::editHours(bool training, int choice) {
   paintHours(training, choice);
 
   setCurrentLine(520);
+  // The lines follow each other round the table; F1 in any cell ends the editing.
   Grid grid;
+  grid.lines = kHoursLines;
+  grid.firstRow = screenRow(1);
   for (size_t c = 0; c < layout.slots.size(); ++c)
-    grid.cells.push_back({layout.cols[c], widthOf(layout.slots[c])});
-  grid.rowOf = screenRow;
-  grid.show = [&](int line, int cell) { showHoursCell(training, line, cell); };
+    grid.columns.push_back({layout.cols[c], widthOf(layout.slots[c])});
   grid.take = [&](int line, int cell, const Answer& a) {
     return takeHoursCell(training, line, cell, a);
   };
-  enterLines(grid, kHoursLines);
+  runGrid(grid);
 
   setCurrentLine(530);
   hours_.write(hoursRecord_, hoursFromLines(training).rec);

@@ -6,6 +6,7 @@
 #include "KV0210/table_setup.h"
 #include "common/common_block.h"
 #include "common/cp437.h"
+#include "common/grid.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/run_error.h"
@@ -103,46 +104,47 @@ void LaborTableSetup::laborTable(long record, const std::string& title) {
   paintLaborTable(table, title, stations);
 
   // The row's cells: To, then the people of each station (station 1 even with no stations).
+  // One row is edited at a time: a step back from its To goes back to the line prompt.
   Grid grid;
-  grid.cells.push_back({kToCol, 4});
-  for (int k = 1; k <= std::max(1, stations); ++k) grid.cells.push_back({stationCol(k), 4});
-  grid.rowOf = screenRow;
-  grid.before = [&](int line, int cell) {
-    if (cell == 0) screen().printAt(screenRow(line), kFromCol, four(fromOf(table, line)));
-  };
-  // A cell left by a step back or F1 shows what the table holds (F1 stores nothing).
-  grid.show = [&](int line, int cell) {
-    if (cell == 0)
-      screen().printAt(screenRow(line), kToCol, four(table.rowLimit(line)));
-    else
-      screen().printAt(screenRow(line), stationCol(cell), four(table.staff(line, cell)));
+  grid.lines = kEditedTableRows;
+  grid.firstRow = screenRow(1);
+  grid.columns.push_back({kToCol, 4});
+  for (int k = 1; k <= std::max(1, stations); ++k) grid.columns.push_back({stationCol(k), 4});
+  grid.startBack = LineStartBack::kLeave;
+  grid.lineEnd = LineEnd::kFinish;
+  grid.wrap = false;
+  auto showCell = [&](int line, int cell) {
+    grid.show(line, cell, four(cell == 0 ? table.rowLimit(line) : table.staff(line, cell)));
   };
   grid.take = [&](int line, int cell, const Answer& a) {
-    Screen& s = screen();
+    if (a.exit() || a.back()) {
+      // F1 in a cell stores nothing; the cell shows what the table holds.
+      showCell(line, cell);
+      return a.exit() ? FormStep::leave() : FormStep::previous();
+    }
     if (cell == 0) {
       if (a.typed()) {
         if (val(a.text) < 0) {
           refuse(a);
-          return CellResult::kAgain;
+          return FormStep::again();
         }
         table.setRowLimit(line, val(a.text));
         if (line < kEditedTableRows)
-          s.printAt(screenRow(line + 1), kFromCol, four(table.rowLimit(line)));
+          screen().printAt(screenRow(line + 1), kFromCol, four(table.rowLimit(line)));
       }
-      s.printAt(screenRow(line), kToCol, four(table.rowLimit(line)));
-    } else {
-      if (a.typed()) table.setStaff(line, cell, val(a.text));
-      s.printAt(screenRow(line), stationCol(cell), four(table.staff(line, cell)));
+    } else if (a.typed()) {
+      table.setStaff(line, cell, val(a.text));
     }
-    return CellResult::kNext;
+    showCell(line, cell);
+    return FormStep::next();
   };
 
   for (;;) {
     const int line = pickTableLine();
     if (line == 0) return;
     setCurrentLine(420);
-    const LineEnd end = enterLine(grid, line);
-    if (end != LineEnd::kFinished) continue;
+    screen().printAt(screenRow(line), kFromCol, four(fromOf(table, line)));
+    if (!runGrid(grid, line).finished) continue;
     setCurrentLine(430);
     definitions_.write(record, table.rec);
   }

@@ -9,7 +9,8 @@
 #include <array>
 #include <string>
 
-#include "common/grid_entry.h"
+#include "common/form.h"
+#include "common/typed_entry.h"
 #include "common/program.h"
 #include "formats/labor.h"
 #include "formats/layout_file.h"
@@ -42,7 +43,7 @@ class LaborTableSetup : public Program {
   void paintHours(bool training, int choice);
   void loadHoursLines(const HoursRecord& rec);
   HoursRecord hoursFromLines(bool training) const;
-  CellResult takeHoursCell(bool training, int line, int cell, const Answer& answer);
+  FormStep takeHoursCell(bool training, int line, int cell, const Answer& answer);
   void showHoursCell(bool training, int line, int cell);
   /// The labor of the 20 lines on screen (hours x people; hours only for training).
   float screenHours(bool training) const;
