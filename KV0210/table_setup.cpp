@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include "common/common_block.h"
+#include "common/installation.h"
 #include "common/record_file.h"
 #include "common/run_error.h"
 #include "common/screen.h"
@@ -59,13 +60,13 @@ void LaborTableSetup::run() {
 
 void LaborTableSetup::openFiles() {
   setCurrentLine(110);
-  definitions_.open();
+  definitions_.open(currentInstallation());
   createLaborTables(definitions_);
   // The count steers the station columns of the labor tables; a stored count outside 0..6
   // (a file kept elsewhere) would put them off the screen.
   workStationCount_ = std::clamp(readDefinitions(definitions_).workStationCount(), 0, kWorkStations);
   setCurrentLine(120);
-  hours_.open();
+  hours_.open(currentInstallation());
 }
 
 void LaborTableSetup::runFunction(int function) {

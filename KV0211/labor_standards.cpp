@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/common_block.h"
+#include "common/installation.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/run_error.h"
@@ -84,7 +85,7 @@ void LaborStandardsCalculation::buildProductMix() {
   Screen& s = screen();
   s.printAt(3, 1, kBuilding);
   LayoutFile items(salesItemLayout());
-  items.open();
+  items.open(currentInstallation());
   const long n = salesItemCount(items);
   for (long i = 1; i <= n; ++i) {
     s.printAt(3, 50, "Item : " + plainPrint(static_cast<float>(i)));
@@ -113,7 +114,7 @@ void LaborStandardsCalculation::readDriveThroughRatio() {
   setCurrentLine(300);
   printLine("Checking drive through ratio");
   LayoutFile rings(registerRingLayout());
-  rings.open();
+  rings.open(currentInstallation());
   driveRatio_ = driveThroughRatio(rings);
   rings.close();
   printLine("");
@@ -123,7 +124,7 @@ void LaborStandardsCalculation::readDriveThroughRatio() {
 void LaborStandardsCalculation::readStandards() {
   setCurrentLine(400);
   printLine("Reading system definitions table");
-  standards_ = readLaborStandards();
+  standards_ = readLaborStandards(currentInstallation());
   printLine("Efficiency : " + plainPrint(standards_.efficiency));
   for (int k = 1; k <= standards::kStations; ++k) {
     const LaborStandards::Station& st = standards_.stations[static_cast<size_t>(k - 1)];
@@ -172,8 +173,8 @@ void LaborStandardsCalculation::createTables() {
   setCurrentLine(800);
   printLine("Creating labor tables");
   LayoutFile definitions(systemDefinitionsLayout());
-  definitions.open();
-  TextWriter text(dataFileName("tables", false));
+  definitions.open(currentInstallation());
+  TextWriter text(currentInstallation().sharedFile("tables"));
   auto both = [&](const std::string& line) {
     printLine(line);
     text.writeLine(line);

@@ -165,7 +165,7 @@ TEST(LaborTablesFile, AComputedTableCompletesTheRecordsBeforeIt) {
   DataDir dir;
   dir.put("KVDEMP.001", std::string(308, 'A'));  // table A only
   LayoutFile f(laborTableLayout());
-  f.open();
+  f.open(currentInstallation());
   LaborTable t = zeroLaborTable();
   t.setRowLimit(1, 1);
   writeLaborTable(f, 5, t);
