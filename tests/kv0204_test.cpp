@@ -871,6 +871,30 @@ TEST(KV0204Order, SkippedRecipeLinesAreNamedOnTheReport) {
   EXPECT_NE(p.find(tail), std::string::npos) << p;
 }
 
+// The demo installation gives a real order: vendor PYA's items with quantities, a total, an
+// order file, and no recipe data left out.
+TEST(KV0204Order, DemoInstallationGivesAnOrder) {
+  Scenario s;
+  const fs::path demo = s.dir / "demo";
+  const std::string make =
+      "KV_CLOCK='" + s.clock + "' " + KV_BIN_DIR + "/kvdemo " + demo.string() + " >/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  s.common.load((demo / "COMMON.BLK").string());
+  ASSERT_EQ(s.run("KV0204", kOrderSetup + "<Enter><Enter>"), 0);
+  ASSERT_EQ(s.next(), "kv0502");
+  s.common = s.after;
+  s.common.ReviewStatus = "ORDER REVIEWED";
+  ASSERT_EQ(s.run("KV0204", "<Down><Enter>"), 0);
+  const std::vector<std::string> lines = Scenario::lines(s.printer());
+  int ordered = 0;
+  for (const std::string& l : lines)
+    if (l.find("  per ") != std::string::npos) ++ordered;
+  EXPECT_GE(ordered, 5) << s.printer();
+  EXPECT_NE(s.printer().find("TOTAL EXTENDED COST OF THIS ORDER"), std::string::npos);
+  EXPECT_EQ(s.printer().find("Skipped:"), std::string::npos) << s.printer();
+  EXPECT_GT(fs::file_size(demo / "data" / "APYA1222.P01"), 200u);
+}
+
 // ---- The projection report -------------------------------------------------------------------
 
 TEST(KV0204Projection, PrintsEveryItemOfTheVendor) {
