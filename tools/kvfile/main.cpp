@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "formats/layout.h"
-#include "formats/layout_io.h"
+#include "tools/kvfile/layout_io.h"
 
 namespace {
 
