@@ -1,6 +1,6 @@
 # Checks that every source and header includes only from its own layer and the layers below:
 #   base (common/ modules named in BASE_MODULES) < formats/, frame (the rest of common/)
-#   < lookups/ < programs (KV0*/, outside/); tools/ sit on base and formats/.
+#   < lookups/ < programs (KV0*/, outside/); tools/ sit on base, formats/ and the frame.
 # Run by the build (cmake -P) with SOURCE_DIR, BASE_MODULES (comma-separated) and STAMP; a wrong-way include
 # stops the build with the file, the include and the rule it breaks.
 cmake_minimum_required(VERSION 3.20)
@@ -29,7 +29,7 @@ set(allowed_base base)
 set(allowed_formats base formats)
 set(allowed_frame base frame)
 set(allowed_lookups base frame formats lookups)
-set(allowed_tools base formats tools)
+set(allowed_tools base formats frame tools)
 set(allowed_programs base frame formats lookups programs)
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
