@@ -3,6 +3,6 @@
 int main() {
   kv::OrderProjection program;
   kv::ProgramInfo info{"KV0204", "5.0:001"};
-  info.testOrderInterface = true;
+  info.programFilesTested = {"kv0pyaor.exe"};
   return kv::runProgram(info, program);
 }

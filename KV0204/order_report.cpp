@@ -1,5 +1,6 @@
 #include "KV0204/order_report.h"
 
+#include "common/installation.h"
 #include "common/common_block.h"
 #include "common/print_using.h"
 #include "common/program.h"
@@ -98,7 +99,8 @@ std::string orderFileName(char letter, const std::string& vendorCode, const std:
 std::string chooseOrderFile(const std::string& vendorCode, const std::string& month,
                             const std::string& day, bool interfaceActive) {
   auto path = [&](char letter, char kind) {
-    return dataFileName(orderFileName(letter, vendorCode, month, day, kind, common.StoreNo), false);
+    return currentInstallation().sharedFile(
+        orderFileName(letter, vendorCode, month, day, kind, common.StoreNo));
   };
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     if (interfaceActive) {
