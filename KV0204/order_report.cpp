@@ -1,6 +1,5 @@
 #include "KV0204/order_report.h"
 
-#include "common/installation.h"
 #include "common/common_block.h"
 #include "common/print_using.h"
 #include "common/program.h"
