@@ -88,8 +88,7 @@ int PayablesTransfer::pickBucket() {
   setCurrentLine(510);
   if (bucketList_.empty()) {
     showLoading("Loading categories Please Stand by...");
-    LayoutFile file(categoryLayout());
-    file.open(currentInstallation());
+    LayoutFile file = openLayoutFile(categoryLayout(), currentInstallation());
     prepareCategoryFile(file, CategoryCreate::NoRecord);
     const CategoryNames names = readCategoryNames(file);
     file.close();

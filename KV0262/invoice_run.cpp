@@ -157,8 +157,7 @@ void PayablesTransfer::loadTransferAccounts() {
 
 void PayablesTransfer::loadCategoryNames() {
   setCurrentLine(230);
-  LayoutFile file(categoryLayout());
-  file.open(currentInstallation());
+  LayoutFile file = openLayoutFile(categoryLayout(), currentInstallation());
   prepareCategoryFile(file, CategoryCreate::NoRecord);
   const CategoryNames names = readCategoryNames(file);
   file.close();
@@ -173,8 +172,7 @@ void PayablesTransfer::loadCategoryNames() {
 }
 
 void PayablesTransfer::loadVendorMap() {
-  LayoutFile file(vendorLayout());
-  file.open(currentInstallation());
+  LayoutFile file = openLayoutFile(vendorLayout(), currentInstallation());
   const long n = std::max<long>(file.wholeRecords(), kVendorMapMinimum);
   vendorMap_.clear();
   for (long r = 1; r <= n; ++r) {
@@ -210,7 +208,7 @@ void PayablesTransfer::invoiceLoop() {
   terms_.emplace(openApTermsFile(currentInstallation(), company_));
   std::optional<InvoicePosting> posting;
   if (posting_) {
-    posting.emplace(*bt_, invoices, ledgerDistribution_);
+    posting.emplace(currentInstallation(), *bt_, invoices, ledgerDistribution_);
     // An invoice that a stopped run left half-way is finished or undone first.
     if (posting->recover() == Recovery::kCompleted) ++posted_;
   }

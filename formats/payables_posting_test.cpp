@@ -67,7 +67,7 @@ class PostingRun : public ::testing::Test {
     Btrieve bt;
     openPackage(bt);
     LayoutFile invoices = openInvoiceFile(currentInstallation());
-    InvoicePosting posting(bt, invoices, true);
+    InvoicePosting posting(currentInstallation(), bt, invoices, true);
     posting.onWrite(hook);
     posting.recover();
     for (long r = 1; r <= invoiceCount(invoices); ++r) {
@@ -184,7 +184,7 @@ TEST_F(PostingRun, APartOfAPostingLeftInThePackageIsRemovedAndPostedAgain) {
     j.setText(posting_journal::kVendorCode, "PEL1000");
     journal.write(1, j);
     journal.close();
-    InvoicePosting posting(bt, invoices, true);
+    InvoicePosting posting(currentInstallation(), bt, invoices, true);
     EXPECT_EQ(posting.recover(), Recovery::kUndone);
     EXPECT_EQ(records(apTransactionLayout()).size(), 0u);
     EXPECT_EQ(records(apDistributionLayout()).size(), 0u);
@@ -212,7 +212,7 @@ TEST_F(PostingRun, ATransactionOfThePackagesOwnUnderTheJournalsNumberIsLeftAlone
   j.setText(posting_journal::kVendorCode, "PEL1000");
   journal.write(1, j);
   journal.close();
-  InvoicePosting posting(bt, invoices, true);
+  InvoicePosting posting(currentInstallation(), bt, invoices, true);
   EXPECT_EQ(posting.recover(), Recovery::kNothing);
   EXPECT_EQ(records(apTransactionLayout()).size(), 1u);
   EXPECT_EQ(statuses(), "UUU");
@@ -226,7 +226,7 @@ TEST_F(PostingRun, ARefusedLineLeavesNothingOfTheInvoiceInThePackage) {
   putSlotRecord(bt.currentSlot(), ApDistribution::build(1000, 1, "999999", 1).rec);
   ASSERT_EQ(bt.call("add", 1), 0);
   LayoutFile invoices = openInvoiceFile(currentInstallation());
-  InvoicePosting posting(bt, invoices, true);
+  InvoicePosting posting(currentInstallation(), bt, invoices, true);
   Invoice inv(invoices.read(1));
   std::vector<ApDistribution> lines = {ApDistribution::build(1000, 1, "501001", 10),
                                        ApDistribution::build(1000, 2, "502001", 20)};
