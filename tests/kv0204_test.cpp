@@ -379,6 +379,7 @@ TEST(KV0204Setup, VendorLookUp) {
   EXPECT_EQ(s.row(9), blanks(39) + "║" + pad("PYA   PELHAM YARDS FOODS", 30) + "║" + blanks(9));
   EXPECT_EQ(s.attr(8, 41), kReverse);
   EXPECT_EQ(s.attr(9, 41), kNormal);
+  expectScreen(s.finalScreen(), "golden/kv0204_vendor_list");
   EXPECT_EQ(s.row(23), pad("")) << "the loading notice is gone";
 
   ASSERT_EQ(s.run("KV0204", "?<Down><Enter>"), 3);
@@ -446,6 +447,7 @@ TEST(KV0204Stops, NoVolumesOnFile) {
   ASSERT_EQ(s.run("KV0204", "PYA<Enter><Enter><Enter><Enter>24<Enter><Enter>*<Enter>"), 3);
   EXPECT_EQ(s.row(4), centred("Inventory projection cannot be run"));
   EXPECT_EQ(s.row(5), centred("No volumes on file..."));
+  expectScreen(s.finalScreen(), "golden/kv0204_stop");
 }
 
 TEST(KV0204Notices, DaysOnTheVolumeHistory) {
@@ -613,6 +615,7 @@ TEST(KV0204Order, ReviewMenuOnTheReturn) {
   EXPECT_EQ(scr[9], framed(29, " Exit to Main Menu  "));
   EXPECT_EQ(scr[23], pad(""));
   EXPECT_EQ(s.attr(8, 30), kReverse);
+  expectScreen(s.finalScreen(), "golden/kv0204_review_menu");
 
   static const struct {
     std::string keys;
