@@ -324,6 +324,19 @@ TEST(KV0213Forms, UndefinedWeekAndMissingFilesPrintZeros) {
   }
 }
 
+TEST(KV0213Forms, PrinterThatFailsPromptsAndTheRetryPrintsTheFormsOnce) {
+  // A print queue command that refuses the first report: the not-ready prompt, Enter, and the
+  // whole report goes to the queue again, where it arrives once.
+  Install s;
+  const std::string queue =
+      "|if [ -e ready ]; then cat >> queued.prn; else touch ready; cat > /dev/null; exit 1; fi";
+  ASSERT_EQ(s.run("KV0213", kWeek3Menu + "<Down><Enter>" + "<Enter>", {{"KV_PRINTER", queue}}), 0);
+  EXPECT_NE(s.screens().find("* * * P R I N T E R   N O T   R E A D Y * * *"), std::string::npos);
+  EXPECT_EQ(readFile(s.dir / "queued.prn"), expectedForm({"Saturday, 12/26/26", 15, kWeek3}));
+  EXPECT_EQ(s.next(), "KV0000");
+  EXPECT_FALSE(fs::exists(s.dir / "KVDELOG"));
+}
+
 // ---- Menus -----------------------------------------------------------------------------------
 
 constexpr int kNormal = 0x17, kReverse = 0x70;
