@@ -128,7 +128,8 @@ std::string repeat(const std::string& s, int n) {
 // ---- The expected form -----------------------------------------------------------------------
 
 // The blank record grids beside the table, line by line as the shift sees them.
-const char* const kGrids = R"(                                 TEMPERATURE CHECKS                                                SHORTENING CONTROL
+const char* const kGrids =
+    R"(                                 TEMPERATURE CHECKS                                                SHORTENING CONTROL
 ┌──────┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┐  ┌──────────────┬─────┬─────┬─────┬─────┬─────┬─────┐
 │ Temp │10 │11 │12 │13 │14 │15 │16 │17 │18 │19 │20 │21 │22 │23 │24 │01 │02 │03 │  │FRYER CODES   │X1   │X2   │X3   │A    │H    │O    │
 ├──────┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┤  ├──────────────┼─────┼─────┼─────┼─────┼─────┼─────┤
