@@ -2,7 +2,8 @@
 // typed one after another and written to the shared category file when the manager leaves.
 #include "KV0400/inventory_maintenance.h"
 #include "common/common_block.h"
-#include "common/field_entry.h"
+#include "common/cp437.h"
+#include "common/form.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/run_error.h"
@@ -13,12 +14,16 @@ namespace kv {
 namespace {
 
 const std::string kHeading = "Cat          Category name            ";
-const std::string kTopBorder =
-    "\xD5" + std::string(2, '\xCD') + "\xD1" + std::string(33, '\xCD') + "\xB8";
-const std::string kBlankBoxLine = "\xB3  \xB3" + std::string(33, ' ') + "\xB3";
-const std::string kBoxLine = "\xB3! \xB3 \\                            \\  \xB3";
-const std::string kBottomBorder =
-    "\xD4" + std::string(2, '\xCD') + "\xCF" + std::string(33, '\xCD') + "\xBE";
+using namespace cp437;
+const std::string kBarText(1, cp437::kBar);
+const std::string kTopBorder = kTableTopLeft + std::string(2, kDoubleLine) + kTableTopTee +
+                               std::string(33, kDoubleLine) + kTableTopRight;
+const std::string kBlankBoxLine = kBarText + "  " + kBarText + std::string(33, ' ') + kBarText;
+// The letter, then the 30 characters of its name.
+const std::string kBoxLine =
+    kBarText + "! " + kBarText + " \\                            \\  " + kBarText;
+const std::string kBottomBorder = kTableBottomLeft + std::string(2, kDoubleLine) + kTableBottomTee +
+                                  std::string(33, kDoubleLine) + kTableBottomRight;
 
 std::string twice(const std::string& s) {
   return s + " " + s;
@@ -28,9 +33,9 @@ std::string letter(int k) {
   return std::string(1, static_cast<char>(64 + k));
 }
 
-// Screen position number of category c's name: the left box holds A-M, the right one N-Z.
-int namePosition(int c) {
-  return c <= 13 ? 80 * (c + 4) + 6 - 1 : 80 * (c - 9) + 45 - 1;
+// The name field of category c: the left box holds A-M, the right one N-Z.
+Field nameField(int c) {
+  return c <= 13 ? Field{c + 4, 6, "", 30} : Field{c - 9, 45, "", 30};
 }
 
 }  // namespace
@@ -58,19 +63,20 @@ void InventoryMaintenance::categoryScreen() {
   normalColor();
 
   setCurrentLine(520);
-  int c = 1;
-  for (;;) {
-    if (c < 1) c = 26;
-    if (c > 26) c = 1;
-    entry.EntryNoExit = 0;
-    askField(namePosition(c), "", 30);
-    const bool exit = entryIsExit();
-    if (!exit && entry.EntryBack == 0 && !entry.Entry.empty()) names[c - 1] = fit(entry.Entry, 30);
-    screen().locateP(namePosition(c));
-    screen().print(names[c - 1]);
-    if (exit) break;
-    c += entry.EntryBack == 1 ? -1 : 1;
+  // The names are typed one category after another, round from Z to A and back from A to Z;
+  // an empty answer keeps a name. F1 ends the typing.
+  std::vector<FormField> form;
+  for (int c = 1; c <= kCategoryCount; ++c) {
+    const Field field = nameField(c);
+    form.push_back({field, [&names, c, field](const Answer& a) {
+                      if (a.typed()) names[c - 1] = fit(a.text, 30);
+                      screen().printAt(field.row, field.col, names[c - 1]);
+                      if (a.exit()) return FormStep::leave();
+                      if (a.back()) return FormStep::goTo(c == 1 ? kCategoryCount - 1 : c - 2);
+                      return FormStep::goTo(c == kCategoryCount ? 0 : c);
+                    }});
   }
+  runForm(form);
 
   setCurrentLine(530);
   writeCategoryNames(file, names);

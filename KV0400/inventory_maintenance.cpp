@@ -26,18 +26,20 @@
 //   610  reset: records reset
 #include "KV0400/inventory_maintenance.h"
 
+#include <optional>
+
 #include "KV0400/item_fields.h"
 #include "common/common_block.h"
-#include "common/field_entry.h"
 #include "common/record_file.h"
 #include "common/run_error.h"
 #include "common/screen.h"
+#include "common/typed_entry.h"
 
 namespace kv {
 
 namespace {
 
-constexpr int kSelectionPos = 1470;  // row 18, column 31
+const Field kSelection{18, 31, "ENTER SELECTION  : ", 1};
 
 const char* const kMenuLines[] = {
     "[A] DD, DELETE, EDIT ITEM FILE", "[L] ISTINGS",     "[C] ATEGORY FILE",
@@ -130,16 +132,11 @@ int InventoryMaintenance::menuSelection() {
     screen().printAt(row, 25, line);
     row += 2;
   }
-  for (;;) {
-    entry.EntryNoExit = 0;
-    askField(kSelectionPos, "ENTER SELECTION  : ", 1);
-    if (entryIsExit()) standardExit();
-    // L (listings) and X (count sheet) have no function of their own here: they open the
-    // categories like C. S (store change) belongs to the main menu.
-    if (entry.Entry == "A") return kItemsFunction;
-    if (entry.Entry == "C" || entry.Entry == "L" || entry.Entry == "X") return kCategoryFunction;
-    entryErrorBox();
-  }
+  // L (listings) and X (count sheet) have no function of their own here: they open the
+  // categories like C. S (store change) belongs to the main menu and is refused.
+  const std::optional<char> choice = askCommand(kSelection, "ACLX");
+  if (!choice) standardExit();
+  return *choice == 'A' ? kItemsFunction : kCategoryFunction;
 }
 
 }  // namespace kv

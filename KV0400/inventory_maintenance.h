@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/form.h"
 #include "common/program.h"
 #include "formats/field_table.h"
 #include "formats/inventory.h"
@@ -34,12 +35,11 @@ class InventoryMaintenance : public Program {
   void showItem();
   void showCommandLine();
   void showField(const TableField& f);
-  /// How the editing of one field ended: on to the next field, back to the previous one, or
-  /// F1, which ends the editing of the record.
-  enum class EditEnd { Next, Back, Exit };
-  EditEnd editField(const TableField& f);
+  /// Takes the answer to one field of the update: stores it (or keeps the value on an empty
+  /// answer) and shows the field again; F1 ends the update of the record.
+  FormStep takeField(const TableField& f, Answer answer);
   /// Whether a typed value may go into the field; shows the data-entry error box when not.
-  bool acceptEntry(const TableField& f, const std::string& typed);
+  bool acceptEntry(const TableField& f, const Answer& answer);
   /// The vendor lookup's choice for a vendor code field ("" when none was chosen).
   std::string vendorLookup();
   void updateAllFields();

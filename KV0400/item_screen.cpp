@@ -6,7 +6,8 @@
 #include "KV0400/item_fields.h"
 #include "common/browser.h"
 #include "common/common_block.h"
-#include "common/field_entry.h"
+#include "common/cp437.h"
+#include "common/form.h"
 #include "common/print_using.h"
 #include "common/run_error.h"
 #include "common/screen.h"
@@ -48,7 +49,7 @@ void InventoryMaintenance::paintItemFrame() {
     screen().print(f.prompt);
   }
   screen().printAt(11, 48, kVendorHeading, reverseAttr());
-  screen().printAt(12, 48, std::string(30, '\xC4'));  // code 196, a thin line
+  screen().printAt(12, 48, std::string(30, cp437::kLine));
   int row = 13;
   for (const char* label : kVendorLabels) screen().printAt(row++, 1, label);
 }
@@ -60,7 +61,7 @@ void InventoryMaintenance::showItem() {
   for (const TableField& f : fields_) showField(f);
   screen().locate(20, 1);
   screen().cursorOn(false);
-  screen().print(std::string(79, '\xCD'));  // code 205, a double line
+  screen().print(std::string(79, cp437::kDoubleLine));
   showCommandLine();
 }
 
@@ -73,58 +74,49 @@ void InventoryMaintenance::showField(const TableField& f) {
   screen().printAt(f.row, f.valueCol(), tableFieldText(f, item_.rec));
 }
 
-bool InventoryMaintenance::acceptEntry(const TableField& f, const std::string& typed) {
+bool InventoryMaintenance::acceptEntry(const TableField& f, const Answer& answer) {
   const int index = static_cast<int>(&f - fields_.data());
+  const std::string& typed = answer.text;
   if (index == kPostingIntervalEntry && typed != "P" && typed != "D" && typed != "W") {
-    entryErrorBox();
+    refuse(answer);
     return false;
   }
   // A category is one of the 26 letters of the category file, or none (a blank).
   if (index == kCategoryEntry && typed != " " && categoryRecord(typed[0]) == 0) {
-    entryErrorBox();
+    refuse(answer);
     return false;
   }
   switch (checkTableEntry(f, typed)) {
     case EntryCheck::Ok:
       return true;
     case EntryCheck::NotANumber:
-      entryErrorBox();
+      refuse(answer);
       return false;
     case EntryCheck::TooLarge:
-      entryErrorBox("Number too large");
+      refuse(answer, "Number too large");
       return false;
   }
   return false;
 }
 
-InventoryMaintenance::EditEnd InventoryMaintenance::editField(const TableField& f) {
-  for (;;) {
-    setCurrentLine(340);
-    entry.EntryPrompt = f.prompt;
-    entry.EntryPos = f.position();
-    entry.EntryMax = f.entryMax();
-    entry.EntryNoExit = 0;
-    fieldEntry();
-    if (entryIsExit()) {
-      showField(f);
-      return EditEnd::Exit;
-    }
-    const EditEnd end = entry.EntryBack == 1 ? EditEnd::Back : EditEnd::Next;
-    std::string typed = entry.Entry;
-    if (isVendorCode(f) && typed.find('?') != std::string::npos) {
-      typed = vendorLookup().substr(0, 3);
-      if (typed.empty()) continue;  // nothing chosen: the same field again
-      entry.Entry = typed;
-    }
-    if (typed.empty()) {
-      showField(f);
-      return end;
-    }
-    if (!acceptEntry(f, typed)) continue;
-    storeTableEntry(f, typed, item_.rec);
+FormStep InventoryMaintenance::takeField(const TableField& f, Answer answer) {
+  setCurrentLine(340);
+  if (answer.exit() || answer.back()) {
     showField(f);
-    return end;
+    return usualStep(answer);
   }
+  if (isVendorCode(f) && answer.text.find('?') != std::string::npos) {
+    answer.text = vendorLookup().substr(0, 3);
+    if (answer.text.empty()) return FormStep::again();  // nothing chosen: the same field again
+  }
+  if (answer.text.empty()) {
+    showField(f);
+    return FormStep::next();
+  }
+  if (!acceptEntry(f, answer)) return FormStep::again();
+  storeTableEntry(f, answer.text, item_.rec);
+  showField(f);
+  return FormStep::next();
 }
 
 std::string InventoryMaintenance::vendorLookup() {
@@ -153,16 +145,15 @@ void InventoryMaintenance::updateAllFields() {
   setCurrentLine(330);
   screen().printAt(21, 1, kUpdateLine, reverseAttr());
   normalColor();
-  size_t i = 0;
-  while (i < fields_.size()) {
-    const EditEnd end = editField(fields_[i]);
-    if (end == EditEnd::Exit) break;
-    if (end == EditEnd::Back) {
-      if (i > 0) --i;
-    } else {
-      ++i;
-    }
+  std::vector<FormField> form;
+  form.reserve(fields_.size());
+  for (const TableField& f : fields_) {
+    Field field{f.row, f.col + 1, f.prompt, f.entryMax()};
+    field.lookUp = isVendorCode(f);
+    form.push_back({field, [this, &f](const Answer& a) { return takeField(f, a); }});
   }
+  // F1 ends the update at once; the record is written with what was changed so far.
+  runForm(form, FirstFieldBack::kStay);
   writeCurrentItem();
 }
 
