@@ -49,7 +49,7 @@ void InventoryMaintenance::categoryScreen() {
 
   setCurrentLine(510);
   LayoutFile file(categoryLayout());
-  file.open();
+  file.open(currentInstallation());
   prepareCategoryFile(file, CategoryCreate::AtMostOneRecord);
   CategoryNames names = readCategoryNames(file);
 

@@ -69,8 +69,8 @@ void InventoryMaintenance::run() {
 
 void InventoryMaintenance::openFiles() {
   setCurrentLine(110);
-  items_.open();
-  vendors_.open();
+  items_.open(currentInstallation());
+  vendors_.open(currentInstallation());
   if (itemCount() >= 1) {
     currentItem_ = 1;
     readCurrentItem();

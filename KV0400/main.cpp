@@ -3,6 +3,6 @@
 int main() {
   kv::InventoryMaintenance program;
   kv::ProgramInfo info{"KV0400", "4.1:003"};
-  info.abendWord = true;
+  info.errorWord = kv::ErrorWord::Abend;
   return kv::runProgram(info, program);
 }
