@@ -467,6 +467,27 @@ TEST(KV0400Update, VendorLookupFromAVendorCode) {
   EXPECT_EQ(u.runItems(toField(12) + "?<Esc>"), 3);
   expectAttrs(u, 13, 63, 3, kReverse);
   EXPECT_EQ(cp(u, 4).substr(1, 16), "Item description");  // the list is gone
+
+  // Without a vendor file the list holds only its empty lines: Enter chooses nothing.
+  Install v;
+  kvtest::fs::remove(v.data("KVDVEND"));
+  EXPECT_EQ(v.runItems(toField(7) + "?<Enter>"), 3);
+  expectAttrs(v, 13, 53, 3, kReverse);
+  EXPECT_EQ(v.item(1), itemRecord(1));
+}
+
+TEST(KV0400Commands, ShortItemFileShowsItsWholeRecords) {
+  // A file that ends in part of a record: the whole records are the items; the next add
+  // writes its record over the part.
+  Install s;
+  writeFile(s.data("KVDINVT.001"), itemFile(1) + itemRecord(2).substr(0, 100));
+  EXPECT_EQ(s.runItems("N"), 3);
+  expectPage(s, itemPage(1, "   1"));
+  EXPECT_EQ(s.sounds(), "tone 100 3\n");
+  Install t;
+  writeFile(t.data("KVDINVT.001"), itemFile(1) + itemRecord(2).substr(0, 100));
+  EXPECT_EQ(t.runItems("A<F1>"), 3);
+  EXPECT_EQ(t.items(), itemFile(1) + blankItem());
 }
 
 // ---- Item commands ---------------------------------------------------------------------------
