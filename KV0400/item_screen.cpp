@@ -113,7 +113,10 @@ FormStep InventoryMaintenance::takeField(const TableField& f, Answer answer) {
     showField(f);
     return FormStep::next();
   }
-  if (!acceptEntry(f, answer)) return FormStep::again();
+  if (!acceptEntry(f, answer)) {
+    showField(f);  // the field is asked again over the value it still holds
+    return FormStep::again();
+  }
   storeTableEntry(f, answer.text, item_.rec);
   showField(f);
   return FormStep::next();
