@@ -415,6 +415,12 @@ TEST(KV0400Update, RefusedNumbersAndCategories) {
     EXPECT_EQ(t.runItems(toField(c.field) + c.keys + "<Esc><F1>"), 3) << c.keys;
     EXPECT_EQ(t.item(1), itemRecord(1)) << c.keys;
   }
+  // After Esc the field is asked again over the value it holds.
+  Install w;
+  EXPECT_EQ(w.runItems(toField(10) + "12X<Enter><Esc>"), 3);
+  EXPECT_EQ(cp(w, 16).substr(48, 7), "  11.00");
+  expectAttrs(w, 16, 49, 7, kReverse);
+
   // What fits is taken: the largest price, a negative one, and no category (a blank).
   Install s;
   EXPECT_EQ(s.runItems(toField(5) + " " + "<Enter><Enter><Enter><Enter>9999.99-5<Enter><F1>"), 3);
