@@ -225,22 +225,6 @@ struct Install : Scenario {
   }
   std::string file(const std::string& name) const { return readFile(data(name)); }
 
-  /// The screen at key wait n (from 1), 25 rows.
-  std::vector<std::string> waitScreen(int n) const {
-    const std::vector<std::string> all = lines(screens());
-    const std::string head = "=== wait " + std::to_string(n) + " ===";
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i] == head) return {all.begin() + i + 1, all.begin() + std::min(all.size(), i + 26)};
-    return {};
-  }
-  /// The first key wait after wait `after` whose screen shows `text` on row `row`; 0 when none.
-  int firstWaitWith(int row, const std::string& text, int after = 0) const {
-    for (int n = after + 1;; ++n) {
-      const auto scr = waitScreen(n);
-      if (scr.empty()) return 0;
-      if (scr[static_cast<size_t>(row - 1)].find(text) != std::string::npos) return n;
-    }
-  }
   /// Parks an order as the order projection leaves it for the review, and the item file as
   /// the calculation left it, for a run that starts on the review's return.
   void reviewed() {
@@ -264,18 +248,6 @@ struct Install : Scenario {
   }
 };
 
-std::string pad(std::string text, size_t width = 80) {
-  text.resize(width, ' ');
-  return text;
-}
-std::string blanks(int n) {
-  return std::string(static_cast<size_t>(n), ' ');
-}
-// A row holding a menu line: the frame's left column, the interior text, the frame again.
-std::string framed(int frameCol, const std::string& interior) {
-  const int rest = 80 - (frameCol - 1) - 2 - static_cast<int>(interior.size());
-  return blanks(frameCol - 1) + "║" + interior + "║" + blanks(rest);
-}
 std::string joinLines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\r\n";
@@ -302,6 +274,7 @@ TEST(KV0204Setup, DialogueScreenInProjectionMode) {
   // the menu prompt waiting.
   ASSERT_EQ(s.run("KV0204", "PYA<Enter><Enter><Enter><Enter>24<Enter><Enter>"), 3);
   const std::vector<std::string> scr = s.screen();
+  expectScreen(s.finalScreen(), "golden/kv0204_setup_projection_mode");
   EXPECT_EQ(scr[0], centred("Inventory projection store #001"));
   EXPECT_EQ(s.attr(1, 1), kReverse);
   EXPECT_EQ(scr[4], pad("Select vendor code to project for :PYA"));
