@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "common/terminal/terminal.h"
+#include "common/typed_entry.h"
 #include "common/window.h"
 
 namespace kv {
@@ -103,10 +104,12 @@ void fieldEntry() {
 }
 
 std::string askField(int pos, std::string_view prompt, int max) {
-  entry.EntryPos = pos;
-  entry.EntryPrompt = std::string(prompt);
-  entry.EntryMax = max;
-  fieldEntry();
+  enter({.row = positionRow(pos),
+         .col = positionCol(pos),
+         .prompt = std::string(prompt),
+         .length = max,
+         .noExit = entry.EntryNoExit == 1,
+         .hidden = entry.EntryHidden == 1});
   return entry.Entry;
 }
 

@@ -12,7 +12,7 @@
 
 #include "common/browser.h"
 #include "common/common_block.h"
-#include "common/field_entry.h"
+#include "common/typed_entry.h"
 #include "common/menu.h"
 #include "common/numbers.h"
 #include "common/printer.h"
@@ -260,27 +260,25 @@ void MainMenu::changeStore() {
   constexpr int kCol = 18;
   const std::string prompt = "Store number (? for the list of stores) : ";
   openWindow(kRow - 1, kCol - 2, kRow + 1, kCol + static_cast<int>(prompt.size()) + 4);
-  entry.EntryNoExit = 0;
-  entry.EntryHidden = 0;
-  entry.EntryShowOnly = 0;
-  std::string typed = askField(80 * kRow + kCol - 1, prompt, 3);
+  const Answer typed =
+      enter({.row = kRow, .col = kCol, .prompt = prompt, .length = 3, .lookUp = true});
   closeWindow();
-  if (entryIsExit() || entry.EntryBack == 1 || typed.empty()) return;
+  if (!typed.typed() && !typed.lookUp()) return;
 
   std::string storeNo;
-  if (typed == "?") {
+  if (typed.lookUp()) {
     storeNo = chooseStoreFromList();
     if (storeNo.empty()) return;
-  } else if (!allDigits(typed)) {
-    entryErrorBox("A store number is digits only");
+  } else if (!allDigits(typed.text)) {
+    refuse(typed, "A store number is digits only");
     return;
   } else {
-    storeNo = storeNoFromEntry(typed);
+    storeNo = storeNoFromEntry(typed.text);
   }
 
   const std::optional<FoundStore> found = findStore(storeNo);
   if (!found) {
-    entryErrorBox("Store " + storeNo + " is not in the store control file");
+    refuse(typed, "Store " + storeNo + " is not in the store control file");
     return;
   }
   common.StoreNo = found->store.storeNo();
