@@ -95,7 +95,7 @@ DateParts partsOf(float dayNumber) {
 
 }  // namespace
 
-ProjectionUpdate::ProjectionUpdate() : projection_(weeklyProjectionLayout(), Fill::Zeros) {}
+ProjectionUpdate::ProjectionUpdate() : projection_(weeklyProjectionLayout()) {}
 
 std::string ProjectionUpdate::storeTitle() const {
   return "Projection file update for store " + common.StoreNo;
@@ -109,7 +109,7 @@ void ProjectionUpdate::run() {
   dayFirstDates_ = dates::dayFirstDates(common.OptionFlags);
   readStoreSettings();
   setCurrentLine(150);
-  projection_ = openProjectionFile();
+  projection_ = openProjectionFile(currentInstallation());
   showWeekList();
 }
 
@@ -117,19 +117,19 @@ void ProjectionUpdate::readStoreSettings() {
   setCurrentLine(110);
   {
     LayoutFile definitions(systemDefinitionsLayout());
-    definitions.open();
+    definitions.open(currentInstallation());
     const std::string measure = readDefinitions(definitions).volumeMeasure();
     volumeMeasure_ = measure.empty() ? ' ' : measure[0];
   }
 
   setCurrentLine(120);
   {
-    HistoryFile history = openHistoryFile();
+    HistoryFile history = openHistoryFile(currentInstallation());
     historyTotal_ = historyTotals(history, volumeMeasure_);
   }
 
   setCurrentLine(130);
-  const std::optional<int> day = payrollDay(common.StoreNo);
+  const std::optional<int> day = payrollDay(currentInstallation(), common.StoreNo);
   if (!day) payrollNotSet();
   payrollDay_ = *day;
 }
@@ -231,11 +231,11 @@ bool ProjectionUpdate::makeNewWeek() {
   // projection file when the week screen is left.
   setCurrentLine(330);
   shiftProjectionWeeks(projection_);
-  AveragesFile averages = openAveragesFile();
+  AveragesFile averages = openAveragesFile(currentInstallation());
   shiftAverageWeeks(averages);
   setCurrentLine(340);
   {
-    HistoryFile history = openHistoryFile();
+    HistoryFile history = openHistoryFile(currentInstallation());
     copyHistoryIntoNewWeek(history, averages);
   }
   averages.close();
@@ -438,7 +438,7 @@ EnteredDate ProjectionUpdate::enterBeginningDate(int row) const {
 void ProjectionUpdate::dailyAverages(int week, int line, int weekday) {
   setCurrentLine(600);
   {
-    AveragesFile averages = openAveragesFile();
+    AveragesFile averages = openAveragesFile(currentInstallation());
     dayRecord_ = averages.read(averagesRecordNo(week, weekday));
   }
   dayDollars_ = 0;
@@ -664,7 +664,7 @@ void ProjectionUpdate::leaveDailyAverages(int week, int line, int weekday) {
     dayRecord_.setDollars(h, hourDollars_[h - 1]);
     dayRecord_.setTrans(h, hourTrans_[h - 1]);  // whole transactions in the file
   }
-  AveragesFile averages = openAveragesFile();
+  AveragesFile averages = openAveragesFile(currentInstallation());
   averages.write(averagesRecordNo(week, weekday), dayRecord_);
   screen().printAt(23, 1, kBlankRow);
 
@@ -684,7 +684,7 @@ void ProjectionUpdate::leaveDailyAverages(int week, int line, int weekday) {
   ProjectionDay day = projection_.read(r);
   const float volume = volumeMeasure_ == 'T' ? dayTrans_ : dayDollars_;
   if (updateHistory) {
-    HistoryFile history = openHistoryFile();
+    HistoryFile history = openHistoryFile(currentInstallation());
     copyAveragesIntoHistory(averages, week, weekday, history);
     historyTotal_ = historyTotals(history, volumeMeasure_);
     day.setAvg(volume);

@@ -178,8 +178,8 @@ void MainMenu::checkStoreInUse() {
   if (rtrim(common.StoreNo).empty()) return;  // the store line says none is chosen
   std::optional<FoundStore> found;
   try {
-    if (!recordFileExists(dataFileName("KVD050", false))) return;
-    found = findStore(common.StoreNo);
+    if (!recordFileExists(layoutFileName(storeLayout(), currentInstallation()))) return;
+    found = findStore(currentInstallation(), common.StoreNo);
   } catch (const RunError&) {
     return;
   }
@@ -276,7 +276,7 @@ void MainMenu::changeStore() {
     storeNo = storeNoFromEntry(typed.text);
   }
 
-  const std::optional<FoundStore> found = findStore(storeNo);
+  const std::optional<FoundStore> found = findStore(currentInstallation(), storeNo);
   if (!found) {
     refuse(typed, "Store " + storeNo + " is not in the store control file");
     return;
@@ -293,7 +293,7 @@ std::string MainMenu::chooseStoreFromList() {
   constexpr int kRows = 10;
   std::vector<std::string> list(kRows / 2 - 1, "");  // the first store stands on the bar
   LayoutFile file(storeLayout());
-  file.open(dataFileName("KVD050", false));
+  file.open(currentInstallation());
   const long count = file.wholeRecords();
   for (long r = 1; r <= count; ++r) {
     const StoreRecord store(file.read(r));
@@ -326,6 +326,9 @@ void MainMenu::viewPrintedReports() {
       return;
     case PrinterSpool::kMissing:
       showNotice({"Nothing has been printed yet", tail(spool.path, 70) + " does not exist"});
+      return;
+    case PrinterSpool::kPdf:
+      showNotice({"Every report is printed as a PDF file in", tail(spool.path, 70)});
       return;
     case PrinterSpool::kFile:
       break;
