@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/cp437.h"
 #include "common/typed_entry.h"
 #include "common/field_entry.h"
 #include "common/numbers.h"
@@ -13,9 +14,9 @@ namespace kv {
 
 namespace {
 
-const std::string kBar = "\xB3";         // code 179, the thin vertical bar
-const std::string kArrows = "\x18\x19";  // codes 24 and 25: up and down arrows
-const std::string kPaste = "\x11\xD9";   // codes 17 and 217: the Enter key's hooked arrow
+const std::string kBar(1, cp437::kBar);
+const std::string kArrows = {cp437::kArrowUp, cp437::kArrowDown};
+const std::string kPaste = {cp437::kTriangleLeft, cp437::kBottomRight};  // the Enter key's arrow
 
 std::string keyLine(bool capitalPaste) {
   return "Browse  " + kBar + " ESC-end search " + kBar + " " + kPaste +

@@ -1,5 +1,6 @@
 #include "common/field_entry.h"
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "common/terminal/terminal.h"
@@ -11,7 +12,7 @@ namespace kv {
 namespace {
 
 constexpr char kFill = '.';
-constexpr char kHiddenMark = '\xFE';  // code 254, the small square of a password field
+constexpr char kHiddenMark = cp437::kSmallSquare;  // what a password field shows
 
 // Control characters and every two-character key string (code 0 first) sort below the blank;
 // those keys are never typed into a field.

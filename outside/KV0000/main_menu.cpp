@@ -12,6 +12,7 @@
 
 #include "common/browser.h"
 #include "common/common_block.h"
+#include "common/cp437.h"
 #include "common/typed_entry.h"
 #include "common/menu.h"
 #include "common/numbers.h"
@@ -31,7 +32,8 @@ namespace kv {
 namespace {
 
 constexpr const char* kTitle = "KVT Back Office  -  Main Menu";
-constexpr const char* kKeyLine = "\x18\x19 choose     [Enter] start     [F1] leave";
+const std::string kKeyLine =
+    std::string{cp437::kArrowUp, cp437::kArrowDown} + " choose     [Enter] start     [F1] leave";
 constexpr const char* kMainTitle = "Main Menu";
 constexpr const char* kBackLine = " Back to the main menu";
 constexpr int kStoreRow = 3;
