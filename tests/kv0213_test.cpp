@@ -318,6 +318,20 @@ TEST(KV0213Forms, UndefinedWeekAndMissingFilesPrintZeros) {
   }
 }
 
+TEST(KV0213Forms, ShortFryerFileReadsZerosPastItsEnd) {
+  // The file ends 6 bytes into slot 40 (20:00): its ORIGINAL factor is there, the rest reads
+  // as 0; the slots after it are 0 as well.
+  Install s;
+  const std::string shortFile = fryerFile().substr(0, 39 * 80 + 6);
+  writeFile(s.data("KVDFDAVG.001"), shortFile);
+  ASSERT_EQ(s.run("KV0213", kWeek3Menu + "<Down><Enter>"), 0);
+  Quantities q = kWeek3;
+  q["20:00"] = {"10", "0"};
+  EXPECT_EQ(s.printer(), expectedForm({"Saturday, 12/26/26", 15, q}));
+  EXPECT_EQ(readFile(s.data("KVDFDAVG.001")), shortFile);  // only read, never completed
+  EXPECT_FALSE(fs::exists(s.dir / "KVDELOG"));
+}
+
 TEST(KV0213Forms, PrinterThatFailsPromptsAndTheRetryPrintsTheFormsOnce) {
   // A print queue command that refuses the first report: the not-ready prompt, Enter, and the
   // whole report goes to the queue again, where it arrives once.
