@@ -264,6 +264,10 @@ TEST(KV0213Forms, OneWeekdayPrintsItsForm) {
   EXPECT_EQ(s.row(25).substr(0, kExitWait.size()), kExitWait);
   // The stand-by mark of the printing, centred on row 12.
   EXPECT_EQ(s.row(12), blanks(27) + "│◄Printing control forms►│" + blanks(27));
+  // The forms only read the store's files.
+  EXPECT_EQ(readFile(s.data("KVDPROJ.001")), projectionFile());
+  EXPECT_EQ(readFile(s.data("KVDAVG.001")), averagesFile());
+  EXPECT_EQ(readFile(s.data("KVDFDAVG.001")), fryerFile());
   EXPECT_FALSE(fs::exists(s.dir / "KVDELOG"));
 }
 
