@@ -112,13 +112,6 @@ struct Install : Scenario {
   }
 };
 
-std::string blanks(int n) {
-  return std::string(static_cast<size_t>(n), ' ');
-}
-std::string pad(std::string text, size_t width = 80) {
-  text.resize(width, ' ');
-  return text;
-}
 std::string repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
@@ -355,6 +348,8 @@ TEST(KV0213Menus, WeekMenuInBothDateStyles) {
     Install s;
     s.common.OptionFlags = c.flags;
     EXPECT_EQ(s.run("KV0213", ""), 3) << c.flags;
+    expectScreen(s.finalScreen(), std::string("golden/kv0213_week_menu") +
+                                      (c.flags[4] == 'I' ? "_day_first" : ""));
     // "Management Projection and Control - Store:001" is 45 characters: CINT(16.5) = 16
     // blanks before, CINT(17.5) = 18 after, and column 80.
     EXPECT_EQ(s.row(1), blanks(16) + "Management Projection and Control - Store:001" + blanks(19));
