@@ -462,17 +462,23 @@ TEST(KV0204Notices, DaysOnTheVolumeHistory) {
   static const struct {
     const char* what;
     std::string projection;    // the weekly projection file; "-" = as installed
-    std::string keys;          // after the order setup
+    std::string averages;      // the averages file; "-" = as installed
     std::vector<int> notices;  // 1 = empty file, 2 = not in range, in the order shown
   } cases[] = {
-      {"no projection weeks", "", "", {1, 2}},
-      {"today is not in the weeks", std::string(180 * 7, '\0'), "", {2, 2}},
+      {"no projection weeks", "", "-", {1, 2}},
+      {"today is not in the weeks", std::string(180 * 7, '\0'), "-", {2, 2}},
       // To the 30th: records 26 to 34, of which 29 on are beyond the weeks.
-      {"span beyond the weeks", "-", "", {2}},
+      {"span beyond the weeks", "-", "-", {2}},
+      // Record 27 totals 0: Wednesday takes the history (10 hundreds) without a notice.
+      {"a day whose averages total 0",
+       "-",
+       repeat(day(2000, 300), 26) + day(0, 0) + day(2000, 300),
+       {}},
   };
   for (const auto& c : cases) {
     Install s;
     if (c.projection != "-") writeFile(s.data("KVDPROJ.001"), c.projection);
+    if (c.averages != "-") writeFile(s.data("KVDAVG.001"), c.averages);
     const std::string setup = std::string(c.what) == "span beyond the weeks"
                                   ? "PYA<Enter>30<Enter><Enter>*<Enter>"
                                   : kOrderSetup;
@@ -491,6 +497,13 @@ TEST(KV0204Notices, DaysOnTheVolumeHistory) {
       EXPECT_EQ(scr[8], framed(27, "   Exit this function    ")) << c.what;
     }
     EXPECT_EQ(s.firstWaitWith(2, "  There are no projection", at), 0) << c.what << ": no more";
+    if (c.notices.empty()) {
+      // 50 hundreds: 50 sold, 3.125 LB of item 1, 1.5625 of its cases.
+      const std::string f = s.file("KVDINVT.001");
+      const kv::InventoryItem chicken(
+          kv::Record(kv::inventoryItemLayout(), std::vector<uint8_t>(f.begin(), f.begin() + 380)));
+      EXPECT_FLOAT_EQ(chicken.projectedUsage(), 1.5625f) << c.what;
+    }
   }
   // "Exit this function" leaves for the main menu before anything is calculated.
   Install s;
@@ -832,6 +845,9 @@ TEST(KV0204Order, SkippedRecipeLinesAreNamedOnTheReport) {
   writeFile(s.data("KVDRECP.001"), ingredients(100, {{1, 250}, {-1, 1000}, {-9, 1000}}) +
                                        ingredients(100, {{3, 2000}, {700, 1}}));
   writeFile(s.data("KVDBRECP.001"), batchRecipe(3, 0, {{4, 1500}}));
+  // Files that end in part of a record: the part is left as it is and named.
+  writeFile(s.data("KVDITEM.001"), s.file("KVDITEM.001") + "xx");
+  writeFile(s.data("KVDINVT.001"), s.file("KVDINVT.001") + "yy");
   ASSERT_EQ(s.run("KV0204", "<Down><Enter>"), 0);
   const std::string p = s.printer();
   const std::string tail =
@@ -840,8 +856,13 @@ TEST(KV0204Order, SkippedRecipeLinesAreNamedOnTheReport) {
       "Skipped: Recipe 1 line 3: sub-recipe 9 is not on file\r\n"
       "Skipped: Recipe 2 line 2: inventory item 700 is not on file\r\n"
       "Skipped: Batch recipe 1: no batch yield, not used\r\n"
+      "Skipped: Sales item file ends in part of a record, not used\r\n"
+      "Skipped: Inventory item file ends in part of a record, not used\r\n"
       "*** End of report ***\r\n\x0C";
   EXPECT_NE(p.find(tail), std::string::npos) << p;
+  const std::string items = s.file("KVDINVT.001");
+  EXPECT_EQ(items.size(), 6 * 380 + 2u);
+  EXPECT_EQ(items.substr(items.size() - 2), "yy");
 }
 
 // The demo installation gives a real order: vendor PYA's items with quantities, a total, an
