@@ -121,7 +121,8 @@ std::string repeat(const std::string& s, int n) {
 // ---- The expected form -----------------------------------------------------------------------
 
 // The blank record grids beside the table, line by line as the shift sees them.
-const char* const kGrids = R"(                                 TEMPERATURE CHECKS                                                SHORTENING CONTROL
+const char* const kGrids =
+    R"(                                 TEMPERATURE CHECKS                                                SHORTENING CONTROL
 ┌──────┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┐  ┌──────────────┬─────┬─────┬─────┬─────┬─────┬─────┐
 │ Temp │10 │11 │12 │13 │14 │15 │16 │17 │18 │19 │20 │21 │22 │23 │24 │01 │02 │03 │  │FRYER CODES   │X1   │X2   │X3   │A    │H    │O    │
 ├──────┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┤  ├──────────────┼─────┼─────┼─────┼─────┼─────┼─────┤
@@ -315,6 +316,19 @@ TEST(KV0213Forms, UndefinedWeekAndMissingFilesPrintZeros) {
     EXPECT_EQ(s.next(), "KV0000") << c.what;
     EXPECT_FALSE(fs::exists(s.dir / "KVDELOG")) << c.what;
   }
+}
+
+TEST(KV0213Forms, PrinterThatFailsPromptsAndTheRetryPrintsTheFormsOnce) {
+  // A print queue command that refuses the first report: the not-ready prompt, Enter, and the
+  // whole report goes to the queue again, where it arrives once.
+  Install s;
+  const std::string queue =
+      "|if [ -e ready ]; then cat >> queued.prn; else touch ready; cat > /dev/null; exit 1; fi";
+  ASSERT_EQ(s.run("KV0213", kWeek3Menu + "<Down><Enter>" + "<Enter>", {{"KV_PRINTER", queue}}), 0);
+  EXPECT_NE(s.screens().find("* * * P R I N T E R   N O T   R E A D Y * * *"), std::string::npos);
+  EXPECT_EQ(readFile(s.dir / "queued.prn"), expectedForm({"Saturday, 12/26/26", 15, kWeek3}));
+  EXPECT_EQ(s.next(), "KV0000");
+  EXPECT_FALSE(fs::exists(s.dir / "KVDELOG"));
 }
 
 // ---- Menus -----------------------------------------------------------------------------------
