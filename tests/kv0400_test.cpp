@@ -104,21 +104,9 @@ struct Install : Scenario {
     common.MenuFunc = 1;
     return run("KV0400", keys);
   }
-  /// The screen at key wait n (from 1), 25 rows.
-  std::vector<std::string> waitScreen(int n) const {
-    const std::vector<std::string> all = lines(screens());
-    const std::string head = "=== wait " + std::to_string(n) + " ===";
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i] == head) return {all.begin() + i + 1, all.begin() + std::min(all.size(), i + 26)};
-    return {};
-  }
 };
 
 // ---- Expected screens ------------------------------------------------------------------------
-
-std::string blanks(int n) {
-  return std::string(static_cast<size_t>(n), ' ');
-}
 
 /// A screen page written in code page 437, compared row by row with what the program showed.
 struct Page {
@@ -235,6 +223,7 @@ TEST(KV0400Start, ItemScreenCellsAndColours) {
   Install s;
   EXPECT_EQ(s.runItems(""), 3);
   expectPage(s, itemPage(1, "   1"));
+  expectScreen(s.finalScreen(), "golden/kv0400_item_screen");
   expectAttrs(s, 1, 1, 79, kReverse);
   EXPECT_EQ(s.attr(1, 80), kNormal);
   expectAttrs(s, 3, 1, 22, kReverse);
@@ -259,6 +248,7 @@ TEST(KV0400Menu, ScreenAndSelections) {
   menu.at(14, 25, "[F1]RETURN TO MAIN MENU");
   menu.at(18, 31, "ENTER SELECTION  : ");
   expectPage(s, menu);
+  expectScreen(s.finalScreen(), "golden/kv0400_menu");
   EXPECT_EQ(s.attr(18, 50), kReverse);  // the one-character field
   EXPECT_EQ(s.attr(18, 49), kNormal);
 
@@ -575,6 +565,21 @@ TEST(KV0400Commands, SearchTakesAnItemFromTheList) {
   expectPage(v, itemPage(2, "   2"));
 }
 
+TEST(KV0400Commands, ItemAndVendorListsShareOneStore) {
+  // The item list is read once: an item added afterwards is not in it until a vendor list has
+  // taken its place in between.
+  Install s;
+  const std::string add =
+      "S<Esc>"
+      "Anew<Enter><F1>";
+  EXPECT_EQ(s.runItems(add + "S<PgDn>"), 3);
+  EXPECT_EQ(cp(s, 13).substr(25, 30), text("003   ITEM 3", 30));  // the end of the old list
+  EXPECT_EQ(s.items().size(), 4u * kItemLen);
+  Install t;
+  EXPECT_EQ(t.runItems(add + toField(7) + "?<Esc><F1>" + "S<PgDn>"), 3);
+  EXPECT_EQ(cp(t, 13).substr(25, 30), text("004   NEW", 30));
+}
+
 // ---- Categories ------------------------------------------------------------------------------
 
 std::string categoryFile(const std::vector<std::string>& names) {
@@ -606,6 +611,7 @@ TEST(KV0400Categories, MissingFileGives26BlankRecords) {
   p.at(18, 1, bottom + " " + bottom);
   p.at(22, 1, titleRow("Press [F1] to exit when update is completed"));
   expectPage(s, p);
+  expectScreen(s.finalScreen(), "golden/kv0400_categories");
   expectAttrs(s, 22, 1, 79, kReverse);
   expectAttrs(s, 1, 1, 79, kReverse);
   expectAttrs(s, 5, 6, 30, kReverse);  // the name of A
@@ -701,6 +707,7 @@ TEST(KV0400Reset, WarningAndMenu) {
   p.at(10, 39, "\xBA Exit to Main Menu \xBA");
   p.at(11, 39, "\xC8" + std::string(19, '\xCD') + "\xBC");
   expectPage(s, p);
+  expectScreen(s.finalScreen(), "golden/kv0400_reset");
   EXPECT_EQ(s.sounds(), "bell\n");  // the blank line 1 only beeps
   expectAttrs(s, 8, 40, 19, kReverse);
   expectAttrs(s, 1, 1, 79, kReverse);
