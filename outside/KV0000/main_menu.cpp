@@ -340,7 +340,8 @@ void MainMenu::viewPrintedReports() {
     showNotice({"Nothing has been printed yet", tail(spool.path, 70) + " is empty"});
     return;
   }
-  SpoolViewer viewer(spool.path, spoolLines(bytes));
+  SpoolView view = spoolView(bytes, spooledReports(spool.path, static_cast<long>(bytes.size())));
+  SpoolViewer viewer(spool.path, bytes, std::move(view));
   viewer.run();
 }
 
@@ -350,7 +351,7 @@ void MainMenu::quit() {
   normalColor();
   screen().cls();
   keepCommonBlock();
-  endProgram(0);
+  endSuite();
 }
 
 }  // namespace kv
