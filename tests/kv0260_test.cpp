@@ -591,12 +591,14 @@ TEST(KV0260, TheTransferFileIsReplacedWhole) {
   EXPECT_EQ(readFile(s.data("Transfer.001")), kExpectedTransfer);
 }
 
-TEST(KV0260, PostingMarksTheDaysWrittenReviewMarksNone) {
+// The extract marks no day in any mode: the posting marks the days once their batch is
+// written, so a transfer that is never posted leaves them to be proposed again.
+TEST(KV0260, TheExtractMarksNoDay) {
   static const struct {
     float menuFunc;
     std::vector<int> newlyMarked;
   } cases[] = {
-      {1, {62, 63}},  // 12/01 and 12/02; 12/04 was marked already, 12/03 and 12/05 have none
+      {1, {}},
       {0, {}},
       {2, {}},
   };
@@ -626,9 +628,41 @@ TEST(KV0260, PostedDaysMoveTheNextProposalOn) {
                   "<Enter><Enter><Enter>"
                   "120126"),
             0);
-  // 12/01 had an amount and is marked now; 12/02 .. 12/22 are not yet.
+  // The extract alone posts nothing: 12/01 is proposed again until the posting marks it.
+  ASSERT_EQ(s.run("KV0260", ""), 3);
+  EXPECT_EQ(s.row(10), beginRow("12/01/26"));
+  f.marked = range(1, 62);
+  install(s, f);
   ASSERT_EQ(s.run("KV0260", ""), 3);
   EXPECT_EQ(s.row(10), beginRow("12/02/26"));
+}
+
+// Every day up to today posted: proposing the stretch again would post it twice. The manager
+// is told; a posting ends with nothing written, a review goes on from the previous period.
+TEST(KV0260, EveryDayAlreadyPostedIsSaidAndThePostingWritesNothing) {
+  for (const float menuFunc : {1.0f, 0.0f}) {
+    Scenario s;
+    s.common.MenuFunc = menuFunc;
+    FinancialFixture f = amountsFixture();
+    f.marked = range(1, 83);
+    install(s, f);
+    const std::string before = readFile(s.data("KVDFIN.001"));
+    const int status = s.run("KV0260", "");
+    const std::string screens = s.screens();
+    EXPECT_NE(screens.find("Every day up to today has been transferred to the ledger."),
+              std::string::npos)
+        << menuFunc;
+    if (menuFunc == 1) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(s.next(), "kv0000");
+      EXPECT_NE(screens.find("Nothing is left to post."), std::string::npos);
+      EXPECT_FALSE(fs::exists(s.data("Transfer.001")));
+    } else {
+      EXPECT_EQ(status, 3);
+      EXPECT_EQ(s.row(10), beginRow("11/01/26"));
+    }
+    EXPECT_EQ(readFile(s.data("KVDFIN.001")), before);
+  }
 }
 
 TEST(KV0260, DayFirstDates) {
