@@ -149,6 +149,8 @@ PrinterSpool printerSpool() {
     return {PrinterSpool::kPdf, paths::resolve(dest.target)};
   const std::string path = paths::resolve(dest.target);
   struct stat st {};
+  // A device prints what it gets, whether it is plugged in now or not: there is no spool.
+  if (isDevicePath(path)) return {PrinterSpool::kNotAFile, path};
   if (::stat(path.c_str(), &st) != 0)
     return {errno == ENOENT || errno == ENOTDIR ? PrinterSpool::kMissing : PrinterSpool::kNotAFile,
             path};

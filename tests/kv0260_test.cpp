@@ -231,13 +231,15 @@ TEST(KV0260, ProposesTheFirstDayNotPostedAndTheCurrentDay) {
          return f;
        }(),
        "11/10/26", "12/22/26"},
-      {"every day from the previous period's start posted: record 1",
+      // The review is told that every day is posted and looks at the previous period again
+      // (never record 1, which would lead a posting to send two months a second time).
+      {"every day from the previous period's start posted: the previous period's start",
        [] {
          FinancialFixture f;
          f.marked = range(32, 83);
          return f;
        }(),
-       "10/01/26", "12/22/26"},
+       "11/01/26", "12/22/26"},
       // The current day in period 1 with period 0 in record 1: the previous period starts
       // there.
       {"period 1 with a period 0 in record 1",
@@ -549,8 +551,7 @@ TEST(KV0260, TheStoreNamesTheFilesAndTheSections) {
   const FinancialFixture f = amountsFixture();
   writeFile(s.data("KVDFIN.012"), f.bytes());
   writeFile(s.data("KVDDFINA.012"), definitions(kDefs));
-  std::string expected = f.bytes();
-  for (int r : {62, 63}) expected[(r - 1) * 430 + 420] = 'P';
+  const std::string expected = f.bytes();  // marked by the posting, not by the extract
   ASSERT_EQ(s.run("KV0260", kTypedRange), 0);
   EXPECT_EQ(s.next(), "kv0261");
   EXPECT_EQ(

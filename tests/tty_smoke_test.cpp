@@ -419,6 +419,8 @@ TEST_P(TtyTerm, MainMenuToAProgramAndBackLeavesTheTerminalAsItWas) {
   ASSERT_TRUE(pane.waitForText(0, "Main Menu")) << pane.errors();
   ASSERT_TRUE(pane.waitForText(0, " Projection update"));
   expectSameScreen(menuScreen, pane, "main menu");
+  // No field is being typed: the cursor is not left on the menu's title or bars.
+  EXPECT_EQ(pane.display("#{cursor_flag}"), "0");
 
   pane.keys("Down Enter");  // the second line: the projection update
   const std::string stop =
