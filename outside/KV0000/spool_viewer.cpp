@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "common/cp437.h"
 #include "common/menu.h"
 #include "common/numbers.h"
 #include "common/print_pdf.h"
@@ -15,8 +16,8 @@ namespace kv {
 
 namespace {
 
-constexpr char kLineChar = '\xC4';        // code 196, the single horizontal line
-constexpr char kDoubleLineChar = '\xCD';  // code 205, the double horizontal line
+constexpr char kLineChar = cp437::kLine;
+constexpr char kDoubleLineChar = cp437::kDoubleLine;
 constexpr int kFirstRow = 2;
 constexpr int kLastRow = 24;
 constexpr int kPageRows = kLastRow - kFirstRow + 1;
@@ -194,7 +195,8 @@ void SpoolViewer::paint() {
   if (shift_ > 0) where = "Col " + std::to_string(shift_ + 1) + "  " + where;
   // Short enough that the keys and the longest position ("Col 999  Lines 9999-9999 of 9999")
   // stand side by side, a blank between them.
-  std::string keys = " \x18\x19 PgUp PgDn Home End";
+  std::string keys =
+      std::string(" ") + cp437::kArrowUp + cp437::kArrowDown + " PgUp PgDn Home End";
   if (widest_ > kCols) keys += " \x1b\x1a";
   keys += "  L list  P pdf  Esc";
   if (!message_.empty()) {
