@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "formats/store.h"
+#include "common/temp_dir_test_util.h"
 #include "tests/scenario.h"
 
 namespace kvtest {
@@ -438,6 +439,23 @@ TEST(MainMenu, PrintedReportsOpenAtTheNewestListThemAndSaveOneAsPdf) {
   std::string head(5, ' ');
   in.read(head.data(), 5);
   EXPECT_EQ(head, "%PDF-");
+}
+
+// Back from a program that printed, the main menu says so on row 22 until the next choice: the
+// report went to the spool without a word on the screen.
+TEST(MainMenu, AProgramThatPrintedIsNamedWithItsLinesUntilTheNextChoice) {
+  using kv::testing::ScopedEnv;
+  Scenario s;
+  writeFile(s.dir / "printer.prn", "OLD\r\nLEDGER\r\nTOTALS\r\n\f");
+  ScopedEnv seen("KV_SPOOL_SEEN", "5 8");  // the spool's size when line 8 was started
+  ASSERT_EQ(s.run("KV0000", ""), 3);
+  EXPECT_EQ(s.row(22), centred("The general ledger transfer printed 2 lines: View printed reports"));
+  EXPECT_EQ(s.attr(22, 20), 0x1F);
+  ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter><Esc>"), 3);  // looked at, and back
+  EXPECT_EQ(s.row(22), std::string(80, ' '));
+  ScopedEnv nothing("KV_SPOOL_SEEN", "23 8");  // nothing printed since
+  ASSERT_EQ(s.run("KV0000", ""), 3);
+  EXPECT_EQ(s.row(22), std::string(80, ' '));
 }
 
 TEST(MainMenu, PrintedReportsThatCannotBeShownGetANotice) {
