@@ -294,7 +294,7 @@ TEST_F(DemoInstallationTest, PayablesAccountsAndVendorsAreKnownToTheLedger) {
 
     // The terms hold their whole day counts and percents: "2% 10 NET 30" is 2 %, due in 30
     // days, discount within 10.
-    LayoutFile terms = openApTermsFile(company);
+    LayoutFile terms = openApTermsFile(currentInstallation(), company);
     const auto c = readApTerms(terms, termsRecordOf('C'));
     terms.close();
     ASSERT_TRUE(c.has_value());
