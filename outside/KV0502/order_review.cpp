@@ -120,9 +120,9 @@ void OrderReview::loadItems() {
   for (long r = 1; r <= count; ++r) {
     InventoryItem item(file.read(r));
     // The vendor's place in the item's three vendor codes, as the order calculation finds it.
-    const size_t p = item.vendorCodeList().find(vendorCode_);
-    if (p == std::string::npos) continue;
-    const int slot = static_cast<int>(p / 4) + 1;
+    const int p = item.vendorPosition(vendorCode_);
+    if (p == 0) continue;
+    const int slot = vendorSlotOfPosition(p);
     items_.push_back(Line{r, std::move(item), slot});
   }
   file.close();
