@@ -233,4 +233,12 @@ void showBrowsePosition(const std::vector<std::string>& list, int top, int left,
   normalColor();
 }
 
+std::vector<std::string> padBrowseList(const std::vector<std::string>& lines, int rows) {
+  const int bar = std::max(rows / 2, 1);
+  std::vector<std::string> padded(static_cast<size_t>(bar - 1));
+  padded.insert(padded.end(), lines.begin(), lines.end());
+  padded.resize(padded.size() + static_cast<size_t>(std::max(rows - bar, 0)));
+  return padded;
+}
+
 }  // namespace kv
