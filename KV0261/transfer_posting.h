@@ -46,8 +46,10 @@ class KV0261 : public Program {
   void postBatch();
   void refuseBatchThatDoesNotFit() const;
   void flagBatchUnposted();
-  void writeBatchHeader(kv::GlBatchHeaderFile& header, double batchNo);
-  void writeBatchDetails(kv::GlBatchDetailFile& detail, double batchNo);
+  // The header's description, for the batch listing.
+  std::string writeBatchHeader(kv::GlBatchHeaderFile& header, double batchNo);
+  // The lines of the batch listing, one per detail entry written.
+  std::vector<std::string> writeBatchDetails(kv::GlBatchDetailFile& detail, double batchNo);
 
   bool posting_ = false;
   std::string modeText_;
