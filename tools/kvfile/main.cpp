@@ -1,6 +1,6 @@
 // kvfile: shows and loads any data file of the back office by its record layout.
 //   kvfile show FILE [--layout NAME] [--csv]
-//   kvfile load FILE [--layout NAME] [--append] < CSV
+//   kvfile load FILE [--layout NAME] [--append] [--allow-empty] < CSV
 //   kvfile layouts
 //   kvfile fields NAME
 //   kvfile reports SPOOL
@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kvfile show FILE [--layout NAME] [--csv]\n"
-    "       kvfile load FILE [--layout NAME] [--append] < CSV\n"
+    "       kvfile load FILE [--layout NAME] [--append] [--allow-empty] < CSV\n"
     "       kvfile layouts\n"
     "       kvfile fields NAME\n"
     "       kvfile reports SPOOL\n"
@@ -146,7 +146,7 @@ int run(const std::vector<std::string>& args) {
   // The options may stand before or after the file ("show --csv FILE" as "show FILE --csv").
   std::string file;
   std::string layoutName;
-  bool csv = false, append = false;
+  bool csv = false, append = false, allowEmpty = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--layout" && i + 1 < args.size()) {
@@ -157,6 +157,8 @@ int run(const std::vector<std::string>& args) {
       csv = true;
     } else if (a == "--append" && command == "load") {
       append = true;
+    } else if (a == "--allow-empty" && command == "load") {
+      allowEmpty = true;
     } else if (file.empty() && a.rfind("--", 0) != 0) {
       file = a;
     } else {
@@ -187,7 +189,8 @@ int run(const std::vector<std::string>& args) {
 
   const std::string input{std::istreambuf_iterator<char>(std::cin), {}};
   layout_io::LoadResult loaded =
-      layout_io::loadFile(*layout, file, input, append, layout_io::recordManagerSpec(*layout));
+      layout_io::loadFile(*layout, file, input, append, layout_io::recordManagerSpec(*layout),
+                          allowEmpty);
   if (!loaded.ok()) return fail(loaded.error + "; nothing written");
   std::cerr << "kvfile: " << loaded.written << (loaded.written == 1 ? " record" : " records")
             << (append ? " appended to " : " written to ") << file << "\n";
