@@ -17,16 +17,20 @@
 //   530  batch detail entries
 //   520  batch header entry
 //   510  both control files flagged unposted
+//   550  the transferred days marked as posted
 //   540  the batch listing, end of the printout
 //   900  end of job
 #include "KV0261/transfer_posting.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "KV0261/wait_screen.h"
 #include "common/clock.h"
 #include "common/common_block.h"
+#include "common/dates.h"
+#include "common/installation.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/printer.h"
@@ -35,6 +39,7 @@
 #include "common/screen.h"
 #include "common/stand_by.h"
 #include "common/typed_entry.h"
+#include "formats/financial.h"
 #include "formats/gl_files.h"
 #include "formats/store.h"
 
@@ -225,10 +230,12 @@ void KV0261::sectionHeader(const TransferSection& section, bool first) {
     sectionEnd();
   }
   setCurrentLine(420);
-  if (section.date == "Totals")
+  if (section.date == "Totals") {
     inTotals_ = true;
-  else
+  } else {
     lastDate_ = section.date;
+    transferredDates_.push_back(section.date);
+  }
   // The largest section so far is the estimate of how much room the next one needs.
   if (report_.breakUnlessFits(largestSection_, kPageLines)) setCurrentLine(420);
   report_.line("    KVT Transfer for " + section.date);
@@ -308,18 +315,47 @@ void KV0261::postBatch() {
   emptyBatchDetailFile(detail);
   // The package takes the work files for a batch once both control files say so. The details
   // go in first, then the header, the flags last: a fault, F1 in the not-ready prompt or a kill
-  // on the way leaves the files unflagged, never a flagged header without its lines. The batch
-  // listing is printed after the flags, so that a printer fault there finds the batch whole.
+  // on the way leaves the files unflagged, never a flagged header without its lines. The days
+  // are marked posted once the batch is flagged; the batch listing is printed after that, so
+  // that a printer fault there finds the batch whole.
   const double batchNo = lastBatch_ + 1;
   const std::vector<std::string> listing = writeBatchDetails(detail, batchNo);
   const std::string description = writeBatchHeader(header, batchNo);
   flagBatchUnposted();
+  markTransferredDays();
   setCurrentLine(540);
   report_.line();
   report_.line(description);
   for (const std::string& line : listing) report_.line(line);
   report_.formFeed();
   report_.end();
+}
+
+void KV0261::markTransferredDays() {
+  // Only now that the batch is in the ledger's work files do the days of the transfer count as
+  // posted: the mark keeps the next transfer from proposing them again. A transfer that is not
+  // posted (refused, out of balance, stopped) leaves every mark as it was.
+  setCurrentLine(550);
+  FinancialFile days = openFinancialFile(currentInstallation());
+  const float baseDay = days.read(1).dayNumber();
+  if (baseDay == 0) {
+    days.close();
+    return;
+  }
+  for (const std::string& date : transferredDates_) {
+    // "MM/DD/YY", as the extract wrote the day's section.
+    if (date.size() != 8 || date[2] != '/' || date[5] != '/') continue;
+    const int month = std::atoi(date.substr(0, 2).c_str());
+    const int day = std::atoi(date.substr(3, 2).c_str());
+    const int year = dates::fullYear(std::atoi(date.substr(6, 2).c_str()));
+    if (month < 1 || month > 12 || day < 1 || day > 31) continue;
+    const long n = financialRecordNo(dates::dayNumber(year, month, day), baseDay);
+    if (n < 1 || n > static_cast<long>(days.count())) continue;
+    FinancialDay record = days.read(n);
+    record.setTransferMark('P');
+    days.write(n, record);
+  }
+  days.close();
 }
 
 void KV0261::refuseBatchThatDoesNotFit() const {

@@ -42,7 +42,7 @@ class KV0261 : public Program {
   void sectionEnd();
 
   // The journal batch: refused before anything is written when it does not fit the work
-  // files; then the work files emptied, both control files flagged, header and details.
+  // files; then the work files emptied, details, header, both control files flagged last.
   void postBatch();
   void refuseBatchThatDoesNotFit() const;
   void flagBatchUnposted();
@@ -50,6 +50,7 @@ class KV0261 : public Program {
   std::string writeBatchHeader(kv::GlBatchHeaderFile& header, double batchNo);
   // The lines of the batch listing, one per detail entry written.
   std::vector<std::string> writeBatchDetails(kv::GlBatchDetailFile& detail, double batchNo);
+  void markTransferredDays();
 
   bool posting_ = false;
   std::string modeText_;
@@ -65,6 +66,7 @@ class KV0261 : public Program {
   int largestSection_ = 0;
   std::string firstDate_;
   std::string lastDate_;
+  std::vector<std::string> transferredDates_;  // the days' sections, in file order
   bool inTotals_ = false;
   bool outOfBalance_ = false;
   double debitTotal_ = 0;

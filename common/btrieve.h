@@ -204,7 +204,15 @@ class RecordManager {
  private:
   File* fileOf(const std::string& positionBlock);
   int open(std::string& positionBlock, const std::string& name, int mode);
+  int create(const std::string& data, int dataLength, const std::string& key, int keyNumber);
   int transaction(int opCode);
+  // The operations on the open file of a position block, one per kind of call.
+  int close(std::string& positionBlock);
+  int write(File& file, int opCode, const std::string& data, int dataLength, std::string& key,
+            int keyNumber);
+  int get(File& file, int opCode, std::string& data, int& dataLength, std::string& key,
+          int keyNumber);
+  int stat(File& file, std::string& data, int& dataLength);
 
   std::map<uint32_t, std::unique_ptr<File>> files_;
   uint32_t nextHandle_ = 1;

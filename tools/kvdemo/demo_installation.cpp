@@ -801,9 +801,18 @@ class Installer {
 
   // -- The accounting package --
 
+  /// The store's payables company in the package: vendors, ledger accounts, the invoices
+  /// transferred before, the control record, the terms, and the store's transfer accounts.
   void writeStorePayables(const DemoStore& s) {
-    const std::string company = s.payablesCompany;
+    writePackageVendorsAndAccounts(s);
+    const long nextTransaction = writeTransferredInvoices(s);
+    writePayablesControl(s, nextTransaction);
+    writeTerms(s);
+    writeTransferAccounts(s);
+  }
 
+  void writePackageVendorsAndAccounts(const DemoStore& s) {
+    const std::string company = s.payablesCompany;
     std::vector<Record> vendors;
     for (const DemoVendor& v : kVendors) {
       Record r(apVendorLayout());
@@ -826,8 +835,12 @@ class Installer {
       accounts.push_back(r);
     }
     writeRecordManagerFile(inst_, glAccountLayout(), company, accounts);
+  }
 
-    // The invoices transferred before: their transactions and distribution lines.
+  /// The invoices transferred before: their transactions and distribution lines. Returns the
+  /// next free transaction number.
+  long writeTransferredInvoices(const DemoStore& s) {
+    const std::string company = s.payablesCompany;
     std::vector<Record> transactions, lines;
     long number = s.firstTransaction;
     LayoutFile invoices(invoiceLayout());
@@ -864,18 +877,24 @@ class Installer {
     invoices.close();
     writeRecordManagerFile(inst_, apTransactionLayout(), company, transactions);
     writeRecordManagerFile(inst_, apDistributionLayout(), company, lines);
+    return number;
+  }
 
+  void writePayablesControl(const DemoStore& s, long nextTransaction) {
     ApControl control{Record(apControlLayout())};
     control.rec.setText(ap_control::kText1, kCompanyName);
     control.rec.setText(ap_control::kText2, kCompanyStreet);
     control.rec.setText(ap_control::kText3, kCompanyCity);
     control.rec.setText(ap_control::kText4, std::string("STORE ") + s.storeNo + " " + s.name);
     control.rec.setText(ap_control::kLedgerDistribution, "Y");
-    control.setNextTransactionNo(number);
+    control.setNextTransactionNo(nextTransaction);
     control.rec.setText(ap_control::kDepartmentFilter, "N");
-    writeApControl(inst_, company, control);
+    writeApControl(inst_, s.payablesCompany, control);
+  }
 
-    LayoutFile terms = openApTermsFile(inst_, company);
+  /// The package's terms and the store's copy of them.
+  void writeTerms(const DemoStore& s) {
+    LayoutFile terms = openApTermsFile(inst_, s.payablesCompany);
     LayoutFile copy = openTermsCopy(inst_);
     for (const DemoTerms& t : kTerms) {
       Record r(apTermsLayout());
@@ -891,7 +910,9 @@ class Installer {
     }
     terms.close();
     copy.close();
+  }
 
+  void writeTransferAccounts(const DemoStore& s) {
     std::vector<std::string> list(kTransferAccounts, kNoTransferAccount);
     for (const auto& [bucket, main] : kBucketAccounts)
       list[static_cast<size_t>(bucket - 1)] = accountNo(s, main);
