@@ -436,9 +436,11 @@ class Installer {
     writeRecords(inst_, fixedHoursLayout(), hours);
 
     // Labor standards: station 2 is the drive-through, staffed from 12 drive-through
-    // transactions an hour.
+    // transactions an hour. The seconds every transaction adds (greeting and paying at the
+    // counter, the cook's batch work, wrapping at prep) put a counter person at about 45
+    // transactions an hour, a cook at 60, prep at 90, as the hand-kept tables do.
     const float standards[7][3] = {
-        {s.efficiency, 0, 0}, {0, 20, 1}, {1, 12, 1}, {0, 6, 1}, {0, 3, 0}, {0, 0, 0}, {0, 0, 0}};
+        {s.efficiency, 0, 0}, {0, 70, 1}, {1, 12, 1}, {0, 45, 1}, {0, 32, 0}, {0, 0, 0}, {0, 0, 0}};
     std::vector<Record> labstd;
     for (const auto& row : standards) {
       Record r = zeroRecord(laborStandardsLayout());
