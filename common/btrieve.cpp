@@ -456,12 +456,20 @@ int File::open(const std::string& path, bool readOnly, std::unique_ptr<File>* ou
   sqlite3_busy_timeout(st->db, 5000);
 
   // The file describes itself: format tag and key description from the meta table.
+  // A file another program holds locked past the wait is a healthy file in use, not a file of
+  // another kind: the user must not be invited to replace it.
+  auto inUse = [](int code) {
+    return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED;
+  };
   sqlite3_stmt* meta = nullptr;
   rc = sqlite3_prepare_v2(st->db, "SELECT value FROM meta WHERE name = ?1", -1, &meta, nullptr);
-  if (rc != SQLITE_OK) return status::kNotARecordFile;
+  if (rc != SQLITE_OK) return inUse(rc) ? status::kFileInUse : status::kNotARecordFile;
+  bool busy = false;
   auto read = [&](const char* name, std::string* value) {
     sqlite3_bind_text(meta, 1, name, -1, SQLITE_STATIC);
-    bool found = sqlite3_step(meta) == SQLITE_ROW;
+    const int step = sqlite3_step(meta);
+    if (inUse(step)) busy = true;
+    bool found = step == SQLITE_ROW;
     if (found) {
       const void* v = sqlite3_column_blob(meta, 0);
       value->assign(static_cast<const char*>(v),
@@ -474,6 +482,7 @@ int File::open(const std::string& path, bool readOnly, std::unique_ptr<File>* ou
   bool ok = read("format", &format) && format == kFormat && read("fileSpec", &specBytes) &&
             decodeFileSpec(specBytes, &st->fileSpec) && checkFileSpec(st->fileSpec) == status::kOk;
   sqlite3_finalize(meta);
+  if (busy) return status::kFileInUse;
   if (!ok) return status::kNotARecordFile;
 
   const size_t keys = st->fileSpec.keys.size();

@@ -982,6 +982,7 @@ class Installer {
         {23, "Position block length"},
         {30, "Not a record manager file"},
         {46, "Access to file denied"},
+        {85, "File in use"},
     };
     std::string out;
     for (const auto& [status, text] : texts)

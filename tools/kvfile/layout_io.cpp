@@ -13,6 +13,7 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/run_error.h"
+#include "common/terminal/glyphs.h"
 #include "common/text_file.h"
 #include "formats/payables.h"
 
@@ -328,8 +329,21 @@ bool setFieldValue(Record& rec, int i, std::string_view value, std::string* why)
   uint8_t* p = rec.bytes().data() + f.offset;
   const size_t w = static_cast<size_t>(f.width);
   if (isText(f.enc)) {
+    // A raw NUL in a text is a damaged CSV, not a character (an intended zero byte is \x00);
+    // other characters come as UTF-8 and are stored as their code page 437 bytes.
+    if (value.find('\0') != std::string_view::npos) {
+      *why = "a NUL byte in the text (write \\x00 for a zero byte)";
+      return false;
+    }
+    std::string cp437, bad;
+    if (!utf8ToCp437Exactly(value, &cp437, &bad)) {
+      *why = bad.size() == 1 && static_cast<unsigned char>(bad[0]) >= 0x80
+                 ? "not UTF-8 text (byte " + escapeCommonValue(bad) + ")"
+                 : "character " + bad + " is not in code page 437";
+      return false;
+    }
     std::string text;
-    if (!unescapeCommonValue(std::string(value), text)) {
+    if (!unescapeCommonValue(cp437, text)) {
       *why = "bad \\x escape";
       return false;
     }
@@ -655,6 +669,8 @@ std::unique_ptr<bt::File> openManaged(const Layout& layout, const std::string& p
     throw RunError(err::kFileNotFound, 0, path + ": file not found");
   if (status == bt::status::kNotARecordFile)
     throw RunError(err::kDeviceIoError, 0, path + ": not a record-manager file");
+  if (status == bt::status::kFileInUse)
+    throw RunError(err::kDeviceIoError, 0, path + ": file in use by another program, try again");
   if (status != bt::status::kOk)
     throw RunError(err::kDeviceIoError, 0, path + ": " + statusText(status));
   if (file->fileSpec().recordLength != layout.recordLength)
@@ -680,6 +696,14 @@ bool insertAll(bt::File& file, const CsvRecords& csv, LoadResult* result) {
       return false;
     }
   }
+  return true;
+}
+
+// A CSV of only its header would empty the file: a cut-off export, most likely. Taken only when
+// asked for.
+bool refuseEmpty(const CsvRecords& csv, bool allowEmpty, LoadResult* result) {
+  if (allowEmpty || !csv.records.empty()) return false;
+  result->error = "the CSV holds no records (give --allow-empty to load none)";
   return true;
 }
 
@@ -743,7 +767,8 @@ void replaceManaged(const bt::FileSpec& fileSpec, const std::string& real, const
 }
 
 LoadResult loadManaged(const Layout& layout, const std::string& path, std::string_view csvText,
-                       bool append, const std::optional<bt::FileSpec>& newFileSpec) {
+                       bool append, const std::optional<bt::FileSpec>& newFileSpec,
+                       bool allowEmpty) {
   LoadResult result;
   const std::string real = paths::resolve(path);
   const bool exists = fileExists(real);
@@ -772,6 +797,7 @@ LoadResult loadManaged(const Layout& layout, const std::string& path, std::strin
     result.errorLine = csv.errorLine;
     return result;
   }
+  if (refuseEmpty(csv, allowEmpty, &result)) return result;
   if (append && old) {
     appendManaged(*old, real, csv, &result);
   } else {
@@ -811,9 +837,10 @@ FileRecords readFile(const Layout& layout, const std::string& path) {
 }
 
 LoadResult loadFile(const Layout& layout, const std::string& path, std::string_view csvText,
-                    bool append, const std::optional<bt::FileSpec>& newFileSpec) {
+                    bool append, const std::optional<bt::FileSpec>& newFileSpec,
+                    bool allowEmpty) {
   if (layout.rule == NameRule::RecordManager)
-    return loadManaged(layout, path, csvText, append, newFileSpec);
+    return loadManaged(layout, path, csvText, append, newFileSpec, allowEmpty);
 
   LoadResult result;
   std::string bytes;
@@ -832,6 +859,7 @@ LoadResult loadFile(const Layout& layout, const std::string& path, std::string_v
     result.errorLine = csv.errorLine;
     return result;
   }
+  if (refuseEmpty(csv, allowEmpty, &result)) return result;
   for (const Record& rec : csv.records) bytes.append(rec.bytes().begin(), rec.bytes().end());
   writeWholeFile(path, bytes);
   result.written = static_cast<long>(csv.records.size());

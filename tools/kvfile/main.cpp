@@ -1,6 +1,6 @@
 // kvfile: shows and loads any data file of the back office by its record layout.
 //   kvfile show FILE [--layout NAME] [--csv]
-//   kvfile load FILE [--layout NAME] [--append] < CSV
+//   kvfile load FILE [--layout NAME] [--append] [--allow-empty] < CSV
 //   kvfile layouts
 //   kvfile fields NAME
 //   kvfile reports SPOOL
@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kvfile show FILE [--layout NAME] [--csv]\n"
-    "       kvfile load FILE [--layout NAME] [--append] < CSV\n"
+    "       kvfile load FILE [--layout NAME] [--append] [--allow-empty] < CSV\n"
     "       kvfile layouts\n"
     "       kvfile fields NAME\n"
     "       kvfile reports SPOOL\n"
@@ -138,7 +138,7 @@ int listFields(const std::string& name) {
 struct FileCommand {
   std::string file;
   std::string layoutName;
-  bool csv = false, append = false;
+  bool csv = false, append = false, allowEmpty = false;
 };
 
 /// Reads the options of `args` (args[0] the command); false with the message shown when one is
@@ -155,6 +155,8 @@ bool parseFileCommand(const std::vector<std::string>& args, FileCommand* cmd) {
       cmd->csv = true;
     } else if (a == "--append" && command == "load") {
       cmd->append = true;
+    } else if (a == "--allow-empty" && command == "load") {
+      cmd->allowEmpty = true;
     } else if (cmd->file.empty() && a.rfind("--", 0) != 0) {
       cmd->file = a;
     } else {
@@ -185,7 +187,8 @@ int loadFile(const kv::Layout& layout, const FileCommand& cmd) {
   using namespace kv;
   const std::string input{std::istreambuf_iterator<char>(std::cin), {}};
   layout_io::LoadResult loaded = layout_io::loadFile(layout, cmd.file, input, cmd.append,
-                                                     layout_io::recordManagerSpec(layout));
+                                                     layout_io::recordManagerSpec(layout),
+                                                     cmd.allowEmpty);
   if (!loaded.ok()) return fail(loaded.error + "; nothing written");
   std::cerr << "kvfile: " << loaded.written << (loaded.written == 1 ? " record" : " records")
             << (cmd.append ? " appended to " : " written to ") << cmd.file << "\n";
