@@ -23,8 +23,8 @@
 #include "KV0260/record_search.h"
 #include "KV0260/wait_screen.h"
 #include "common/common_block.h"
+#include "common/date_entry.h"
 #include "common/dates.h"
-#include "common/field_entry.h"
 #include "common/numbers.h"
 #include "common/record_file.h"
 #include "common/run_error.h"
@@ -41,22 +41,6 @@ const std::string kInvalidEntry = "Invalid entry...";
 
 // Two-digit years of an entered date are taken from 1986 on (through the two-digit-year window).
 constexpr int kEarliestEntryYear = 1986;
-
-bool dayFirstDates() {
-  return dates::dayFirstDates(common.OptionFlags);
-}
-
-using dates::DatePart;
-
-// The index of a date part in the month, day, year order of a stored date.
-int at(DatePart part) {
-  return static_cast<int>(part);
-}
-
-// Whether a typed month, day or two-digit year is one the date entry takes.
-bool partAllowed(DatePart part, double value) {
-  return dates::entryPartAllowed(part, value, kEarliestEntryYear);
-}
 
 }  // namespace
 
@@ -162,67 +146,27 @@ void KV0260::enterDates() {
 }
 
 // Edits one date in three two-character fields after the prompt: month, day, year, or day,
-// month, year when the store shows dates day first. Returns the date as MM/DD/YY.
+// month, year when the store shows dates day first. An empty part keeps the date proposed.
+// Returns the date as MM/DD/YY.
 std::string KV0260::editDate(const std::string& prompt, int row, int col, std::string dateText) {
-  const bool dayFirst = dayFirstDates();
-  std::string parts[3] = {dateText.substr(0, 2), dateText.substr(3, 2), dateText.substr(6, 2)};
-  const DatePart order[3] = {dayFirst ? DatePart::Day : DatePart::Month,
-                             dayFirst ? DatePart::Month : DatePart::Day, DatePart::Year};
-  const char sep = dayFirst ? '-' : '/';
-  auto shown = [&] {
-    return parts[at(order[0])] + sep + parts[at(order[1])] + sep + parts[at(order[2])];
-  };
-  const int fieldCol = col + static_cast<int>(prompt.size()) + 1;  // first field; then +3, +6
-
-  screen().printAt(row, col, prompt + " " + shown());
-  for (;;) {
-    for (int i = 0; i < 3;) {
-      const DatePart part = order[i];
-      const int c = fieldCol + 3 * i;
-      entry.EntryPrompt.clear();
-      entry.EntryMax = 2;
-      entry.EntryPos = 80 * row + c - 1;
-      fieldEntry();
-      if (entryIsExit()) leaveToMainMenu();
-      if (entry.EntryBack == 1) {
-        // Stepping back keeps the field's value; the first field of the month-first form is
-        // the way out of the program, the day-first form's first field is simply taken again.
-        screen().printAt(row, c, parts[at(part)]);
-        if (i > 0) {
-          --i;
-        } else if (!dayFirst) {
-          leaveToMainMenu();
-        }
-        continue;
-      }
-      if (!entry.Entry.empty()) {
-        const double value = val(entry.Entry);
-        if (!partAllowed(part, value)) {
-          entryErrorBox(kInvalidEntry);
-          continue;
-        }
-        parts[at(part)] = dates::zeroPadded(static_cast<int>(value), 2);
-      }
-      screen().printAt(row, c, parts[at(part)]);
-      ++i;
-    }
-    const std::string result = parts[at(DatePart::Month)] + "/" + parts[at(DatePart::Day)] + "/" +
-                               parts[at(DatePart::Year)];
-    if (dateAllowed(result)) return result;
-    // A date before the first day of the file (or one kept from a proposal that is no day at
-    // all) would make the extract read records that do not exist: the date is entered again.
-    entry.Entry = shown();
-    entryErrorBox(kInvalidEntry);
-  }
-}
-
-bool KV0260::dateAllowed(const std::string& text) const {
-  const double month = val(text.substr(0, 2)), day = val(text.substr(3, 2)),
-               year = val(text.substr(6, 2));
-  if (!partAllowed(DatePart::Month, month) || !partAllowed(DatePart::Day, day) ||
-      !partAllowed(DatePart::Year, year))
-    return false;
-  return BaseDay == 0 || dayOfText(text) >= BaseDay;
+  const bool dayFirst = dates::dayFirstDates(common.OptionFlags);
+  const EnteredDate date = enterDate({
+      .row = row,
+      .col = col,
+      .prompt = prompt + " ",
+      .dayFirst = dayFirst,
+      .earliestYear = kEarliestEntryYear,
+      .preset = dateText,
+      // Stepping back from the first part of the month-first form is the way out of the
+      // program; the day-first form's first part is simply asked again.
+      .firstBack = dayFirst ? FirstPartBack::kStay : FirstPartBack::kLeave,
+      .error = kInvalidEntry,
+      // A date before the first day of the file would make the extract read records that do
+      // not exist: the date is entered again.
+      .accept = [this](const EnteredDate& d) { return BaseDay == 0 || d.dayNumber() >= BaseDay; },
+  });
+  if (!date.taken()) leaveToMainMenu();
+  return date.text;
 }
 
 void KV0260::leaveToMainMenu() {

@@ -29,7 +29,6 @@ class KV0260 : public kv::Program {
   void findDefaultDates();
   void enterDates();
   std::string editDate(const std::string& prompt, int row, int col, std::string dateText);
-  bool dateAllowed(const std::string& dateText) const;
   [[noreturn]] void leaveToMainMenu();
   // Extraction.
   void extractTransfer();

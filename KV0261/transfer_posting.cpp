@@ -27,13 +27,14 @@
 #include "KV0261/wait_screen.h"
 #include "common/clock.h"
 #include "common/common_block.h"
-#include "common/field_entry.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/printer.h"
 #include "common/record_file.h"
 #include "common/run_error.h"
 #include "common/screen.h"
+#include "common/stand_by.h"
+#include "common/typed_entry.h"
 #include "formats/gl_files.h"
 #include "formats/store.h"
 
@@ -65,13 +66,6 @@ const char* const kBatchLineFormat = "#####  ####.##   ###,###.##   !";
 const char* const kNotInBalance =
     "************ Warning Not In Balence.  No Posting Allowed *************";
 
-int colorFg() {
-  return static_cast<int>(common.ColorFg);
-}
-int colorBg() {
-  return static_cast<int>(common.ColorBg);
-}
-
 // Characters from..from+n-1 (1-based) of a text, as much of them as it has.
 std::string mid(const std::string& text, size_t from, size_t n) {
   return from - 1 < text.size() ? text.substr(from - 1, n) : "";
@@ -99,7 +93,7 @@ void KV0261::run() {
     postBatch();
     endOfJob();
   }
-  printer().endReport();
+  report_.end();
   if (outOfBalance_) {
     setCurrentLine(450);
     screen().printAt(10, 10, "An Out Of Balence error has occured");
@@ -153,12 +147,14 @@ bool KV0261::checkUnposted() {
     for (;;) {
       normalColor();
       screen().cls();
-      askField(81, "UNPOSTED TRANSACTIONS ON DISK - CONTINUE? Y=YES, N=NO ", 1);
-      if (entry.Entry == "N") {
+      // Any other answer, F1 too, only asks again on a cleared screen.
+      const Answer a =
+          enter({.row = 1, .col = 2, .prompt = "UNPOSTED TRANSACTIONS ON DISK - CONTINUE? Y=YES, N=NO "});
+      if (a.text == "N") {
         closeAllFiles();
         return false;
       }
-      if (entry.Entry == "Y") break;
+      if (a.text == "Y") break;
     }
     record.setUnposted('0');
     control.write(recordNo, record);
@@ -174,25 +170,13 @@ bool KV0261::checkUnposted() {
   return true;
 }
 
-void KV0261::scrollUpOneRow() {
-  // A line feed on the last row of the text area (rows 1-24) moves those rows up by one;
-  // the row that comes in is blank in the current colours.
-  screen().scrollTextUp();
-  screen().locate(24, 1);
-}
-
 void KV0261::endOfJob() {
   setCurrentLine(900);
   closeAllFiles();
   normalColor();
   screen().cls();
   screen().printAt(1, 1, "END OF JOB - G/L XFER");
-  screen().color(colorFg() + 8, colorBg());
-  screen().printAt(24, 1, "\xB3        \xB3");
-  scrollUpOneRow();
-  screen().color(colorFg() + 24, colorBg());
-  screen().printAt(23, 2, "\x11-Wait-\x10");
-  normalColor();
+  exitWaitMarkScrolled();
   screen().show();
   closeAllFiles();
   common.StoreName = savedStoreName_;
@@ -214,6 +198,7 @@ bool KV0261::printReport() {
   }
   if (sections->empty())
     throw RunError(err::kInputPastEnd, 400, "the transfer file holds no section");
+  report_.setHeading([this](Report&) { pageHeading(); });
   bool first = true;
   for (const TransferSection& section : *sections) {
     sectionHeader(section, first);
@@ -226,17 +211,15 @@ bool KV0261::printReport() {
 
 void KV0261::pageHeading() {
   setCurrentLine(410);
-  ++page_;
-  lineCount_ = 5;
-  printer().printLine(
-      printUsing(kHeadingFormat, {clock::systemDateText(), modeText_, common.StoreNo, page_}));
-  printer().printLine();
-  printer().printLine();
+  report_.setLineCount(5);
+  report_.line(printUsing(kHeadingFormat,
+                          {clock::systemDateText(), modeText_, common.StoreNo, report_.page()}));
+  report_.blankLines(2);
 }
 
 void KV0261::sectionHeader(const TransferSection& section, bool first) {
   if (first) {
-    pageHeading();
+    report_.startPage();
     firstDate_ = section.date;
   } else {
     sectionEnd();
@@ -247,17 +230,13 @@ void KV0261::sectionHeader(const TransferSection& section, bool first) {
   else
     lastDate_ = section.date;
   // The largest section so far is the estimate of how much room the next one needs.
-  if (largestSection_ + lineCount_ > kPageLines) {
-    printer().print("\x0C");
-    pageHeading();
-    setCurrentLine(420);
-  }
-  printer().printLine("    KVT Transfer for " + section.date);
-  printer().printLine(kColumnHeader);
+  if (report_.breakUnlessFits(largestSection_, kPageLines)) setCurrentLine(420);
+  report_.line("    KVT Transfer for " + section.date);
+  report_.line(kColumnHeader);
   debitTotal_ = 0;
   creditTotal_ = 0;
   sectionLines_ = 0;
-  printer().printLine();
+  report_.line();
 }
 
 void KV0261::accountLine(const TransferLine& line) {
@@ -290,7 +269,7 @@ void KV0261::accountLine(const TransferLine& line) {
     }
   }
   if (amount != 0) {
-    printer().printLine(printUsing(kAccountFormat, {account, line.description, debit, credit}));
+    report_.line(printUsing(kAccountFormat, {account, line.description, debit, credit}));
     ++sectionLines_;
     largestSection_ = std::max(largestSection_, sectionLines_);
   }
@@ -300,18 +279,18 @@ void KV0261::accountLine(const TransferLine& line) {
 
 void KV0261::sectionEnd() {
   setCurrentLine(440);
-  printer().printLine(std::string(70, '-'));
-  printer().printLine(printUsing(kTotalsFormat, {debitTotal_, creditTotal_}));
-  printer().printLine(kTotalsRule);
-  printer().printLine();
-  lineCount_ += sectionLines_ + 6;
+  report_.line(std::string(70, '-'));
+  report_.line(printUsing(kTotalsFormat, {debitTotal_, creditTotal_}));
+  report_.line(kTotalsRule);
+  report_.line();
+  report_.count(sectionLines_ + 6);
   // Every section decides the flag anew; the totals section, which comes last, decides
   // whether the batch may be posted.
   if (std::fabs(debitTotal_ + creditTotal_) > kBalanceTolerance) {
     outOfBalance_ = true;
-    printer().printLine(kNotInBalance);
-    printer().printLine();
-    lineCount_ += 2;
+    report_.line(kNotInBalance);
+    report_.line();
+    report_.count(2);
   } else {
     outOfBalance_ = false;
   }
@@ -322,6 +301,20 @@ void KV0261::sectionEnd() {
 void KV0261::postBatch() {
   setCurrentLine(500);
   paintPostingWaitScreen(kPostingTransferringTotals);
+  refuseBatchThatDoesNotFit();
+  GlBatchHeaderFile header = openGlBatchHeaderFile(company_);
+  emptyBatchHeaderFile(header);
+  GlBatchDetailFile detail = openGlBatchDetailFile(company_);
+  emptyBatchDetailFile(detail);
+  flagBatchUnposted();
+  const double batchNo = lastBatch_ + 1;
+  writeBatchHeader(header, batchNo);
+  writeBatchDetails(detail, batchNo);
+  report_.formFeed();
+  report_.end();
+}
+
+void KV0261::refuseBatchThatDoesNotFit() const {
   // The work files hold ten detail records; refuse, before anything is written, a batch
   // that would not fit in them rather than leave lines where the package does not look.
   const auto journalLines = std::count_if(
@@ -333,12 +326,9 @@ void KV0261::postBatch() {
   // period after 999 is refused here, before the work files are emptied and flagged.
   if (glNumberText(lastBatch_ + 1).size() > 4 || glNumberText(batchPeriod_).size() > 3)
     throw RunError(err::kOverflow, 500, "the batch number or period does not fit the work file");
+}
 
-  GlBatchHeaderFile header = openGlBatchHeaderFile(company_);
-  emptyBatchHeaderFile(header);
-  GlBatchDetailFile detail = openGlBatchDetailFile(company_);
-  emptyBatchDetailFile(detail);
-
+void KV0261::flagBatchUnposted() {
   // Both control files say a batch is waiting, and which ledger user sent it.
   setCurrentLine(510);
   GlUserControlFile user = openGlUserControlFile(glUserNo_);
@@ -354,9 +344,10 @@ void KV0261::postBatch() {
   companyRecord.setLastUser(glUserNo_);
   control.write(companyRecordNo, companyRecord);
   control.close();
+}
 
+void KV0261::writeBatchHeader(GlBatchHeaderFile& header, double batchNo) {
   setCurrentLine(520);
-  const double batchNo = lastBatch_ + 1;
   const std::string description = mid(common.StoreNo, 2, 2) + " " + firstDate_ + "-" + lastDate_;
   const std::string today = clock::systemDateText();  // MM-DD-YYYY
   const std::string mmddyy = today.substr(0, 2) + today.substr(3, 2) + today.substr(8, 2);
@@ -364,9 +355,11 @@ void KV0261::postBatch() {
   headerRecord.setHeader(1, {batchNo, description, mmddyy, mmddyy.substr(0, 4), batchPeriod_});
   header.write(1, headerRecord);
   header.close();
-  printer().printLine();
-  printer().printLine(description);
+  report_.line();
+  report_.line(description);
+}
 
+void KV0261::writeBatchDetails(GlBatchDetailFile& detail, double batchNo) {
   setCurrentLine(530);
   long recordNo = 1;
   int index = 0;
@@ -375,8 +368,8 @@ void KV0261::postBatch() {
     if (std::fabs(line.cents) < 1) continue;  // nothing to post below one cent
     const char side = line.side.empty() ? ' ' : line.side[0];
     detailRecord.setDetail(index + 1, {batchNo, line.account, side, glWholeCents(line.cents)});
-    printer().printLine(printUsing(kBatchLineFormat,
-                                   {batchNo, line.account / 100.0f, line.cents / 100, line.side}));
+    report_.line(printUsing(kBatchLineFormat,
+                            {batchNo, line.account / 100.0f, line.cents / 100, line.side}));
     ++index;
     if (index > gl_files::kDetailEntries - 1) {
       // The record is full: write it and start the next one empty. A full last work
@@ -394,6 +387,4 @@ void KV0261::postBatch() {
   setCurrentLine(540);
   detail.write(recordNo, detailRecord);
   detail.close();
-  printer().print("\x0C");
-  printer().endReport();
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/program.h"
+#include "common/report.h"
+#include "formats/gl_files.h"
 #include "formats/gl_transfer.h"
 
 class KV0261 : public kv::Program {
@@ -29,7 +31,6 @@ class KV0261 : public kv::Program {
   [[noreturn]] void endOfJob();
   void fiveSecondWait();
   void showFailure(const std::string& reason, const std::string& outcome);
-  void scrollUpOneRow();
 
   // The transfer report.
   bool printReport();
@@ -38,8 +39,13 @@ class KV0261 : public kv::Program {
   void accountLine(const kv::TransferLine& line);
   void sectionEnd();
 
-  // The journal batch.
+  // The journal batch: refused before anything is written when it does not fit the work
+  // files; then the work files emptied, both control files flagged, header and details.
   void postBatch();
+  void refuseBatchThatDoesNotFit() const;
+  void flagBatchUnposted();
+  void writeBatchHeader(kv::GlBatchHeaderFile& header, double batchNo);
+  void writeBatchDetails(kv::GlBatchDetailFile& detail, double batchNo);
 
   bool posting_ = false;
   std::string modeText_;
@@ -51,8 +57,7 @@ class KV0261 : public kv::Program {
   std::string savedStoreNo_;
   float savedStoreRec_ = 0;
 
-  int page_ = 0;
-  int lineCount_ = 0;
+  kv::Report report_;
   int largestSection_ = 0;
   std::string firstDate_;
   std::string lastDate_;

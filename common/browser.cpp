@@ -62,10 +62,10 @@ class Browser {
 
     openWindow(top_ + 1, left_ + 1, top_ + rows_, left_ + width_);
     win.WinLine = bar_;
-    winOp(7);
+    winOp(WindowOp::kHighlight);
     win.WinLines.clear();
     for (int i = b.BrowseFirst; i <= b.BrowseLast; ++i) win.WinLines.push_back(line(i));
-    winOp(3);
+    winOp(WindowOp::kWriteLines);
     showKeyLine();
 
     for (;;) {
@@ -111,7 +111,7 @@ class Browser {
     ++b.BrowseFirst;
     ++b.BrowseLast;
     win.WinText = line(b.BrowseLast);
-    winOp(5);
+    winOp(WindowOp::kScrollUp);
     return true;
   }
 
@@ -121,7 +121,7 @@ class Browser {
     --b.BrowseFirst;
     --b.BrowseLast;
     win.WinText = line(b.BrowseFirst);
-    winOp(6);
+    winOp(WindowOp::kScrollDown);
     return true;
   }
 
@@ -227,9 +227,9 @@ void showBrowsePosition(const std::vector<std::string>& list, int top, int left,
   const int count = static_cast<int>(list.size());
   for (int i = browser.BrowseFirst; i < browser.BrowseFirst + rows; ++i)
     win.WinLines.push_back(i >= 1 && i <= count ? list[i - 1] : "");
-  winOp(3);
+  winOp(WindowOp::kWriteLines);
   win.WinLine = std::max(rows / 2, 1);
-  winOp(7);
+  winOp(WindowOp::kHighlight);
   normalColor();
 }
 

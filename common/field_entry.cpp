@@ -117,7 +117,7 @@ bool entryIsExit() {
 void entryErrorBox() {
   if (entry.EntryError.empty()) entry.EntryError = "Invalid selection";
   openWindow(12, 10, 17, 70);
-  winOp(2);
+  winOp(WindowOp::kClear);
 
   Screen& s = screen();
   const double entryLen = static_cast<double>(entry.Entry.size());
@@ -143,6 +143,11 @@ void entryErrorBox() {
 void entryErrorBox(std::string_view message) {
   entry.EntryError = std::string(message);
   entryErrorBox();
+}
+
+void entryErrorBox(std::string_view faulty, std::string_view message) {
+  entry.Entry = std::string(faulty);
+  entryErrorBox(message);
 }
 
 }  // namespace kv

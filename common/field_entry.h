@@ -50,4 +50,8 @@ void entryErrorBox();
 /// Shorthand: sets `EntryError` to `message` and shows the error box.
 void entryErrorBox(std::string_view message);
 
+/// The error box for `faulty` (what the box shows as the refused entry) with `message` ("" =
+/// "Invalid selection").
+void entryErrorBox(std::string_view faulty, std::string_view message);
+
 }  // namespace kv

@@ -35,7 +35,7 @@ void brightFrame(const MenuBox& box) {
   }
 }
 
-void highlight(int op) {
+void highlight(WindowOp op) {
   win.WinLine = menu.MenuChoice;
   winOp(op);
 }
@@ -80,7 +80,7 @@ void menuSelect(int startLine, std::string_view title) {
   openWindow(box.top, box.left, box.bottom, box.right);
   win.WinLines.assign(menu.MenuItem.begin(),
                       menu.MenuItem.begin() + std::min<size_t>(menu.MenuItem.size(), n));
-  winOp(3);
+  winOp(WindowOp::kWriteLines);
 
   menu.MenuChoice = startLine >= 1 && startLine <= n ? startLine : 1;
   brightFrame(box);
@@ -89,18 +89,18 @@ void menuSelect(int startLine, std::string_view title) {
     const int col = box.left + cint((width - static_cast<double>(title.size())) / 2);
     screen().printAt(box.top - 1, col, title, brightAttr());
   }
-  highlight(7);
+  highlight(WindowOp::kHighlight);
 
   for (;;) {
     const std::string key = screen().waitKey();
     if (key == keys::Up || key == "8") {
-      highlight(8);
+      highlight(WindowOp::kUnhighlight);
       menu.MenuChoice = menu.MenuChoice == 1 ? n : menu.MenuChoice - 1;
-      highlight(7);
+      highlight(WindowOp::kHighlight);
     } else if (key == keys::Down || key == "2") {
-      highlight(8);
+      highlight(WindowOp::kUnhighlight);
       menu.MenuChoice = menu.MenuChoice == n ? 1 : menu.MenuChoice + 1;
-      highlight(7);
+      highlight(WindowOp::kHighlight);
     } else if (key == keys::F1) {  // KeyExit: the last line is the exit line
       menu.MenuChoice = n;
       break;

@@ -14,6 +14,7 @@
 #include "common/paths.h"
 #include "common/record_file.h"
 #include "common/screen.h"
+#include "common/stand_by.h"
 #include "common/terminal/terminal.h"
 #include "common/window.h"
 
@@ -154,12 +155,7 @@ void endProgram(int status) {
 }
 
 void standardExit() {
-  screen().printAt(
-      25, 1, "\xB3        \xB3",
-      attribute(static_cast<int>(common.ColorFg) + 8, static_cast<int>(common.ColorBg)));
-  screen().printAt(
-      25, 2, "\x11-WAIT-\x10",
-      attribute(static_cast<int>(common.ColorFg) + 24, static_cast<int>(common.ColorBg)));
+  exitWaitMark();
   closeAllFiles();
   normalColor();
   handOver("KV0000");

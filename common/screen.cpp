@@ -122,6 +122,9 @@ uint8_t reverseAttr() {
 uint8_t brightAttr() {
   return attribute(fg() + 8, bg());
 }
+uint8_t invertedNormalAttr() {
+  return attribute(bg(), fg());
+}
 void normalColor() {
   screen().setAttr(normalAttr());
 }
@@ -143,6 +146,9 @@ int positionRow(int p) {
 }
 int positionCol(int p) {
   return p - 80 * (p / 80) + 1;
+}
+int positionNumber(int row, int col) {
+  return 80 * row + col - 1;
 }
 
 namespace {

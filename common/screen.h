@@ -84,10 +84,16 @@ void brightBlinkColor();  // ColorFg + 24 on ColorBg
 uint8_t normalAttr();
 uint8_t reverseAttr();
 uint8_t brightAttr();
+/// ColorBg on ColorFg: the normal colours swapped, the bars of the transfer programs' screens.
+uint8_t invertedNormalAttr();
 
 /// Row and column (1-based) of a screen position number.
 int positionRow(int p);
 int positionCol(int p);
+/// The screen position number of a row and column: 80 x row + column - 1 (the inverse of
+/// positionRow and positionCol). Only the field-entry layer needs it; screens are laid out
+/// in rows and columns.
+int positionNumber(int row, int col);
 
 /// The text centred in a 79-character line: CINT(39 - LEN/2) blanks, the text, CINT(40 - LEN/2)
 /// blanks.

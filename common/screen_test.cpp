@@ -118,6 +118,7 @@ TEST_F(ScreenTest, PositionNumbers) {
     EXPECT_EQ(positionRow(c.p), c.row) << c.p;
     EXPECT_EQ(positionCol(c.p), c.col) << c.p;
     EXPECT_EQ(80 * c.row + c.col - 1, c.p);
+    EXPECT_EQ(positionNumber(c.row, c.col), c.p) << c.p;
     screen().locateP(c.p);
     EXPECT_EQ(screen().row(), c.row) << c.p;
     EXPECT_EQ(screen().col(), c.col) << c.p;

@@ -91,41 +91,41 @@ void close() {
 
 }  // namespace
 
-void winOp(int op) {
-  win.WinOp = op;
-  if (op == 1) return open();
+void winOp(WindowOp op) {
+  win.WinOp = static_cast<int>(op);
+  if (op == WindowOp::kOpen) return open();
   if (win.WinLevel == 0) return;
   const Level& lv = levels[win.WinLevel];
   int rows = lv.height - 2;
   switch (op) {
-    case 2:
+    case WindowOp::kClear:
       for (int r = 1; r <= rows; ++r) {
         writeRow(lv, r, "");
         paintLine(lv, r, lv.normal);
       }
       break;
-    case 3:
+    case WindowOp::kWriteLines:
       for (int r = 1; r <= rows; ++r)
         writeRow(lv, r, r <= static_cast<int>(win.WinLines.size()) ? win.WinLines[r - 1] : "");
       break;
-    case 4:
+    case WindowOp::kClose:
       close();
       break;
-    case 5:
+    case WindowOp::kScrollUp:
       for (int r = 1; r < rows; ++r) moveChars(lv, r + 1, r);
       writeRow(lv, rows, win.WinText);
       break;
-    case 6:
+    case WindowOp::kScrollDown:
       for (int r = rows; r > 1; --r) moveChars(lv, r - 1, r);
       writeRow(lv, 1, win.WinText);
       break;
-    case 7:
+    case WindowOp::kHighlight:
       if (win.WinLine >= 1 && win.WinLine <= rows) paintLine(lv, win.WinLine, lv.reverse);
       break;
-    case 8:
+    case WindowOp::kUnhighlight:
       if (win.WinLine >= 1 && win.WinLine <= rows) paintLine(lv, win.WinLine, lv.normal);
       break;
-    default:
+    case WindowOp::kOpen:
       break;
   }
 }
@@ -135,15 +135,15 @@ void openWindow(int top, int left, int bottom, int right) {
   win.WinLeft = left;
   win.WinBottom = bottom;
   win.WinRight = right;
-  winOp(1);
+  winOp(WindowOp::kOpen);
 }
 
 void closeWindow() {
-  winOp(4);
+  winOp(WindowOp::kClose);
 }
 
 void closeAllWindows() {
-  while (win.WinLevel > 0) winOp(4);
+  while (win.WinLevel > 0) winOp(WindowOp::kClose);
 }
 
 }  // namespace kv

@@ -23,10 +23,21 @@ struct WinVars {
 
 inline WinVars win;
 
-/// Window operations: 1 open, 2 clear, 3 write lines, 4 close, 5 scroll up, 6 scroll down,
-/// 7 highlight line, 8 un-highlight line. Operations other than 1 do nothing when no window is
-/// open; a tenth open is ignored (the level stays 9).
-void winOp(int op);
+/// The window operations, numbered as the suite has always numbered them (`WinOp`).
+enum class WindowOp {
+  kOpen = 1,     // save the rectangle, draw the frame, blank the interior
+  kClear,        // blank the interior in the normal colours
+  kWriteLines,   // WinLines into the interior rows, characters only
+  kClose,        // give back every cell the window covered
+  kScrollUp,     // rows move up one, WinText comes in at the bottom
+  kScrollDown,   // rows move down one, WinText comes in at the top
+  kHighlight,    // interior line WinLine in the reverse colours
+  kUnhighlight,  // interior line WinLine back in the normal colours
+};
+
+/// Performs one window operation on the stack with the `win` parameters. Operations other
+/// than opening do nothing when no window is open; a tenth open is ignored (the level stays 9).
+void winOp(WindowOp op);
 
 /// Sets the interior rectangle and opens (operation 1).
 void openWindow(int top, int left, int bottom, int right);

@@ -65,9 +65,9 @@ TEST_F(WindowTest, FrameColoursWhenSet) {
   EXPECT_EQ(screen().cell(5, 5).attr, attribute(14, 3));
   // Highlight and un-highlight use the reverse and normal colours, not the window colours.
   win.WinLine = 2;
-  winOp(7);
+  winOp(WindowOp::kHighlight);
   EXPECT_EQ(screen().cell(6, 5).attr, attribute(0, 7));
-  winOp(8);
+  winOp(WindowOp::kUnhighlight);
   EXPECT_EQ(screen().cell(6, 5).attr, attribute(7, 1));
   EXPECT_EQ(screen().cell(6, 20).attr, attribute(7, 1));
   EXPECT_EQ(screen().cell(6, 21).ch, 186);
@@ -80,10 +80,10 @@ TEST_F(WindowTest, FrameColoursWhenSet) {
 TEST_F(WindowTest, WriteLinesCutsAndBlanksAndKeepsAttributes) {
   openWindow(3, 3, 5, 7);  // 5 columns wide
   win.WinLine = 1;
-  winOp(7);
+  winOp(WindowOp::kHighlight);
   win.WinLines = {"ABCDEFG", "", "xy"};
   screen().setCell(4, 4, Cell{'Q', 0x4E});
-  winOp(3);
+  winOp(WindowOp::kWriteLines);
   auto text = [](int r) {
     std::string s;
     for (int c = 3; c <= 7; ++c) s += static_cast<char>(screen().cell(r, c).ch);
@@ -97,25 +97,25 @@ TEST_F(WindowTest, WriteLinesCutsAndBlanksAndKeepsAttributes) {
   EXPECT_EQ(screen().cell(3, 8).ch, 186);  // the frame is not written over
 
   win.WinText = "new";
-  winOp(5);  // scroll up: rows move up, the new text at the bottom
+  winOp(WindowOp::kScrollUp);  // scroll up: rows move up, the new text at the bottom
   EXPECT_EQ(text(3), "     ");
   EXPECT_EQ(text(4), "xy   ");
   EXPECT_EQ(text(5), "new  ");
   EXPECT_EQ(screen().cell(3, 3).attr, attribute(0, 7));  // attributes stay where they were
   win.WinText = "top";
-  winOp(6);
+  winOp(WindowOp::kScrollDown);
   EXPECT_EQ(text(3), "top  ");
   EXPECT_EQ(text(4), "     ");
   EXPECT_EQ(text(5), "xy   ");
-  winOp(2);
+  winOp(WindowOp::kClear);
   EXPECT_EQ(text(3), "     ");
   EXPECT_EQ(screen().cell(3, 3).attr, attribute(7, 1));
 }
 
 TEST_F(WindowTest, TenthOpenIsIgnoredAndOperationsWithoutWindowDoNothing) {
-  winOp(2);
-  winOp(4);
-  winOp(7);
+  winOp(WindowOp::kClear);
+  winOp(WindowOp::kClose);
+  winOp(WindowOp::kHighlight);
   EXPECT_EQ(win.WinLevel, 0);
   EXPECT_EQ(screen().image().cells, before.cells);
   for (int i = 1; i <= 9; ++i) openWindow(i + 1, i + 1, i + 3, i + 20);

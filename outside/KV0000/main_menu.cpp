@@ -125,7 +125,7 @@ void showNotice(const std::vector<std::string>& lines) {
     const std::string cut = l.substr(0, width);
     win.WinLines.push_back(std::string((width - cut.size()) / 2, ' ') + cut);
   }
-  winOp(3);
+  winOp(WindowOp::kWriteLines);
   screen().bell();
   screen().waitKey();
   closeWindow();

@@ -13,7 +13,7 @@ class Probe : public kv::Program {
     kv::paintTitle(kv::titleBar("FRAME PROBE"));
     kv::openWindow(12, 10, 17, 70);
     kv::win.WinLines = {"", "  Press Enter to go on, F1 to leave"};
-    kv::winOp(3);
+    kv::winOp(kv::WindowOp::kWriteLines);
     for (;;) {
       std::string key = kv::screen().waitKey();
       if (key == kv::keys::Enter) kv::handOver("kv0261");

@@ -1,0 +1,87 @@
+#include "common/report.h"
+
+#include "common/common_block.h"
+#include "common/printer.h"
+
+namespace kv {
+
+Report::Report() : Report(printer()) {}
+
+Report::Report(Printer& printer) : printer_(printer) {}
+
+void Report::send(std::string_view bytes) {
+  for (const char c : bytes) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\r') {
+      column_ = 1;
+    } else if (c == '\n') {
+      ++linesOnSheet_;
+    } else if (c == '\f') {
+      column_ = 1;
+      linesOnSheet_ = 0;
+    } else if (code >= 0x20) {
+      ++column_;  // control codes (compressed print, bell) take no column
+    }
+  }
+  printer_.print(bytes);
+}
+
+void Report::print(std::string_view text) {
+  send(text);
+}
+
+void Report::line(std::string_view text) {
+  // One write for the text and its line end.
+  std::string bytes;
+  bytes.reserve(text.size() + 2);
+  bytes.append(text);
+  bytes.append("\r\n");
+  send(bytes);
+}
+
+void Report::blankLines(int n) {
+  for (int i = 0; i < n; ++i) line();
+}
+
+void Report::tab(int col) {
+  if (col > column_) send(std::string(static_cast<size_t>(col - column_), ' '));
+}
+
+void Report::formFeed() {
+  send("\f");
+}
+
+void Report::startPage() {
+  ++page_;
+  if (heading_) heading_(*this);
+}
+
+void Report::newPage() {
+  if (page_ > 0) formFeed();
+  startPage();
+}
+
+bool Report::breakUnlessFits(int lines, int limit) {
+  if (fits(lines, limit)) return false;
+  newPage();
+  return true;
+}
+
+std::string printerCodePart(std::string_view codes, size_t from) {
+  if (from - 1 >= codes.size()) return "";
+  return std::string(codes.substr(from - 1, 3));
+}
+
+void Report::compressedOn() {
+  send(printerCodePart(common.PrinterCodes, 1));
+}
+
+void Report::compressedOff() {
+  send(printerCodePart(common.PrinterCodes, 4));
+}
+
+void Report::end() {
+  printer_.endReport();
+}
+
+}  // namespace kv

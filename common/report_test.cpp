@@ -1,0 +1,93 @@
+#include "common/report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/common_block.h"
+#include "common/printer.h"
+#include "common/temp_dir_test_util.h"
+
+namespace kv {
+namespace {
+
+using testing::ScopedEnv;
+using testing::TempDir;
+
+class ReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override { common = CommonBlock(); }
+  void TearDown() override {
+    printer.close();
+    common = CommonBlock();
+  }
+  std::string printed() const { return dir.get("lpt.prn"); }
+
+  TempDir dir;
+  ScopedEnv env{"KV_PRINTER", dir.file("lpt.prn")};
+  Printer printer;
+  Report report{printer};
+};
+
+TEST_F(ReportTest, LinesEndInCrLfAndTabPadsToTheColumn) {
+  report.print("STORE:");
+  EXPECT_EQ(report.column(), 7);
+  report.tab(10);
+  report.print("001");
+  report.tab(5);  // already past column 5: nothing
+  report.line();
+  report.printAt(3, "X");
+  report.line("Y");
+  report.blankLines(2);
+  report.end();
+  EXPECT_EQ(printed(), "STORE:   001\r\n  XY\r\n\r\n\r\n");
+  EXPECT_EQ(report.linesOnSheet(), 4);
+}
+
+TEST_F(ReportTest, PagesAndTheProgramsOwnLineCount) {
+  report.setHeading([&](Report& r) {
+    r.line("PAGE " + std::to_string(r.page()));
+    r.setLineCount(3);
+  });
+  report.newPage();  // the first page: no form feed before it
+  EXPECT_EQ(report.page(), 1);
+  report.line("a");  // not counted unless the program says so
+  EXPECT_EQ(report.lineCount(), 3);
+  report.count(2);
+  EXPECT_TRUE(report.fits(5, 10));
+  EXPECT_FALSE(report.fits(6, 10));
+  EXPECT_FALSE(report.breakUnlessFits(5, 10));
+  EXPECT_TRUE(report.breakUnlessFits(6, 10));
+  EXPECT_EQ(report.page(), 2);
+  EXPECT_EQ(report.lineCount(), 3);
+  EXPECT_EQ(report.linesOnSheet(), 1);
+  report.formFeed();
+  report.end();
+  EXPECT_EQ(printed(), "PAGE 1\r\na\r\n\fPAGE 2\r\n\f");
+}
+
+TEST_F(ReportTest, CompressedPrintCodesComeFromThePrinterCodes) {
+  struct Case {
+    const char* codes;
+    const char* on;
+    const char* off;
+  } cases[] = {
+      {"\x1b\x0f\x01\x1b\x12\x02", "\x1b\x0f\x01", "\x1b\x12\x02"},
+      {"\x0f\x12", "\x0f\x12", ""},  // a short set: as much as there is
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    common.PrinterCodes = c.codes;
+    EXPECT_EQ(printerCodePart(common.PrinterCodes, 1), c.on);
+    EXPECT_EQ(printerCodePart(common.PrinterCodes, 4), c.off);
+  }
+  common.PrinterCodes = "\x0f..\x12..";
+  report.compressedOn();
+  EXPECT_EQ(report.column(), 3);  // the printable dots take columns, code 15 does not
+  report.compressedOff();
+  report.end();
+  EXPECT_EQ(printed(), "\x0f..\x12..");
+}
+
+}  // namespace
+}  // namespace kv
