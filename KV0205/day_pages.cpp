@@ -2,13 +2,12 @@
 // transactions and dollars with their running totals, and a bar chart per work station of
 // the people the labor tables put there.
 #include "KV0205/labor_projection.h"
-#include "KV0205/print_line.h"
 #include "common/brand_heading.h"
 #include "common/common_block.h"
 #include "common/dates.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
-#include "common/printer.h"
+#include "common/report.h"
 #include "common/screen.h"
 
 namespace kv {
@@ -38,34 +37,29 @@ std::string LaborProjection::hourIndexRow(const std::string& mask) const {
 void LaborProjection::printHeading(const std::string& title, const std::string& titleLine, int d,
                                    bool dayPage) {
   const bool summary = !title.empty() && title.back() == 'T';
-  const BrandHeadingForm form = summary ? BrandHeadingForm::kStandard : BrandHeadingForm::kLaborReport;
-  std::string line =
-      withBrandHeading("PROCESS DATE :   " + dates::displayDate(today_, common.OptionFlags), form);
-  tabTo(line, 100);
-  line += "STORE: " + common.StoreNo + "  ";
-  tabTo(line, 120);
-  printer().printLine(line);
+  const BrandHeadingForm form =
+      summary ? BrandHeadingForm::kStandard : BrandHeadingForm::kLaborReport;
+  report_.print(
+      withBrandHeading("PROCESS DATE :   " + dates::displayDate(today_, common.OptionFlags), form));
+  report_.printAt(100, "STORE: " + common.StoreNo + "  ");
+  report_.tab(120);
+  report_.line();
 
-  line.clear();
   if (!summary) {
     const auto du = static_cast<size_t>(d);
-    line = printUsing("PROJECTED SLS: $##,### ##,###",
-                      {volumes_.dayDollars[du], volumes_.dayTrans[du]});
+    report_.print(printUsing("PROJECTED SLS: $##,### ##,###",
+                             {volumes_.dayDollars[du], volumes_.dayTrans[du]}));
   }
-  tabTo(line, 34);
-  line += centred(companyName_ + " - " + common.StoreName);
-  if (dayPage) {
-    tabTo(line, 100);
-    line += printUsing("PROJ. OPERATING LABOR : ####.##%",
-                       {summary_.figures[static_cast<size_t>(d - 1)][7]});
-  }
-  printer().printLine(line);
-  if (dayPage) printer().printLine();
+  report_.printAt(34, centred(companyName_ + " - " + common.StoreName));
+  if (dayPage)
+    report_.printAt(100, printUsing("PROJ. OPERATING LABOR : ####.##%",
+                                    {summary_.figures[static_cast<size_t>(d - 1)][7]}));
+  report_.line();
+  if (dayPage) report_.line();
 
-  line.clear();
-  tabTo(line, 34);
-  printer().printLine(line + centred(titleLine));
-  printer().printLine();
+  report_.printAt(34, centred(titleLine));
+  report_.line();
+  report_.line();
 }
 
 void LaborProjection::printDayPage(int d) {
@@ -95,24 +89,22 @@ void LaborProjection::printHourBlock(const std::string& label,
     row += printUsing("#### ", {v});
     totals += printUsing("#### ", {running});
   }
-  Printer& p = printer();
-  p.printLine(label);
-  p.printLine(row);
-  p.printLine(kUnderline);
-  p.printLine(totals);
-  p.printLine(kUnderline);
-  p.printLine();
+  report_.line(label);
+  report_.line(row);
+  report_.line(kUnderline);
+  report_.line(totals);
+  report_.line(kUnderline);
+  report_.line();
 }
 
 void LaborProjection::printStationCharts(int d) {
   const auto du = static_cast<size_t>(d);
-  Printer& p = printer();
   for (int k = 1; k <= staffing_->stations(); ++k) {
     // The count line of the station before is ended by this station's empty line.
-    p.printLine();
-    p.printLine(defs_.workStationName(k));
-    p.printLine("  " + hourIndexRow(" ##  "));
-    p.printLine();
+    report_.line();
+    report_.line(defs_.workStationName(k));
+    report_.line("  " + hourIndexRow(" ##  "));
+    report_.line();
     std::array<float, 25> count{};
     for (int q = 1;; ++q) {
       // The manager can stop a long run here with F1.
@@ -132,12 +124,12 @@ void LaborProjection::printStationCharts(int d) {
           row += "    .";
         }
       }
-      p.printLine(row);
+      report_.line(row);
       if (!any) break;  // a station's chart ends with a row of blank cells
     }
     std::string counts;
     for (int h : hourOrder_) counts += printUsing("#### ", {count[static_cast<size_t>(h)]});
-    p.print(counts);
+    report_.print(counts);
   }
 }
 

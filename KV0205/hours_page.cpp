@@ -5,7 +5,7 @@
 #include "common/dates.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
-#include "common/printer.h"
+#include "common/report.h"
 
 namespace kv {
 
@@ -38,16 +38,18 @@ bool listed(const HoursLine& l) {
 // Entries two per printed line: the first followed by " | ", the second ending the line.
 class TwoAcross {
  public:
+  explicit TwoAcross(Report& report) : report_(report) {}
   void add(const std::string& entry) {
     if (left_) {
-      printer().print(entry + " | ");
+      report_.print(entry + " | ");
     } else {
-      printer().printLine(entry);
+      report_.line(entry);
     }
     left_ = !left_;
   }
 
  private:
+  Report& report_;
   bool left_ = true;
 };
 
@@ -56,13 +58,12 @@ class TwoAcross {
 void LaborProjection::printHoursPage(int d) {
   setCurrentLine(520);
   const auto du = static_cast<size_t>(d);
-  Printer& p = printer();
-  p.print("\x0C");
+  report_.formFeed();
   const std::string title = "LABOR PROJECTION FOR " + dayLabel(d);
   printHeading(title, title, d, false);
-  p.printLine();
-  p.printLine("[FIXED & TRAINING HOURS]" + hourIndexRow("   ##"));
-  p.printLine();
+  report_.line();
+  report_.line("[FIXED & TRAINING HOURS]" + hourIndexRow("   ##"));
+  report_.line();
 
   const std::vector<hours_chart::ChartRow> rows =
       hours_chart::buildChart(hours_chart::dayLines(fixed_, allDays_, training_));
@@ -76,8 +77,8 @@ void LaborProjection::printHoursPage(int d) {
       markers += ' ';
       dashes += '.';
     }
-    p.printLine(markers);
-    p.printLine(dashes);
+    report_.line(markers);
+    report_.line(dashes);
   }
   const std::array<int, 25> quarters = hours_chart::quartersPerHour(rows);
   std::string fixedRow;
@@ -88,21 +89,20 @@ void LaborProjection::printHoursPage(int d) {
     hourLabor_[du][hu] += hours;
     fixedRow += printUsing("#### ", {hours});
   }
-  p.printLine();
-  p.print(fixedRow);
+  report_.line();
+  report_.print(fixedRow);
 
   printHoursLists();
   printStaffBlock();
-  p.print("\x0C");
+  report_.formFeed();
 }
 
 void LaborProjection::printHoursLists() {
-  Printer& p = printer();
-  p.printLine();
-  p.printLine("[FIXED LABOR]");
-  p.printLine(kFixedHeader + " | " + kFixedHeader);
-  p.printLine(kFixedRule + " | " + kFixedRule);
-  TwoAcross fixedList;
+  report_.line();
+  report_.line("[FIXED LABOR]");
+  report_.line(kFixedHeader + " | " + kFixedHeader);
+  report_.line(kFixedRule + " | " + kFixedRule);
+  TwoAcross fixedList(report_);
   auto fixedEntries = [&](const HoursRecord& rec, int markerBase) {
     for (int n = 1; n <= kHoursLines; ++n) {
       const HoursLine l = rec.line(n);
@@ -115,13 +115,13 @@ void LaborProjection::printHoursLists() {
   };
   fixedEntries(fixed_, 64);
   fixedEntries(allDays_, 96);
-  p.printLine();
-  p.printLine();
+  report_.line();
+  report_.line();
 
-  p.printLine("[TRAINING LABOR]");
-  p.printLine(kTrainingHeader + " | " + kTrainingHeader);
-  p.printLine(kTrainingRule + " | " + kTrainingRule);
-  TwoAcross trainingList;
+  report_.line("[TRAINING LABOR]");
+  report_.line(kTrainingHeader + " | " + kTrainingHeader);
+  report_.line(kTrainingRule + " | " + kTrainingRule);
+  TwoAcross trainingList(report_);
   for (int n = 1; n <= kHoursLines; ++n) {
     const HoursLine l = training_.line(n);
     if (!listed(l)) continue;
@@ -132,13 +132,12 @@ void LaborProjection::printHoursLists() {
 }
 
 void LaborProjection::printStaffBlock() {
-  Printer& p = printer();
-  p.printLine();
-  p.printLine("[STAFF]" + hourIndexRow("   ##"));
-  p.printLine(kUnderline);
+  report_.line();
+  report_.line("[STAFF]" + hourIndexRow("   ##"));
+  report_.line(kUnderline);
   std::string totals;
   for (int h : hourOrder_) totals += printUsing("#### ", {staffTotal_[static_cast<size_t>(h)]});
-  p.print(totals);
+  report_.print(totals);
 }
 
 }  // namespace kv

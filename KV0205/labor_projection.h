@@ -15,6 +15,7 @@
 #include "KV0205/prep_plan.h"
 #include "KV0205/staffing.h"
 #include "common/program.h"
+#include "common/report.h"
 #include "common/run_error.h"
 #include "formats/labor.h"
 #include "formats/prep.h"
@@ -71,6 +72,8 @@ class LaborProjection : public Program {
 
   /// The day label: weekday name padded to 9, ", ", the date text.
   std::string dayLabel(int d) const;
+
+  Report report_;  // the whole run prints as one report
 
   // Values of the run.
   int dayStartHour_ = 1;

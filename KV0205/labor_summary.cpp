@@ -8,7 +8,7 @@
 #include "common/common_block.h"
 #include "common/dates.h"
 #include "common/print_using.h"
-#include "common/printer.h"
+#include "common/report.h"
 
 namespace kv {
 
@@ -70,7 +70,6 @@ void LaborProjection::printSummary(bool first) {
 
   const std::string title = "LABOR PROJECTION SUMMARY SHEET";
   printHeading(title, title, 1, false);
-  Printer& p = printer();
   for (int left = 1; left <= 7; left += 2) {
     const int right = left + 1;
     if (first) {
@@ -85,17 +84,17 @@ void LaborProjection::printSummary(bool first) {
     }
     const auto l = static_cast<size_t>(left - 1);
     const auto r = static_cast<size_t>(right - 1);
-    p.printLine(printUsing(kLabelMask, {shownLabel(summary_.labels[l])}) + kGap +
+    report_.line(printUsing(kLabelMask, {shownLabel(summary_.labels[l])}) + kGap +
                 printUsing(kLabelMask, {shownLabel(summary_.labels[r])}));
-    p.printLine(kPlannedRule + kGap + kPlannedRule);
+    report_.line(kPlannedRule + kGap + kPlannedRule);
     for (size_t k = 0; k < kFigureMasks.size(); ++k)
-      p.printLine(printUsing(kFigureMasks[k], {summary_.figures[l][k]}) + kGap +
+      report_.line(printUsing(kFigureMasks[k], {summary_.figures[l][k]}) + kGap +
                   printUsing(kFigureMasks[k], {summary_.figures[r][k]}));
-    p.printLine(kClosingRule + kGap + kClosingRule);
-    p.printLine();
-    p.printLine();
+    report_.line(kClosingRule + kGap + kClosingRule);
+    report_.line();
+    report_.line();
   }
-  p.print("\x0C");
+  report_.formFeed();
 }
 
 }  // namespace kv

@@ -4,13 +4,12 @@
 #include <cmath>
 
 #include "KV0205/labor_projection.h"
-#include "KV0205/print_line.h"
 #include "common/brand_heading.h"
 #include "common/common_block.h"
 #include "common/dates.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
-#include "common/printer.h"
+#include "common/report.h"
 #include "common/screen.h"
 #include "formats/inventory.h"
 #include "formats/layout_file.h"
@@ -81,22 +80,18 @@ void LaborProjection::prepSchedule() {
 void LaborProjection::printPrepPage(const std::vector<prep_plan::TaskPlan>& plans,
                                     const std::vector<std::string>& notices) {
   setCurrentLine(410);
-  Printer& p = printer();
-  std::string line = withBrandHeading(
-      "PROCESS DATE : " + dates::displayDate(today_, common.OptionFlags),
-      BrandHeadingForm::kPrepSchedule);
-  tabTo(line, 100);
-  line += "STORE: " + common.StoreNo;
-  tabTo(line, 120);
-  p.printLine(line + "PAGE NO. 1");
-  line.clear();
-  tabTo(line, 60);
-  p.printLine(line + "Food Prep Schedule");
-  p.printLine();
-  p.printLine();
+  report_.print(withBrandHeading("PROCESS DATE : " + dates::displayDate(today_, common.OptionFlags),
+                                 BrandHeadingForm::kPrepSchedule));
+  report_.printAt(100, "STORE: " + common.StoreNo);
+  report_.printAt(120, "PAGE NO. 1");
+  report_.line();
+  report_.printAt(60, "Food Prep Schedule");
+  report_.line();
+  report_.line();
+  report_.line();
   if (!notices.empty()) {
-    for (const std::string& notice : notices) p.printLine(notice);
-    p.printLine();
+    for (const std::string& notice : notices) report_.line(notice);
+    report_.line();
   }
 
   for (int first = 1; first <= 7; first += 2) {
@@ -107,8 +102,8 @@ void LaborProjection::printPrepPage(const std::vector<prep_plan::TaskPlan>& plan
              dateText_[static_cast<size_t>(d)] + "-------------------";
       header += kColumnHeader;
     }
-    p.printLine(top + "|");
-    p.printLine(header + "|");
+    report_.line(top + "|");
+    report_.line(header + "|");
     for (size_t n = plans.size(); n-- > 0;) {
       std::string row;
       for (int d = first; d <= last; ++d) {
@@ -120,10 +115,10 @@ void LaborProjection::printPrepPage(const std::vector<prep_plan::TaskPlan>& plan
         row += printUsing(kTaskMask, {hours, minutes, plans[n].name, day.onHand, plans[n].unit,
                                       day.need, plans[n].unit, day.make, plans[n].unit});
       }
-      p.printLine(row + "|");
+      report_.line(row + "|");
     }
   }
-  p.print("\x0C");
+  report_.formFeed();
 }
 
 void LaborProjection::writePrepLines(const std::vector<prep_plan::TaskPlan>& plans) {

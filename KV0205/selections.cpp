@@ -27,6 +27,7 @@
 #include "common/menu.h"
 #include "common/numbers.h"
 #include "common/printer.h"
+#include "common/report.h"
 #include "common/record_file.h"
 #include "common/screen.h"
 #include "common/store_lookup.h"
@@ -76,7 +77,9 @@ void LaborProjection::run() {
   showProcessing();
 
   setCurrentLine(230);
-  printer().print(common.PrinterCodes.substr(0, 3));
+  // Compressed print and the set-up go to the printer as they stand: their escape sequences
+  // are no text of the page and take no column of it.
+  printer().print(printerCodePart(common.PrinterCodes, 1));
   printer().print(printerSetup("prtset1"));
 
   loadWeek();
@@ -94,8 +97,8 @@ void LaborProjection::run() {
     printSummary(false);
   }
   writeBack();
-  printer().print(common.PrinterCodes.size() > 3 ? common.PrinterCodes.substr(3, 3) : "");
-  printer().endReport();
+  printer().print(printerCodePart(common.PrinterCodes, 4));
+  report_.end();
   exitWithPrinterReset();
 }
 
@@ -194,8 +197,9 @@ void LaborProjection::exitWithPrinterReset() {
   closeAllFiles();
   const std::string reset = printerSetup("prtrset1");
   if (!reset.empty()) {
-    printer().print(reset);
-    printer().endReport();
+    Report resetReport;
+    resetReport.print(reset);
+    resetReport.end();
   }
   standardExit();
 }
@@ -203,8 +207,8 @@ void LaborProjection::exitWithPrinterReset() {
 void LaborProjection::abortRun() {
   screen().cls();
   screen().printAt(1, 1, "ABORT");
-  printer().print("\x0C");
-  printer().endReport();
+  report_.formFeed();
+  report_.end();
   exitWithPrinterReset();
 }
 

@@ -1,0 +1,325 @@
+// The labor projection end to end: the week and day menus, the printed day page and fixed and
+// training page byte for byte, the food prep schedule and its labor lines, the labor summary
+// sheet with the summary and history files, the hourly values written back, the abort.
+//
+// The small installation: store 001 "MAIN ST" whose first business hour is "05" (printed hours
+// run 6 .. 24, 1 .. 5), company "ACME FOODS", the clock on Tuesday 22 December 2026. Week 1 of
+// the projection runs from Friday 7 July 1989 to Thursday 13 July 1989, Friday with 3 manager
+// hours. Friday's averages: hour 6 $100.00 / 10 transactions, hour 7 $50.50 / 5; every other
+// weekday $200 / 20 in hour 12. One work station "GRILL" with 2 people in every hour (every
+// table's row 1 covers up to 1000 transactions). Friday's fixed hours: line A at 05:00 for 2
+// hours with 2 people, line B at 23:00 for 2 hours; training line 01 at 06:00 for an hour.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "formats/format_test_util.h"
+#include "tests/scenario.h"
+
+namespace kvtest {
+namespace {
+
+using kv::testing::i16;
+using kv::testing::mbf;
+
+const std::string kCrLf = "\r\n";
+const std::string kCompressedOn = "\x1BP\x0F";
+const std::string kCompressedOff = "\x12\x1BP";
+
+std::string rep(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::string pad(std::string s, size_t n) {
+  s.resize(std::max(n, s.size()), ' ');
+  return s;
+}
+
+std::string two(int v) {
+  return std::string(v < 10 ? "0" : "") + std::to_string(v);
+}
+
+// ---- Fixture files ---------------------------------------------------------------------------
+
+std::string storeRecord(const std::string& no, const std::string& name, const std::string& hour) {
+  std::string r(256, ' ');
+  r.replace(0, 3, no);
+  r.replace(38, name.size(), name);
+  r.replace(138, 2, hour);
+  return r;
+}
+
+std::string projLine(int month, int day, int yy, int mgr) {
+  std::string r(180, '\0');
+  r.replace(0, 6, two(month) + two(day) + two(yy));
+  r.replace(14, 2, i16(mgr));
+  r.replace(160, 20, "UNTOUCHED BYTES HERE");
+  return r;
+}
+
+std::string averagesRecord(const std::map<int, std::pair<float, int>>& hours) {
+  std::string r(256, '\0');
+  for (const auto& [h, v] : hours) {
+    r.replace(6 * (h - 1), 4, mbf(v.first));
+    r.replace(6 * (h - 1) + 4, 2, i16(v.second));
+  }
+  return r;
+}
+
+// A labor table: rows of (limit, staff of station 1).
+std::string laborTable(const std::vector<std::pair<int, int>>& rows) {
+  std::string r(308, '\0');
+  for (size_t i = 0; i < rows.size(); ++i) {
+    r.replace(14 * i, 2, i16(rows[i].first));
+    r.replace(14 * i + 2, 2, i16(rows[i].second));
+  }
+  return r;
+}
+
+std::string definitions(int stations, const std::string& measure, float crewRate) {
+  std::string r(308, '\0');
+  r.replace(0, 2, i16(stations));
+  r.replace(2, 20, pad("GRILL", 20));
+  r.replace(22, 20, pad("COUNTER", 20));
+  r.replace(122, 2, i16(1));   // table A: hours 1..24
+  r.replace(124, 2, i16(24));
+  r.replace(126, 1, measure);
+  r.replace(127, 4, mbf(crewRate));
+  return r;
+}
+
+struct HoursLine {
+  int hour, minute, hours, minutes;
+  float people;
+  std::string job, name;
+};
+
+std::string hoursRecord(const std::map<int, HoursLine>& lines) {
+  std::string r(800, '\0');
+  for (int n = 1; n <= 20; ++n) r.replace(40 * (n - 1) + 12, 28, std::string(28, ' '));
+  for (const auto& [n, l] : lines) {
+    std::string b = i16(l.hour) + i16(l.minute) + i16(l.hours) + i16(l.minutes) + mbf(l.people) +
+                    pad(l.job, 18) + pad(l.name, 10);
+    r.replace(40 * (n - 1), 40, b);
+  }
+  return r;
+}
+
+struct Install : Scenario {
+  Install() {
+    common.PrinterCodes = "\x1BP\x0F\x12\x1BP";
+    writeFile(data("KVD050"), storeRecord("001", "MAIN ST", "05"));
+    writeFile(data("KVD010"), pad("ACME FOODS", 256));
+    std::string proj;
+    for (int n = 0; n < 7; ++n) proj += projLine(7, 7 + n, 89, n == 0 ? 3 : 2);
+    writeFile(data("KVDPROJ.001"), proj);
+    std::string avg = averagesRecord({{6, {100, 10}}, {7, {50.5f, 5}}});
+    for (int d = 2; d <= 7; ++d) avg += averagesRecord({{12, {200, 20}}});
+    writeFile(data("KVDAVG.001"), avg);
+    const std::string table = laborTable({{1000, 2}});
+    writeFile(data("KVDEMP.001"), table + table + definitions(1, "T", 5) + table);
+    std::string hours = hoursRecord({{1, {5, 0, 2, 0, 2, "OPENING", ""}},
+                                     {2, {23, 0, 2, 0, 1, "CLOSING", ""}}});
+    for (int r = 2; r <= 8; ++r) hours += hoursRecord({});
+    hours += hoursRecord({{1, {6, 0, 1, 0, 1, "REGISTER", "ANN"}}});
+    for (int r = 10; r <= 15; ++r) hours += hoursRecord({});
+    writeFile(data("KVDFIXED.001"), hours);
+    writeFile(data("prtset1"), "27,67,66\r\n");
+    writeFile(data("prtrset1"), "27 64\r\n");
+  }
+  std::string file(const std::string& name) const { return readFile(data(name)); }
+  std::string proj(int n) const { return file("KVDPROJ.001").substr(180 * (n - 1), 180); }
+};
+
+// ---- The expected pages ----------------------------------------------------------------------
+
+const std::vector<int> kHourOrder = {6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                     18, 19, 20, 21, 22, 23, 24, 1,  2,  3,  4,  5};
+
+// A row of 24 five-character cells in printed hour order; `cell` gives hour h's cell.
+template <class F>
+std::string hourRow(F cell) {
+  std::string row;
+  for (int h : kHourOrder) row += cell(h);
+  return row;
+}
+
+std::string num4(double v) {  // the "#### " cell
+  char buf[16];
+  snprintf(buf, sizeof buf, "%4.0f ", v);
+  return buf;
+}
+
+const std::string kMaker = std::string(19, ' ') + "C o r v a n t i s" + std::string(19, ' ');
+const std::string kUnderline = rep("____ ", 24);
+
+std::string headingLine1() {
+  return pad(pad(pad("PROCESS DATE :   12/22/2026", 37) + kMaker, 99) + "STORE: 001  ", 119) +
+         kCrLf;
+}
+
+std::string companyAt34(const std::string& before) {
+  // "ACME FOODS -   001-MAIN ST" is 26 characters: CINT(32 - 13) = 19 blanks before it.
+  return pad(before, 33) + std::string(19, ' ') + "ACME FOODS -   001-MAIN ST";
+}
+
+std::string fridayTitle() {
+  // 40 characters: 12 blanks before it from column 34.
+  return std::string(33 + 12, ' ') + "LABOR PROJECTION FOR FRIDAY   , 07/07/89" + kCrLf;
+}
+
+std::string fridayDayPage() {
+  std::string p = headingLine1();
+  p += pad(companyAt34("PROJECTED SLS: $   151     15"), 99) + "PROJ. OPERATING LABOR :  172.76%" +
+       kCrLf;
+  p += kCrLf + fridayTitle() + kCrLf;
+  // Transactions: 10 in hour 6 and 5 in hour 7; dollars 100 and 50.50 (printed 51).
+  auto trans = [](int h) { return h == 6 ? 10.0 : h == 7 ? 5.0 : 0.0; };
+  auto dollars = [](int h) { return h == 6 ? 100.0 : h == 7 ? 50.5 : 0.0; };
+  p += "[TRANSACTIONS]" + kCrLf + hourRow([&](int h) { return num4(trans(h)); }) + kCrLf +
+       kUnderline + kCrLf + hourRow([](int h) { return num4(h == 6 ? 10 : 15); }) + kCrLf +
+       kUnderline + kCrLf + kCrLf;
+  p += "[DOLLARS]" + kCrLf + hourRow([&](int h) { return h == 7 ? "  51 " : num4(dollars(h)); }) +
+       kCrLf + kUnderline + kCrLf + hourRow([](int h) { return h == 6 ? " 100 " : " 151 "; }) +
+       kCrLf + kUnderline + kCrLf + kCrLf;
+  // The station: two full rows of cells and the closing blank row, then the counts.
+  p += kCrLf + pad("GRILL", 20) + kCrLf;
+  p += "  " + hourRow([](int h) { return " " + std::string(h < 10 ? " " : "") + std::to_string(h) + "  "; }) +
+       kCrLf + kCrLf;
+  p += rep("----.", 24) + kCrLf + rep("----.", 24) + kCrLf + rep("    .", 24) + kCrLf;
+  p += rep("   2 ", 24);
+  return p;
+}
+
+std::string fridayHoursPage() {
+  std::string p = "\x0C" + headingLine1();
+  p += companyAt34("PROJECTED SLS: $   151     15") + kCrLf;
+  p += fridayTitle() + kCrLf;
+  auto index = [](int h) { return std::string(h < 10 ? "    " : "   ") + std::to_string(h); };
+  p += kCrLf + "[FIXED & TRAINING HOURS]" + hourRow(index) + kCrLf + kCrLf;
+  // Row 1: A at 05:00 (hours 6 and 7) and B at 23:00 (hours 24 and 1); row 2: A's second
+  // person; row 3: training line 01 at 06:00 (hour 7), which A's people kept out of rows 1, 2.
+  auto cells = [](const std::map<int, std::string>& marks, const std::vector<int>& dashed) {
+    const std::string m =
+        hourRow([&](int h) { return marks.count(h) ? pad(marks.at(h), 4) + " " : "     "; });
+    const std::string d = hourRow([&](int h) {
+      return std::find(dashed.begin(), dashed.end(), h) != dashed.end() ? "----." : "    .";
+    });
+    return m + kCrLf + d + kCrLf;
+  };
+  p += cells({{6, "A"}, {24, "B"}}, {6, 7, 24, 1});
+  p += cells({{6, "A"}}, {6, 7});
+  p += cells({{7, "01"}}, {7});
+  p += kCrLf + hourRow([](int h) { return num4(h == 6 ? 2 : h == 7 ? 3 : h == 24 || h == 1 ? 1 : 0); });
+  p += kCrLf + "[FIXED LABOR]" + kCrLf;
+  const std::string fixedHeader = " POS. START TIME  TIME REQ.  PEOPLE REQ.  JOB DESCRIPTION   ";
+  const std::string fixedRule = " ===  ==========  =========  ===========  ===============   ";
+  p += fixedHeader + " | " + fixedHeader + kCrLf + fixedRule + " | " + fixedRule + kCrLf;
+  p += "  A.     05:00      02:00          2      OPENING           " + std::string(" | ") +
+       "  B.     23:00      02:00          1      CLOSING           " + kCrLf;
+  p += kCrLf + kCrLf;
+  const std::string trainingHeader = " POS. START TIME  TIME REQ.   JOB DESCRIPTION     NAME      ";
+  const std::string trainingRule = " ===  ==========  =========  =================    ==========";
+  p += "[TRAINING LABOR]" + kCrLf + trainingHeader + " | " + trainingHeader + kCrLf +
+       trainingRule + " | " + trainingRule + kCrLf;
+  p += " 01.     06:00      01:00    " + pad("REGISTER", 18) + "   " + pad("ANN", 10) + " | ";
+  p += kCrLf + "[STAFF]" + hourRow(index) + kCrLf + kUnderline + kCrLf;
+  p += hourRow([](int h) { return num4(h == 6 ? 4 : h == 7 ? 5 : h == 24 || h == 1 ? 3 : 2); });
+  return p + "\x0C";
+}
+
+// ---- Single day: the golden pages ------------------------------------------------------------
+
+TEST(LaborProjection, FridayPrintsItsDayPageAndFixedAndTrainingPage) {
+  Install t;
+  ASSERT_EQ(t.run("KV0205", "<Enter><Enter>"), 0) << t.stderrText();
+  EXPECT_EQ(t.next(), "KV0000");
+  const std::string expected = kCompressedOn + "\x1B" "CB" + fridayDayPage() +
+                               fridayHoursPage() + kCompressedOff + "\x1B@";
+  EXPECT_EQ(t.printer(), expected);
+  EXPECT_EQ(t.after.MenuFunc, 999);
+  // No summary of today is on file: the processing line says so with two beeps.
+  EXPECT_EQ(t.sounds(), "bell\nbell\n");
+}
+
+TEST(LaborProjection, FridayHourlySalesAndLaborGoBackIntoItsLine) {
+  Install t;
+  const std::string before = t.proj(2);
+  ASSERT_EQ(t.run("KV0205", "<Enter><Enter>"), 0) << t.stderrText();
+  std::string expected = projLine(7, 7, 89, 3);
+  for (int h = 1; h <= 24; ++h) {
+    // Station people 2 an hour, plus the fixed and training quarter hours of the chart.
+    const int labor = h == 6 ? 400 : h == 7 ? 500 : h == 24 || h == 1 ? 300 : 200;
+    expected.replace(110 + 2 * h, 2, i16(labor));
+    const float sales = h == 6 ? 100 : h == 7 ? 50.5f : 0;
+    expected.replace(12 + 4 * h, 4, mbf(sales));
+  }
+  EXPECT_EQ(kv::testing::hexOf(t.proj(1)), kv::testing::hexOf(expected));
+  EXPECT_EQ(t.proj(2), before);  // only the chosen day's line is written
+}
+
+TEST(LaborProjection, FOneDuringTheStationChartsAborts) {
+  Install t;
+  const std::string projBefore = t.file("KVDPROJ.001");
+  ASSERT_EQ(t.run("KV0205", "<Enter><Enter>~<F1>"), 0) << t.stderrText();
+  EXPECT_EQ(t.next(), "KV0000");
+  EXPECT_EQ(t.row(1).substr(0, 5), "ABORT");
+  const std::string printed = t.printer();
+  // The day page up to the station's hour row, then the form feed and the printer reset.
+  const std::string page = fridayDayPage();
+  const std::string upToChart = page.substr(0, page.find(rep("----.", 24)));
+  EXPECT_EQ(printed, kCompressedOn + "\x1B" "CB" + upToChart + "\x0C" + "\x1B@");
+  EXPECT_EQ(t.file("KVDPROJ.001"), projBefore);
+}
+
+// ---- Menus and exits -------------------------------------------------------------------------
+
+TEST(LaborProjection, WeekMenuShowsTheWeeksInTheInstallationsDateStyle) {
+  Install t;
+  t.common.OptionFlags = "    I";
+  ASSERT_EQ(t.run("KV0205", ""), 3);
+  const std::vector<std::string> s = t.screen();
+  EXPECT_EQ(s[0], "              Labor Projection [Select week to project] STORE:001               ");
+  // Menu style 5: the items from column CINT(40 - 34 / 2) = 23, the frame just before.
+  EXPECT_EQ(s[7], std::string(21, ' ') + "\u2551 1.  FRI  07-07-89   THU  13-07-89 \u2551" +
+                      std::string(22, ' '));
+  EXPECT_NE(s[8].find(" 2.  N/A  00-00-00   N/A  00-00-00 "), std::string::npos);
+  EXPECT_NE(s[11].find("          Exit to Main Menu"), std::string::npos);
+}
+
+TEST(LaborProjection, ExitsWithAndWithoutThePrinterReset) {
+  {
+    Install t;  // the week menu's exit sends the reset set-up
+    ASSERT_EQ(t.run("KV0205", "<F1>"), 0);
+    EXPECT_EQ(t.next(), "KV0000");
+    EXPECT_EQ(t.printer(), "\x1B@");
+  }
+  {
+    Install t;  // the day menu's exit does not
+    ASSERT_EQ(t.run("KV0205", "<Enter><F1>"), 0);
+    EXPECT_EQ(t.next(), "KV0000");
+    EXPECT_EQ(t.printer(), "");
+  }
+  {
+    Install t;  // a run already made: nothing but the exit
+    t.common.MenuFunc = 999;
+    ASSERT_EQ(t.run("KV0205", ""), 0);
+    EXPECT_EQ(t.next(), "KV0000");
+    EXPECT_EQ(t.printer(), "\x1B@");
+  }
+  {
+    Install t;  // missing set-up files are created empty and send nothing
+    fs::remove(t.data("prtset1"));
+    fs::remove(t.data("prtrset1"));
+    ASSERT_EQ(t.run("KV0205", "<F1>"), 0);
+    EXPECT_EQ(t.printer(), "");
+    EXPECT_EQ(t.file("prtrset1"), "");
+  }
+}
+
+}  // namespace
+}  // namespace kvtest
