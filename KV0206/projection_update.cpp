@@ -40,12 +40,15 @@
 #include "common/clock.h"
 #include "common/common_block.h"
 #include "common/dates.h"
-#include "common/field_entry.h"
+#include "common/date_entry.h"
+#include "common/form.h"
+#include "common/grid.h"
 #include "common/menu.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/run_error.h"
 #include "common/screen.h"
+#include "common/typed_entry.h"
 #include "formats/labor.h"
 #include "formats/layout_file.h"
 #include "formats/store_params.h"
@@ -54,7 +57,6 @@ namespace kv {
 
 namespace {
 
-const std::string kNotEntered = "was not entered";
 const std::string kBlankRow(79, ' ');
 const std::string kDoubleLine(77, '\xCD');  // code 205
 
@@ -80,23 +82,6 @@ bool fitsTransactionField(float t) {
   return t > -32768.5f && t < 32767.5f;
 }
 
-// Screen position number of a row and column.
-int pos(int row, int col) {
-  return 80 * row + col - 1;
-}
-
-using dates::DatePart;
-
-// The index of a date part in the month, day, year order of a stored date.
-int at(DatePart part) {
-  return static_cast<int>(part);
-}
-
-// Whether a typed month, day or two-digit year is one the date entry takes.
-bool partAllowed(DatePart part, double value) {
-  return dates::entryPartAllowed(part, value, kEarliestEntryYear);
-}
-
 // Month, day and two-digit year of a day number.
 struct DateParts {
   int month, day, yy;
@@ -110,7 +95,7 @@ DateParts partsOf(float dayNumber) {
 
 }  // namespace
 
-ProjectionUpdate::ProjectionUpdate() : projection_(weeklyProjectionLayout(), Fill::Zeros) {}
+ProjectionUpdate::ProjectionUpdate() : projection_(weeklyProjectionLayout()) {}
 
 std::string ProjectionUpdate::storeTitle() const {
   return "Projection file update for store " + common.StoreNo;
@@ -124,7 +109,7 @@ void ProjectionUpdate::run() {
   dayFirstDates_ = dates::dayFirstDates(common.OptionFlags);
   readStoreSettings();
   setCurrentLine(150);
-  projection_ = openProjectionFile();
+  projection_ = openProjectionFile(currentInstallation());
   showWeekList();
 }
 
@@ -132,19 +117,19 @@ void ProjectionUpdate::readStoreSettings() {
   setCurrentLine(110);
   {
     LayoutFile definitions(systemDefinitionsLayout());
-    definitions.open();
+    definitions.open(currentInstallation());
     const std::string measure = readDefinitions(definitions).volumeMeasure();
     volumeMeasure_ = measure.empty() ? ' ' : measure[0];
   }
 
   setCurrentLine(120);
   {
-    HistoryFile history = openHistoryFile();
+    HistoryFile history = openHistoryFile(currentInstallation());
     historyTotal_ = historyTotals(history, volumeMeasure_);
   }
 
   setCurrentLine(130);
-  const std::optional<int> day = payrollDay(common.StoreNo);
+  const std::optional<int> day = payrollDay(currentInstallation(), common.StoreNo);
   if (!day) payrollNotSet();
   payrollDay_ = *day;
 }
@@ -153,8 +138,9 @@ void ProjectionUpdate::payrollNotSet() {
   setCurrentLine(140);
   normalColor();
   screen().cls();
-  askField(pos(10, 1),
-           "Day to decode payroll not set in the comm. parameters..Press enter to continue", 1);
+  enter({.row = 10,
+         .col = 1,
+         .prompt = "Day to decode payroll not set in the comm. parameters..Press enter to continue"});
   standardExit();
 }
 
@@ -236,28 +222,20 @@ bool ProjectionUpdate::makeNewWeek() {
     if (choice == 3) return false;
 
     setCurrentLine(320);
-    for (;;) {
-      const std::string date = dateEntry(pos(18, 1));
-      if (date == kNotEntered) break;
-      const float changed = acceptedBeginningDate(date);
-      if (changed > 0) {
-        screen().printAt(18, 1, kBlankRow);
-        b = changed;  // it need not fall on the payroll weekday
-        break;
-      }
-      entryErrorBox();
-    }
+    const EnteredDate changed = enterBeginningDate(18);
+    screen().printAt(18, 1, kBlankRow);
+    if (changed.taken()) b = changed.dayNumber();  // it need not fall on the payroll weekday
   }
 
   // The shift and the averages copy are written now; the seven new day lines reach the
   // projection file when the week screen is left.
   setCurrentLine(330);
   shiftProjectionWeeks(projection_);
-  AveragesFile averages = openAveragesFile();
+  AveragesFile averages = openAveragesFile(currentInstallation());
   shiftAverageWeeks(averages);
   setCurrentLine(340);
   {
-    HistoryFile history = openHistoryFile();
+    HistoryFile history = openHistoryFile(currentInstallation());
     copyHistoryIntoNewWeek(history, averages);
   }
   averages.close();
@@ -359,19 +337,17 @@ void ProjectionUpdate::weekScreen(int week) {
     int line = 0;
     while (line == 0) {
       setCurrentLine(420);
-      askField(pos(21, 1), kWeekPrompt, 1);
-      if (entryIsExit()) {
+      const std::optional<char> command = askCommand({.row = 21, .col = 1, .prompt = kWeekPrompt}, "MCD");
+      if (!command) {
         saveWeek(week);
         return;
       }
-      if (entry.Entry == "M") {
+      if (*command == 'M') {
         enterManagerHours();
-      } else if (entry.Entry == "C") {
+      } else if (*command == 'C') {
         changeBeginningDate();
-      } else if (entry.Entry == "D") {
-        line = pickDay();
       } else {
-        entryErrorBox();
+        line = pickDay();
       }
     }
     saveWeek(week);
@@ -380,115 +356,81 @@ void ProjectionUpdate::weekScreen(int week) {
 }
 
 void ProjectionUpdate::enterManagerHours() {
-  int n = 1;
-  for (;;) {
-    setCurrentLine(430);
-    askField(pos(4 + n, 36), "", 3);
-    if (entryIsExit()) return;
-    WeekLine& line = lines_[n - 1];
-    if (!entry.Entry.empty() && entry.EntryBack == 0) {
-      // The hours go into a 2-byte field: an entry such as "1E5" that it cannot hold is refused
-      // here rather than failing when the week is saved.
-      const double hours = val(entry.Entry);
-      if (hours < -32768 || hours > 32767) {
-        entryErrorBox();
-        continue;
-      }
-      line.mgr = static_cast<float>(hours);
-    }
-    screen().printAt(4 + n, 36, printUsing("###", {line.mgr}));
-    if (entry.EntryBack == 1) {
-      n = std::max(1, n - 1);
-    } else if (++n > 7) {
-      return;
-    }
+  setCurrentLine(430);
+  std::vector<FormField> fields;
+  for (int n = 1; n <= 7; ++n) {
+    fields.push_back({{.row = 4 + n, .col = 36, .prompt = "", .length = 3},
+                      [this, n](const Answer& a) { return takeManagerHours(n, a); }});
   }
+  runForm(fields);
+}
+
+FormStep ProjectionUpdate::takeManagerHours(int n, const Answer& a) {
+  if (a.exit()) return FormStep::leave();
+  WeekLine& line = lines_[n - 1];
+  if (a.typed()) {
+    // The hours go into a 2-byte field: an entry such as "1E5" that it cannot hold is refused
+    // here rather than failing when the week is saved.
+    const double hours = val(a.text);
+    if (hours < -32768 || hours > 32767) {
+      refuse(a);
+      return FormStep::again();
+    }
+    line.mgr = static_cast<float>(hours);
+  }
+  screen().printAt(4 + n, 36, printUsing("###", {line.mgr}));
+  return usualStep(a);
 }
 
 void ProjectionUpdate::changeBeginningDate() {
   setCurrentLine(440);
   screen().printAt(21, 1, kBlankRow);
-  for (;;) {
-    const std::string date = dateEntry(pos(21, 1));
-    if (date == kNotEntered) return;
-    const float b = acceptedBeginningDate(date);
-    if (b > 0) {
-      // A moved week starts over from the history: no manager hours yet.
-      buildWeekLines(b);
-      showRebuiltLines();
-      return;
-    }
-    entryErrorBox();
+  const EnteredDate date = enterBeginningDate(21);
+  if (!date.taken()) {
+    screen().printAt(21, 1, kBlankRow);
+    return;
   }
+  // A moved week starts over from the history: no manager hours yet.
+  buildWeekLines(date.dayNumber());
+  showRebuiltLines();
 }
 
 int ProjectionUpdate::pickDay() {
   setCurrentLine(450);
   screen().printAt(21, 1, kBlankRow);
+  const Field field{.row = 21,
+                    .col = 1,
+                    .prompt = "Enter LN number (1-7) for the date to project or F1 to exit: "};
+  Answer a;
   int n = 0;
   for (;;) {
-    askField(pos(21, 1), "Enter LN number (1-7) for the date to project or F1 to exit: ", 1);
-    if (entryIsExit()) return 0;
-    const double v = val(entry.Entry);
+    a = enter(field);
+    if (a.exit()) return 0;
+    const double v = val(a.text);
     if (v >= 1 && v <= 7 && v == basicInt(v)) {
       n = static_cast<int>(v);
       break;
     }
-    entryErrorBox();
+    refuse(a);
   }
   if (lines_[n - 1].dayNumber == 0) {
     screen().printAt(21, 1, kBlankRow);
-    askField(
-        pos(21, 1),
-        "Line number " + entry.Entry + " contains an invalid date... Press enter to continue: ", 1);
+    enter({.row = 21,
+           .col = 1,
+           .prompt = "Line number " + a.text +
+                     " contains an invalid date... Press enter to continue: "});
     return 0;
   }
   return n;
 }
 
-std::string ProjectionUpdate::dateEntry(int p) {
+EnteredDate ProjectionUpdate::enterBeginningDate(int row) const {
   setCurrentLine(500);
-  const std::string sep = dayFirstDates_ ? "-" : "/";
-  const DatePart order[3] = {dayFirstDates_ ? DatePart::Day : DatePart::Month,
-                             dayFirstDates_ ? DatePart::Month : DatePart::Day, DatePart::Year};
-  std::string parts[3];
-  int f = 0;
-  while (f < 3) {
-    if (f == 0) {
-      askField(p, "Enter new beginning date........... ", 2);
-    } else {
-      askField(p + (f == 1 ? 38 : 41), sep, 2);
-    }
-    if (entryIsExit() || (entry.EntryBack == 1 && f == 0)) {
-      screen().locateP(p);
-      screen().print(kBlankRow);
-      return kNotEntered;
-    }
-    if (entry.EntryBack == 1) {
-      --f;
-      continue;
-    }
-    if (!partAllowed(order[f], val(entry.Entry))) {
-      entryErrorBox();
-      continue;
-    }
-    const std::string padded = "00" + entry.Entry;
-    parts[at(order[f])] = padded.substr(padded.size() - 2);
-    ++f;
-  }
-  return parts[at(DatePart::Month)] + "/" + parts[at(DatePart::Day)] + "/" +
-         parts[at(DatePart::Year)];
-}
-
-float ProjectionUpdate::acceptedBeginningDate(const std::string& dateText) {
-  const double m = val(dateText.substr(0, 2));
-  const double d = val(dateText.substr(3, 2));
-  const double yy = val(dateText.substr(6, 2));
-  if (!partAllowed(DatePart::Month, m) || !partAllowed(DatePart::Day, d) ||
-      !partAllowed(DatePart::Year, yy))
-    return 0;
-  return dates::dayNumber(dates::fullYear(static_cast<int>(yy)), static_cast<int>(m),
-                          static_cast<int>(d));
+  return enterDate({.row = row,
+                    .col = 1,
+                    .prompt = "Enter new beginning date........... ",
+                    .dayFirst = dayFirstDates_,
+                    .earliestYear = kEarliestEntryYear});
 }
 
 // ---- Daily averages -------------------------------------------------------------------------
@@ -496,7 +438,7 @@ float ProjectionUpdate::acceptedBeginningDate(const std::string& dateText) {
 void ProjectionUpdate::dailyAverages(int week, int line, int weekday) {
   setCurrentLine(600);
   {
-    AveragesFile averages = openAveragesFile();
+    AveragesFile averages = openAveragesFile(currentInstallation());
     dayRecord_ = averages.read(averagesRecordNo(week, weekday));
   }
   dayDollars_ = 0;
@@ -513,15 +455,17 @@ void ProjectionUpdate::dailyAverages(int week, int line, int weekday) {
   drawDay();
   for (;;) {
     setCurrentLine(610);
-    askField(pos(23, 11), "[H]ourly totals, [D]aily totals, [F1] exit: ", 1);
-    if (entryIsExit()) break;
-    if (entry.Entry == "H") {
+    const std::optional<char> command =
+        askCommand({.row = 23, .col = 11, .prompt = "[H]ourly totals, [D]aily totals, [F1] exit: "},
+                   "HD");
+    if (!command) break;
+    if (*command == 'H') {
       editHours();
-    } else if (entry.Entry == "D" && dayDollars_ != 0 && dayTrans_ != 0) {
+    } else if (dayDollars_ != 0 && dayTrans_ != 0) {
       editDailyTotals();
     } else {
-      // Also "D" while a day total is 0: the scaling ratios divide by the totals.
-      entryErrorBox();
+      // "D" while a day total is 0: the scaling ratios divide by the totals.
+      refuse({"D"});
     }
   }
   leaveDailyAverages(week, line, weekday);
@@ -548,75 +492,76 @@ void ProjectionUpdate::showTotalsLine() {
   screen().printAt(18, 1, printUsing(kTotalsMask, {dayDollars_, dayTrans_, check}));
 }
 
+// The 24 hours as a grid of two cells each, dollars and transactions: hours 1-12 on rows 5-16
+// on the left, 13-24 on the same rows on the right. A step back from an hour's dollars goes to
+// the hour before (hour 24 before hour 1), and hour 1 follows hour 24.
 void ProjectionUpdate::editHours() {
-  Screen& s = screen();
-  int h = 1;
-  for (;;) {
-    setCurrentLine(620);
-    if (h > 24) h = 1;
-    if (h < 1) h = 24;
+  Grid grid;
+  grid.lines = averages::kHours;
+  grid.columns = {{13, 7}, {28, 4}};
+  grid.place = [](int h, int cell) {
     const int row = h <= 12 ? 4 + h : 4 + h - 12;
     const int offset = h <= 12 ? 0 : 46;
-    const int dollarsCol = 13 + offset, transCol = 28 + offset;
-    float& dollars = hourDollars_[h - 1];
-    float& trans = hourTrans_[h - 1];
+    return cell == 0 ? Field{.row = row, .col = 13 + offset, .prompt = "", .length = 7}
+                     : Field{.row = row, .col = 28 + offset, .prompt = "", .length = 4};
+  };
+  grid.take = [this, &grid](int h, int cell, const Answer& a) {
+    setCurrentLine(620);
+    return cell == 0 ? takeHourDollars(grid, h, a) : takeHourTrans(grid, h, a);
+  };
+  setCurrentLine(620);
+  runGrid(grid);
+}
 
-    for (;;) {
-      // Dollars: with dollars as the measure, the hour's transactions follow in proportion,
-      // so the hour keeps its average check.
-      askField(pos(row, dollarsCol), "", 7);
-      bool exit = entryIsExit(), back = entry.EntryBack == 1, typed = !entry.Entry.empty();
-      if (typed && !exit && !back) {
-        const float old = dollars;
-        const float value = static_cast<float>(val(entry.Entry));
-        if (old != 0 && volumeMeasure_ != 'T' && !fitsTransactionField(trans * value / old)) {
-          entryErrorBox();
-          continue;
-        }
-        dayDollars_ = dayDollars_ - old + value;
-        dollars = value;
-        if (old != 0 && volumeMeasure_ != 'T') {
-          const float followed = trans * dollars / old;
-          dayTrans_ = dayTrans_ - trans + followed;
-          s.printAt(row, transCol, printUsing("####", {followed}));
-          trans = followed;
-        }
-      }
-      s.printAt(row, dollarsCol, printUsing("####.##", {dollars}));
-      if (back) {
-        --h;
-        break;
-      }
-      if (typed) showTotalsLine();
-      if (exit) return;
-
-      // Transactions: with transactions as the measure, the dollars follow instead.
-      askField(pos(row, transCol), "", 4);
-      exit = entryIsExit();
-      back = entry.EntryBack == 1;
-      typed = !entry.Entry.empty();
-      const bool took = typed && !exit && !back;
-      float old = 0;
-      if (took) {
-        old = trans;
-        const float value = static_cast<float>(val(entry.Entry));
-        dayTrans_ = dayTrans_ - old + value;
-        trans = value;
-      }
-      s.printAt(row, transCol, printUsing("####", {trans}));
-      if (back) continue;  // the dollars of the same hour again
-      if (took && old != 0 && volumeMeasure_ == 'T') {
-        const float followed = dollars * trans / old;
-        dayDollars_ = dayDollars_ - dollars + followed;
-        s.printAt(row, dollarsCol, printUsing("####.##", {followed}));
-        dollars = followed;
-      }
-      if (typed) showTotalsLine();
-      if (exit) return;
-      ++h;
-      break;
+// An hour's dollars: with dollars as the measure, the hour's transactions follow in
+// proportion, so the hour keeps its average check.
+FormStep ProjectionUpdate::takeHourDollars(const Grid& grid, int h, const Answer& a) {
+  float& dollars = hourDollars_[h - 1];
+  float& trans = hourTrans_[h - 1];
+  if (a.typed()) {
+    const float old = dollars;
+    const float value = static_cast<float>(val(a.text));
+    const bool follow = old != 0 && volumeMeasure_ != 'T';
+    if (follow && !fitsTransactionField(trans * value / old)) {
+      refuse(a);
+      return FormStep::again();
+    }
+    dayDollars_ = dayDollars_ - old + value;
+    dollars = value;
+    if (follow) {
+      const float followed = trans * dollars / old;
+      dayTrans_ = dayTrans_ - trans + followed;
+      grid.show(h, 1, printUsing("####", {followed}));
+      trans = followed;
     }
   }
+  grid.show(h, 0, printUsing("####.##", {dollars}));
+  if (a.back()) return FormStep::previous();
+  if (a.typed() || a.exit()) showTotalsLine();
+  return a.exit() ? FormStep::leave() : FormStep::next();
+}
+
+// An hour's transactions: with transactions as the measure, the dollars follow instead.
+FormStep ProjectionUpdate::takeHourTrans(const Grid& grid, int h, const Answer& a) {
+  float& dollars = hourDollars_[h - 1];
+  float& trans = hourTrans_[h - 1];
+  float old = 0;
+  if (a.typed()) {
+    old = trans;
+    const float value = static_cast<float>(val(a.text));
+    dayTrans_ = dayTrans_ - old + value;
+    trans = value;
+  }
+  grid.show(h, 1, printUsing("####", {trans}));
+  if (a.back()) return FormStep::previous();  // the dollars of the same hour again
+  if (a.typed() && old != 0 && volumeMeasure_ == 'T') {
+    const float followed = dollars * trans / old;
+    dayDollars_ = dayDollars_ - dollars + followed;
+    grid.show(h, 0, printUsing("####.##", {followed}));
+    dollars = followed;
+  }
+  if (a.typed() || a.exit()) showTotalsLine();
+  return a.exit() ? FormStep::leave() : FormStep::next();
 }
 
 bool ProjectionUpdate::scaleFits(float transRatio) const {
@@ -643,89 +588,74 @@ void ProjectionUpdate::sumDay() {
   }
 }
 
+// The day's totals: a new dollar total, transaction total or average check scales the day's
+// hours and ends the editing; a total passed over (empty, F1 or a move-back) is shown again
+// where the entry blanked it.
 void ProjectionUpdate::editDailyTotals() {
-  Screen& s = screen();
-  enum Step { kDollars, kTrans, kCheck };
-  Step step = kDollars;
-  // A total passed over (empty, F1 or a move-back) is shown again where the entry blanked it.
-  for (;;) {
-    setCurrentLine(630);
-    if (step == kDollars) {
-      // A new dollar total scales every hour, dollars and transactions alike: the average
-      // check stays.
-      askField(pos(18, 19), "", 8);
-      if (entry.Entry.empty() || entryIsExit() || entry.EntryBack == 1) {
-        s.printAt(18, 19, printUsing("#####.##", {dayDollars_}));
-        step = kTrans;
-        continue;
-      }
-      const float t = static_cast<float>(val(entry.Entry));
-      if (t < 0) {
-        entryErrorBox();
-        continue;
-      }
-      const float ratio = t / dayDollars_;
-      if (!scaleFits(ratio)) {
-        entryErrorBox();
-        continue;
-      }
-      s.printAt(18, 19, printUsing("#####.##", {t}));
-      scaleDay(ratio, ratio);
-      return;
-    }
-    if (step == kTrans) {
-      askField(pos(18, 50), "", 6);
-      if (entry.EntryBack == 1) {
-        s.printAt(18, 50, printUsing("######", {dayTrans_}));
-        step = kDollars;
-        continue;
-      }
-      if (entry.Entry.empty() || entryIsExit()) {
-        s.printAt(18, 50, printUsing("######", {dayTrans_}));
-        step = kCheck;
-        continue;
-      }
-      const float t = static_cast<float>(val(entry.Entry));
-      if (t < 0) {
-        entryErrorBox();
-        continue;
-      }
-      const float ratio = t / dayTrans_;
-      if (!scaleFits(ratio)) {
-        entryErrorBox();
-        continue;
-      }
-      s.printAt(18, 50, printUsing("######", {t}));
-      scaleDay(ratio, ratio);
-      return;
-    }
-    // A new average check keeps the dollars and sets the transactions to match.
-    askField(pos(18, 70), "", 7);
-    if (entry.Entry.empty() || entryIsExit() || entry.EntryBack == 1) {
-      s.printAt(18, 70, printUsing("####.##", {dayDollars_ / dayTrans_}));
-      if (entry.EntryBack == 1) {
-        step = kDollars;
-        continue;
-      }
-      return;
-    }
-    const float c = static_cast<float>(val(entry.Entry));
-    // A check of 0 would ask for a transaction total of dollars / 0: refused like a
-    // negative one.
-    if (c <= 0) {
-      entryErrorBox();
-      continue;
-    }
-    const float newTotal = dayDollars_ / c;
-    const float transRatio = newTotal / dayTrans_;
-    if (!scaleFits(transRatio)) {
-      entryErrorBox();
-      continue;
-    }
-    s.printAt(18, 70, printUsing("####.##", {dayDollars_ / newTotal}));
-    scaleDay(1.0f, transRatio);
-    return;
+  const std::vector<FormField> fields = {
+      {{.row = 18, .col = 19, .prompt = "", .length = 8},
+       [this](const Answer& a) { return takeDollarTotal(a); }},
+      {{.row = 18, .col = 50, .prompt = "", .length = 6},
+       [this](const Answer& a) { return takeTransTotal(a); }},
+      {{.row = 18, .col = 70, .prompt = "", .length = 7},
+       [this](const Answer& a) { return takeAverageCheck(a); }},
+  };
+  runForm(fields);
+}
+
+// A new dollar total scales every hour, dollars and transactions alike: the average check
+// stays.
+FormStep ProjectionUpdate::takeDollarTotal(const Answer& a) {
+  setCurrentLine(630);
+  if (!a.typed()) {
+    screen().printAt(18, 19, printUsing("#####.##", {dayDollars_}));
+    return FormStep::next();
   }
+  const float t = static_cast<float>(val(a.text));
+  const float ratio = t / dayDollars_;
+  if (t < 0 || !scaleFits(ratio)) {
+    refuse(a);
+    return FormStep::again();
+  }
+  screen().printAt(18, 19, printUsing("#####.##", {t}));
+  scaleDay(ratio, ratio);
+  return FormStep::finish();
+}
+
+FormStep ProjectionUpdate::takeTransTotal(const Answer& a) {
+  setCurrentLine(630);
+  if (!a.typed()) {
+    screen().printAt(18, 50, printUsing("######", {dayTrans_}));
+    return a.back() ? FormStep::previous() : FormStep::next();
+  }
+  const float t = static_cast<float>(val(a.text));
+  const float ratio = t / dayTrans_;
+  if (t < 0 || !scaleFits(ratio)) {
+    refuse(a);
+    return FormStep::again();
+  }
+  screen().printAt(18, 50, printUsing("######", {t}));
+  scaleDay(ratio, ratio);
+  return FormStep::finish();
+}
+
+// A new average check keeps the dollars and sets the transactions to match.
+FormStep ProjectionUpdate::takeAverageCheck(const Answer& a) {
+  setCurrentLine(630);
+  if (!a.typed()) {
+    screen().printAt(18, 70, printUsing("####.##", {dayDollars_ / dayTrans_}));
+    return a.back() ? FormStep::goTo(0) : FormStep::finish();
+  }
+  const float c = static_cast<float>(val(a.text));
+  // A check of 0 would ask for a transaction total of dollars / 0: refused like a negative one.
+  const float newTotal = c > 0 ? dayDollars_ / c : 0;
+  if (c <= 0 || !scaleFits(newTotal / dayTrans_)) {
+    refuse(a);
+    return FormStep::again();
+  }
+  screen().printAt(18, 70, printUsing("####.##", {dayDollars_ / newTotal}));
+  scaleDay(1.0f, newTotal / dayTrans_);
+  return FormStep::finish();
 }
 
 void ProjectionUpdate::leaveDailyAverages(int week, int line, int weekday) {
@@ -734,22 +664,19 @@ void ProjectionUpdate::leaveDailyAverages(int week, int line, int weekday) {
     dayRecord_.setDollars(h, hourDollars_[h - 1]);
     dayRecord_.setTrans(h, hourTrans_[h - 1]);  // whole transactions in the file
   }
-  AveragesFile averages = openAveragesFile();
+  AveragesFile averages = openAveragesFile(currentInstallation());
   averages.write(averagesRecordNo(week, weekday), dayRecord_);
   screen().printAt(23, 1, kBlankRow);
 
   setCurrentLine(650);
   bool updateHistory = false;
   if (common.HistoryMode != "z") {
-    entry.EntryNoExit = 1;  // the question must be answered
-    for (;;) {
-      askField(pos(23, 6),
-               "Do you wish these changes to update the history file? (Y=yes N=no): ", 1);
-      if (entry.Entry == "Y" || entry.Entry == "N") break;
-      entryErrorBox();
-    }
-    entry.EntryNoExit = 0;
-    updateHistory = entry.Entry == "Y";
+    // The question must be answered: F1 is not taken.
+    updateHistory = *askYesNo(
+        {.row = 23,
+         .col = 6,
+         .prompt = "Do you wish these changes to update the history file? (Y=yes N=no): ",
+         .noExit = true});
   }
 
   setCurrentLine(660);
@@ -757,7 +684,7 @@ void ProjectionUpdate::leaveDailyAverages(int week, int line, int weekday) {
   ProjectionDay day = projection_.read(r);
   const float volume = volumeMeasure_ == 'T' ? dayTrans_ : dayDollars_;
   if (updateHistory) {
-    HistoryFile history = openHistoryFile();
+    HistoryFile history = openHistoryFile(currentInstallation());
     copyAveragesIntoHistory(averages, week, weekday, history);
     historyTotal_ = historyTotals(history, volumeMeasure_);
     day.setAvg(volume);

@@ -8,6 +8,9 @@
 #include <array>
 #include <string>
 
+#include "common/date_entry.h"
+#include "common/form.h"
+#include "common/grid.h"
 #include "common/program.h"
 #include "formats/projection.h"
 
@@ -43,21 +46,24 @@ class ProjectionUpdate : public Program {
   void weekScreen(int week);
   void paintWeek();
   void enterManagerHours();
+  FormStep takeManagerHours(int line, const Answer& answer);
   void changeBeginningDate();
   /// Returns the line 1..7 whose averages to open, or 0 to go back to the week prompt.
   int pickDay();
-  /// The three-part date entry at position number p: "MM/DD/YY" or "was not entered".
-  std::string dateEntry(int p);
-  /// A date text from dateEntry that the beginning-date checks accept, as a day number; 0
-  /// when refused.
-  float acceptedBeginningDate(const std::string& dateText);
+  /// A new beginning date, typed on `row` after its prompt.
+  EnteredDate enterBeginningDate(int row) const;
 
   // Daily averages.
   void dailyAverages(int week, int line, int weekday);
   void drawDay();
   void showTotalsLine();
   void editHours();
+  FormStep takeHourDollars(const Grid& grid, int hour, const Answer& answer);
+  FormStep takeHourTrans(const Grid& grid, int hour, const Answer& answer);
   void editDailyTotals();
+  FormStep takeDollarTotal(const Answer& answer);
+  FormStep takeTransTotal(const Answer& answer);
+  FormStep takeAverageCheck(const Answer& answer);
   /// Whether scaling every hour's transactions by `transRatio` keeps them in their fields.
   bool scaleFits(float transRatio) const;
   void scaleDay(float dollarsRatio, float transRatio);

@@ -108,7 +108,7 @@ int ManagementControl::chooseWeek() {
   std::vector<std::string> items;
   std::array<float, projection::kWeeks> startDay{};
   {
-    ProjectionFile file = openProjectionFile();
+    ProjectionFile file = openProjectionFile(currentInstallation());
     for (int w = 1; w <= projection::kWeeks; ++w) {
       const ProjectionDay first = file.read(projectionRecordNo(w, 1));
       const ProjectionDay last = file.read(projectionRecordNo(w, 7));
@@ -147,7 +147,7 @@ void ManagementControl::prepareForms() {
   dayDate_ = dayDates(weekStartDay_);
 
   setCurrentLine(410);
-  AveragesFile averages = openAveragesFile();
+  AveragesFile averages = openAveragesFile(currentInstallation());
   for (int d = 1; d <= 7; ++d) {
     const HourlyVolumes day = averages.read(averagesRecordNo(formWeek_, d));
     auto& trans = avgTrans_[static_cast<size_t>(d - 1)];
@@ -162,7 +162,7 @@ void ManagementControl::prepareForms() {
 std::array<SlotQuantities, 48> ManagementControl::quantitiesFor(int weekday) {
   setCurrentLine(500);
   std::array<SlotQuantities, 48> q{};
-  FryerFile fryerFile = openFryerFile();
+  FryerFile fryerFile = openFryerFile(currentInstallation());
   const auto& trans = avgTrans_[static_cast<size_t>(weekday - 1)];
   for (int k = 1; k <= fryer::kSlots; ++k) {
     const float hourTrans = trans[static_cast<size_t>(fryer::slotHourIndex(k) - 1)];

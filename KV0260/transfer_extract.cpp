@@ -55,7 +55,7 @@ void KV0260::run() {
   closeAllFiles();
   normalColor();
   screen().cls();
-  file1_.openByRule();
+  file1_.open(currentInstallation());
 
   findDefaultDates();
   enterDates();
@@ -70,7 +70,7 @@ void KV0260::run() {
 
 void KV0260::searchDates() {
   setCurrentLine(200);
-  FinancialFile days = openFinancialFile();
+  FinancialFile days = openFinancialFile(currentInstallation());
   const FinancialDay first = days.read(1);
   // A file whose first record holds no date has no days to search: BaseDay, the current day and
   // the previous period's start stay 0.
@@ -186,7 +186,7 @@ void KV0260::extractTransfer() {
   buildAccountTable();
 
   setCurrentLine(520);
-  TransferFileWriter out(transferFileName());
+  TransferFileWriter out(transferFileName(currentInstallation()));
   screen().locate(12, 1);
 
   const bool posting = common.MenuFunc == 1;
@@ -225,7 +225,7 @@ void KV0260::extractTransfer() {
 }
 
 void KV0260::buildAccountTable() {
-  TransferAccountFile defs = openTransferAccountFile();
+  TransferAccountFile defs = openTransferAccountFile(currentInstallation());
   accounts_.clear();
   for (const TransferAccount& def : transferredAccounts(defs)) accounts_.push_back({def});
   defs.close();

@@ -42,7 +42,7 @@ class KV0260 : public kv::Program {
   /// The day number of an MM/DD/YY text, the year through the two-digit-year window.
   static float dayOfText(const std::string& dateText);
 
-  kv::FinancialFile file1_{kv::dailyFinancialLayout(), kv::Fill::Zeros};
+  kv::FinancialFile file1_{kv::dailyFinancialLayout()};
 
   float BaseDay = 0;          // day of record 1; record n holds day BaseDay + n - 1
   float CurrentDay = 0;       // day of the record marked "A"

@@ -121,7 +121,7 @@ void KV0261::showFailure(const std::string& reason, const std::string& outcome) 
 bool KV0261::findGlUser() {
   setCurrentLine(200);
   paintPostingWaitScreen(kPostingLoadingStores);
-  const auto found = findStore(common.StoreNo);
+  const auto found = findStore(currentInstallation(), common.StoreNo);
   if (!found) {
     showFailure("This Store Not Found in the store control file", "      Run Aborted");
     return false;
@@ -138,7 +138,7 @@ bool KV0261::findGlUser() {
 bool KV0261::checkUnposted() {
   setCurrentLine(300);
   paintPostingWaitScreen(kPostingCheckingUnposted);
-  GlCompanyControlFile control = openGlCompanyControlFile();
+  GlCompanyControlFile control = openGlCompanyControlFile(currentInstallation());
   const long recordNo = glCompanyRecordNo(company_);
   GlCompanyControl record = control.read(recordNo);
   if (record.unposted() != '0') {
@@ -162,7 +162,7 @@ bool KV0261::checkUnposted() {
   control.close();
 
   setCurrentLine(320);
-  GlUserControlFile user = openGlUserControlFile(glUserNo_);
+  GlUserControlFile user = openGlUserControlFile(currentInstallation(), glUserNo_);
   const GlUserControl userRecord = user.read(1);
   batchPeriod_ = userRecord.period() + 1;
   lastBatch_ = userRecord.lastBatch();
@@ -190,7 +190,7 @@ void KV0261::endOfJob() {
 bool KV0261::printReport() {
   setCurrentLine(400);
   paintPostingWaitScreen(kPostingLoadingTransfer);
-  const auto sections = loadTransferFile(transferFileName());
+  const auto sections = loadTransferFile(transferFileName(currentInstallation()));
   if (!sections) {
     screen().print("Transfer File Not Valid");
     fiveSecondWait();
@@ -302,9 +302,9 @@ void KV0261::postBatch() {
   setCurrentLine(500);
   paintPostingWaitScreen(kPostingTransferringTotals);
   refuseBatchThatDoesNotFit();
-  GlBatchHeaderFile header = openGlBatchHeaderFile(company_);
+  GlBatchHeaderFile header = openGlBatchHeaderFile(currentInstallation(), company_);
   emptyBatchHeaderFile(header);
-  GlBatchDetailFile detail = openGlBatchDetailFile(company_);
+  GlBatchDetailFile detail = openGlBatchDetailFile(currentInstallation(), company_);
   emptyBatchDetailFile(detail);
   flagBatchUnposted();
   const double batchNo = lastBatch_ + 1;
@@ -331,13 +331,13 @@ void KV0261::refuseBatchThatDoesNotFit() const {
 void KV0261::flagBatchUnposted() {
   // Both control files say a batch is waiting, and which ledger user sent it.
   setCurrentLine(510);
-  GlUserControlFile user = openGlUserControlFile(glUserNo_);
+  GlUserControlFile user = openGlUserControlFile(currentInstallation(), glUserNo_);
   GlUserControl userRecord = user.read(1);
   userRecord.setUnposted('1');
   userRecord.setUserNo(glUserNo_);
   user.write(1, userRecord);
   user.close();
-  GlCompanyControlFile control = openGlCompanyControlFile();
+  GlCompanyControlFile control = openGlCompanyControlFile(currentInstallation());
   const long companyRecordNo = glCompanyRecordNo(company_);
   GlCompanyControl companyRecord = control.read(companyRecordNo);
   companyRecord.setUnposted('1');

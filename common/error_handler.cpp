@@ -92,13 +92,13 @@ Stamp stampNow() {
 
 std::string errorLogLine(const ProgramInfo& info, int number, int line, const std::string& date,
                          const std::string& time) {
-  return printUsing(info.abendWord ? kLogFormatAbend : kLogFormat,
+  return printUsing(info.errorWord == ErrorWord::Abend ? kLogFormatAbend : kLogFormat,
                     {info.name, number, line, date, time});
 }
 
 std::string errorScreenLine(const ProgramInfo& info, int number, int line, const std::string& date,
                             const std::string& time) {
-  return "PROG. " + info.name + (info.abendWord ? " ABEND #" : " ERROR #") +
+  return "PROG. " + info.name + (info.errorWord == ErrorWord::Abend ? " ABEND #" : " ERROR #") +
          plainPrint(static_cast<float>(number)) + " LINE#" + plainPrint(static_cast<float>(line)) +
          " TIME " + time + " DATE " + date;
 }

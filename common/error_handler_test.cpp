@@ -29,7 +29,7 @@ ProgramInfo info(const std::string& name, bool abend = false) {
   ProgramInfo i;
   i.name = name;
   i.revision = "1.0:000";
-  i.abendWord = abend;
+  i.errorWord = abend ? ErrorWord::Abend : ErrorWord::Error;
   return i;
 }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,7 +24,7 @@ namespace kv {
 namespace {
 
 ProgramInfo g_info;
-bool g_interfacePresent = false;
+std::vector<std::string> g_filesFound;  // programFilesTested found at start
 
 std::string commonPath() {
   const char* p = std::getenv("KV_COMMON");
@@ -98,9 +99,9 @@ int finish(const ProgramEnd& end) {
 
 // The start-up sequence up to the program's own start.
 void startUp(Program& program, bool& handlerInstalled) {
-  // The payables transfer installs its error handler first and sets KeyExit and ReturnProg
-  // itself before the usual steps.
-  if (g_info.payablesStartOrder) {
+  // A program that hands control to the accounting program and takes it back installs its
+  // error handler first and sets KeyExit and ReturnProg itself before the usual steps.
+  if (g_info.startOrder == StartOrder::HandlerFirst) {
     handlerInstalled = true;
     common.KeyExit = keys::F1;
     common.ReturnProg = "kv0000";
@@ -108,8 +109,8 @@ void startUp(Program& program, bool& handlerInstalled) {
   common.ProgRev = g_info.revision;
   // The main menu is where the suite starts: it needs MenuStarted from no one, and sets it
   // before the "99" hand-over so that KV0VP finds it too.
-  if (g_info.isMainMenu) common.MenuStarted = 2;
-  if (common.EntryCode == "99" && !g_info.isEntryCodeTarget) handOver("KV0VP");
+  if (g_info.setsMenuStarted) common.MenuStarted = 2;
+  if (common.EntryCode == "99" && g_info.followsEntryCode99) handOver("KV0VP");
   if (common.MenuStarted != 2) {
     normalColor();
     screen().cls();
@@ -119,8 +120,9 @@ void startUp(Program& program, bool& handlerInstalled) {
     endProgram(0);
   }
   handlerInstalled = true;
-  if (g_info.testOrderInterface)
-    g_interfacePresent = recordFileExists(progFileName("kv0pyaor.exe"));
+  g_filesFound.clear();
+  for (const std::string& name : g_info.programFilesTested)
+    if (recordFileExists(progFileName(name))) g_filesFound.push_back(name);
   program.run();
   standardExit();
 }
@@ -130,8 +132,8 @@ void startUp(Program& program, bool& handlerInstalled) {
 const ProgramInfo& programInfo() {
   return g_info;
 }
-bool interfacePresent() {
-  return g_interfacePresent;
+bool programFileFound(const std::string& name) {
+  return std::find(g_filesFound.begin(), g_filesFound.end(), name) != g_filesFound.end();
 }
 
 bool programInstalled(const std::string& name) {
@@ -159,16 +161,6 @@ void standardExit() {
   closeAllFiles();
   normalColor();
   handOver("KV0000");
-}
-
-std::string dataFileName(const std::string& base, bool perStore) {
-  if (!perStore) return paths::join(common.DataPath, base);
-  paths::requirePlainName(common.StoreNo, "store number");
-  return paths::join(common.DataPath, base + "." + common.StoreNo);
-}
-
-std::string acctFileName(const std::string& name) {
-  return paths::join(common.AcctPath, name);
 }
 
 std::string progFileName(const std::string& name) {

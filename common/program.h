@@ -8,28 +8,43 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kv {
 
-/// The constants and start-up options of one program.
+/// Which word the error log and the error screen use for a run-time error.
+enum class ErrorWord {
+  Error,  // "ERROR"
+  Abend,  // "ABEND" (inventory maintenance)
+};
+
+/// The order of the first start-up steps.
+enum class StartOrder {
+  /// ProgRev, the "99" hand-over, the MenuStarted test, then the error handler.
+  Standard,
+  /// The error handler first, KeyExit set to F1, ReturnProg "kv0000", ProgRev, then the usual
+  /// steps (the payables transfer, which hands control to the accounting program and back).
+  HandlerFirst,
+};
+
+/// The constants and start-up options of one program, named for what they do.
 struct ProgramInfo {
   std::string name;      // ProgName: shown in the error log and the error screen
   std::string revision;  // stored in ProgRev at start
-  /// The payables transfer's order: error handler first, KeyExit set to F1, ProgName,
-  /// ReturnProg "kv0000", revision, then the usual steps.
-  bool payablesStartOrder = false;
-  /// The inventory order projection tests at start whether ProgPath + "kv0pyaor.exe" exists.
-  bool testOrderInterface = false;
-  /// Inventory maintenance logs "ABEND" instead of "ERROR".
-  bool abendWord = false;
-  /// The payables transfer does not treat an overflow (error 6) as an error.
+  StartOrder startOrder = StartOrder::Standard;
+  ErrorWord errorWord = ErrorWord::Error;
+  /// Files of the program folder whose presence is tested at start, after the error handler is
+  /// installed (an empty file left by the test is deleted again); see programFileFound().
+  std::vector<std::string> programFilesTested = {};
+  /// An overflow (error 6) is not treated as an error. Declared for the payables transfer;
+  /// not read yet.
   bool overflowIsNotError = false;
-  /// The main menu: it is where the suite starts, so it runs whatever MenuStarted holds and
-  /// sets MenuStarted to 2 itself (the programs it starts need it).
-  bool isMainMenu = false;
-  /// The notice that EntryCode "99" leads to (KV0VP): it skips the "99" hand-over, which would
-  /// only start itself again.
-  bool isEntryCodeTarget = false;
+  /// Runs whatever MenuStarted holds and sets it to 2 itself, for the programs it starts: the
+  /// main menu, where the suite starts.
+  bool setsMenuStarted = false;
+  /// EntryCode "99" hands control to KV0VP. Off for KV0VP itself, which would only start
+  /// itself again.
+  bool followsEntryCode99 = true;
 };
 
 /// A program of the suite: a class holding its run state, whose run() is its own start.
@@ -47,8 +62,9 @@ int runProgram(const ProgramInfo& info, Program& program);
 /// The running program's constants (ProgName and options).
 const ProgramInfo& programInfo();
 
-/// Whether ProgPath + "kv0pyaor.exe" was found at start (testOrderInterface programs).
-bool interfacePresent();
+/// Whether ProgPath + `name`, one of the running program's programFilesTested, was found at
+/// start. False for a name that was not tested.
+bool programFileFound(const std::string& name);
 
 /// Whether program `name` is installed: ProgPath + name, looked up case-insensitively as a
 /// hand-over does, is an executable file. False for a name that is not a plain file name.
@@ -70,12 +86,7 @@ void keepCommonBlock();
 /// Ends the program without a hand-over (back to the operating system).
 [[noreturn]] void endProgram(int status = 0);
 
-/// DataPath + base name, with "." + StoreNo for per-store files; a store number that would
-/// leave the data directory is refused (error 52).
-std::string dataFileName(const std::string& base, bool perStore);
-/// AcctPath + name.
-std::string acctFileName(const std::string& name);
-/// ProgPath + name.
+/// ProgPath + name. (Data files are named by the installation: common/installation.h.)
 std::string progFileName(const std::string& name);
 
 /// Thrown by handOver and endProgram; caught only by the frame.

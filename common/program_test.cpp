@@ -22,15 +22,6 @@ using testing::ScopedCwd;
 using testing::ScopedEnv;
 using testing::TempDir;
 
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RunError& e) {
-    return e.number();
-  }
-  return 0;
-}
-
 // A program whose own start is a function of the test.
 class TestProgram : public Program {
  public:
@@ -127,7 +118,7 @@ TEST_F(FrameTest, PayablesOrderSetsKeyExitAndReturnProgBeforeTheHandOverTest) {
   block.ReturnProg = "kv0262";
   block.EntryCode = "99";
   ProgramInfo payables = info("KV0262");
-  payables.payablesStartOrder = true;
+  payables.startOrder = StartOrder::HandlerFirst;
   TestProgram first({});
   EXPECT_EQ(run(payables, first), 0);
   EXPECT_EQ(next(), "KV0VP\n");
@@ -144,9 +135,9 @@ TEST_F(FrameTest, PayablesOrderSetsKeyExitAndReturnProgBeforeTheHandOverTest) {
 
 TEST_F(FrameTest, OrderInterfaceTestLeavesTheProgramFolderAsItWas) {
   ProgramInfo order = info("KV0204");
-  order.testOrderInterface = true;
+  order.programFilesTested = {"kv0pyaor.exe"};
   bool present = true;
-  TestProgram absent([&] { present = interfacePresent(); });
+  TestProgram absent([&] { present = programFileFound("kv0pyaor.exe"); });
   EXPECT_EQ(run(order, absent), 0);
   EXPECT_FALSE(present);
   EXPECT_EQ(dir.listing(), "COMMON.BLK bin data next.txt");
@@ -154,9 +145,14 @@ TEST_F(FrameTest, OrderInterfaceTestLeavesTheProgramFolderAsItWas) {
   EXPECT_FALSE(dir.has("bin/KV0PYAOR.EXE"));
 
   dir.put("bin/KV0PYAOR.EXE", "MZ");
-  TestProgram found([&] { present = interfacePresent(); });
+  bool untested = true;
+  TestProgram found([&] {
+    present = programFileFound("kv0pyaor.exe");
+    untested = programFileFound("KV0PYAOR.EXE");  // only the names the program tests
+  });
   EXPECT_EQ(run(order, found), 0);
   EXPECT_TRUE(present);
+  EXPECT_FALSE(untested);
   EXPECT_EQ(dir.get("bin/KV0PYAOR.EXE"), "MZ");
 }
 
@@ -173,24 +169,9 @@ TEST_F(FrameTest, AHandOverToANameOutsideTheProgramFolderIsRefused) {
   }
 }
 
-TEST_F(FrameTest, DataFileNames) {
+TEST_F(FrameTest, ProgramFileNames) {
   common = block;
-  EXPECT_EQ(dataFileName("KVD050", false), dir.file("data") + "/KVD050");
-  EXPECT_EQ(dataFileName("KVDINVT", true), dir.file("data") + "/KVDINVT.001");
-  dir.put("data/KVDPREP.001", "x");
-  EXPECT_EQ(dataFileName("KVDprep", true), dir.file("data") + "/KVDPREP.001");
   EXPECT_EQ(progFileName("kv0pyaor.exe"), dir.file("bin") + "/kv0pyaor.exe");
-  common.AcctPath = "A:\\GL\\";
-  {
-    ScopedEnv drive("KV_DRIVE_A", dir.path());
-    EXPECT_EQ(acctFileName("GLMAST"), dir.path() + "/GL/GLMAST");
-  }
-  EXPECT_EQ(errorOf([] { acctFileName("GLMAST"); }), err::kPathNotFound);  // drive not mapped
-  for (const char* store : {"../01", "0/1", "..", "0\\1", ""}) {
-    common.StoreNo = store;
-    EXPECT_EQ(errorOf([] { dataFileName("KVDINVT", true); }), err::kBadFileName) << store;
-    EXPECT_EQ(errorOf([] { dataFileName("KVD050", false); }), 0) << store;
-  }
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ std::string storeNoFromEntry(std::string_view entryText) {
 int lookUpStore(StorePromptExit exit) {
   const char* prompt = exit == StorePromptExit::kMainMenu ? kPromptMainMenu : kPromptSection;
   for (;;) {
-    if (auto found = findStore(common.StoreNo)) {
+    if (auto found = findStore(currentInstallation(), common.StoreNo)) {
       common.StoreRec = static_cast<float>(found->recordNo);
       common.StoreName = storeTitleName(common.StoreNo, found->store.storeName());
       return found->store.firstHourSlot();

@@ -91,7 +91,7 @@ class StoreLookupTest : public ::testing::Test {
 
 TEST_F(StoreLookupTest, FindRecordFirstOfDuplicatesAndNotTheHalfRecord) {
   auto recordOf = [](const std::string& storeNo) {
-    auto found = findStore(storeNo);
+    auto found = findStore(currentInstallation(), storeNo);
     return found ? found->recordNo : 0;
   };
   EXPECT_EQ(recordOf("003"), 1);

@@ -24,9 +24,8 @@ std::string CompanyRecord::companyName() const {
   return rtrim(rec.text(company_field::CompanyName));
 }
 
-CompanyRecord readCompany() {
-  LayoutFile file(companyLayout());
-  file.open();
+CompanyRecord readCompany(const Installation& inst) {
+  LayoutFile file = openLayoutFile(companyLayout(), inst);
   CompanyRecord company(file.read(1));
   file.close();
   return company;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "common/installation.h"
 #include "formats/layout.h"
 
 namespace kv {
@@ -34,6 +35,6 @@ struct CompanyRecord {
 
 /// Record 1 of DataPath + "KVD010", opened (created when missing) and closed again; a missing
 /// record reads as blanks.
-CompanyRecord readCompany();
+CompanyRecord readCompany(const Installation& inst);
 
 }  // namespace kv

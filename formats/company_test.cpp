@@ -32,7 +32,7 @@ TEST(CompanyRecord, NameAndModeFromRecordOne) {
         "KVD010",
         Bytes(256, '#').put(0, Bytes(30).put(0, "KVT  FOODS INC").str()).put(141, c.flag).str() +
             Bytes(256).put(0, "SECOND RECORD").put(141, "P").str());
-    const CompanyRecord company = readCompany();
+    const CompanyRecord company = readCompany(currentInstallation());
     EXPECT_EQ(company.companyName(), "KVT  FOODS INC");
     EXPECT_EQ(company.modeFlag(), c.flag);
     EXPECT_EQ(company.projectionMode(), c.projection) << c.flag;
@@ -41,7 +41,7 @@ TEST(CompanyRecord, NameAndModeFromRecordOne) {
 
 TEST(CompanyRecord, AMissingFileGivesAnEmptyNameAndOrderMode) {
   DataDir dir;
-  const CompanyRecord company = readCompany();
+  const CompanyRecord company = readCompany(currentInstallation());
   EXPECT_EQ(company.companyName(), "");
   EXPECT_FALSE(company.projectionMode());
   EXPECT_EQ(company.companyName() + " - " + "  001-MAIN ST", " -   001-MAIN ST");

@@ -22,9 +22,9 @@
 #include "common/clock.h"
 #include "common/common_block.h"
 #include "common/dates.h"
+#include "common/installation.h"
 #include "common/numbers.h"
 #include "common/paths.h"
-#include "common/program.h"
 #include "common/run_error.h"
 #include "common/text_file.h"
 #include "formats/company.h"
@@ -687,14 +687,15 @@ void writeRecords(const Layout& layout, const std::string& path,
   file.close();
 }
 
-void writeRecords(const Layout& layout, const std::vector<Record>& records) {
-  writeRecords(layout, layoutFileName(layout), records);
+void writeRecords(const Installation& inst, const Layout& layout,
+                  const std::vector<Record>& records) {
+  writeRecords(layout, layoutFileName(layout, inst), records);
 }
 
 /// A new record-manager file of `layout` holding `records`, in the order given.
-void writeRecordManagerFile(const Layout& layout, const std::string& company,
-                            const std::vector<Record>& records) {
-  const std::string path = lombFileName(layout, company);
+void writeRecordManagerFile(const Installation& inst, const Layout& layout,
+                            const std::string& company, const std::vector<Record>& records) {
+  const std::string path = lombFileName(inst, layout, company);
   if (int st = bt::File::create(path, recordManagerFileSpec(layout), false); st != bt::status::kOk)
     throw RunError(err::kDeviceIoError, 0,
                    "cannot create " + path + ": status " + std::to_string(st));
@@ -710,31 +711,17 @@ void writeRecordManagerFile(const Layout& layout, const std::string& company,
   }
 }
 
-/// Keeps the running program's common block as it was while the installation is written
-/// through the standard file names (DataPath, AcctPath, StoreNo).
-class CommonBlockScope {
- public:
-  CommonBlockScope() : saved_(common) {}
-  ~CommonBlockScope() { common = saved_; }
-  CommonBlockScope(const CommonBlockScope&) = delete;
-  CommonBlockScope& operator=(const CommonBlockScope&) = delete;
-
- private:
-  CommonBlock saved_;
-};
-
 // ---- The installation -----------------------------------------------------------------------
 
 class Installer {
  public:
-  Installer(const std::string& root, float today) : root_(root), today_(today) {}
+  Installer(const std::string& root, float today)
+      : root_(root), today_(today), inst_{root + "/data/", root + "/acct/", ""} {}
 
   void make() {
-    common.DataPath = root_ + "/data/";
-    common.AcctPath = root_ + "/acct/";
     writeShared();
     for (const DemoStore& s : kStores) {
-      common.StoreNo = s.storeNo;
+      inst_.storeNo = s.storeNo;
       writeStore(s);
       writeStorePayables(s);
     }
@@ -767,13 +754,13 @@ class Installer {
       p.setNum(store_params::kPayrollDigit, s.payrollDigit);
       params.push_back(p);
     }
-    writeRecords(storeLayout(), stores);
-    writeRecords(storeParamsLayout(), params);
+    writeRecords(inst_, storeLayout(), stores);
+    writeRecords(inst_, storeParamsLayout(), params);
 
     CompanyRecord company;
     company.rec.setText(company_field::CompanyName, kCompanyName);
     company.rec.setText(company_field::ModeFlag, "O");  // order mode: orders go to review
-    writeRecords(companyLayout(), {company.rec});
+    writeRecords(inst_, companyLayout(), {company.rec});
 
     std::vector<Record> vendors;
     for (const DemoVendor& v : kVendors) {
@@ -787,10 +774,10 @@ class Installer {
       r.rec.setText(f::PayablesVendorNo, v.lombCode);
       vendors.push_back(r.rec);
     }
-    writeRecords(vendorLayout(), vendors);
+    writeRecords(inst_, vendorLayout(), vendors);
 
     LayoutFile categories(categoryLayout());
-    categories.open(layoutFileName(categoryLayout()));
+    categories.open(inst_);
     CategoryNames names;
     for (size_t i = 0; i < std::size(kCategoryNames); ++i) names[i] = kCategoryNames[i];
     writeCategoryNames(categories, names);
@@ -798,8 +785,8 @@ class Installer {
 
     // Printer set-up of the labor projection: page length 66 lines before the reports, the
     // printer's own reset after them.
-    writeWholeFile(dataFileName("prtset1", false), "27,67,66\r\n");
-    writeWholeFile(dataFileName("prtrset1", false), "27,64\r\n");
+    writeWholeFile(inst_.sharedFile("prtset1"), "27,67,66\r\n");
+    writeWholeFile(inst_.sharedFile("prtrset1"), "27,64\r\n");
   }
 
   // -- One store's files --
@@ -818,7 +805,7 @@ class Installer {
   void writeHistoryAndProjection(const DemoStore& s) {
     std::vector<Record> history;
     for (int d = 1; d <= 7; ++d) history.push_back(historyDay(s, d).rec);
-    writeRecords(volumeHistoryLayout(), history);
+    writeRecords(inst_, volumeHistoryLayout(), history);
 
     // Two weeks on file, the current payroll week (week 3) and the next one (week 4), made as
     // the projection update makes them: averages copied from the history, AVG and PROJ the
@@ -840,7 +827,7 @@ class Installer {
         averages[static_cast<size_t>(averagesRecordNo(week, d) - 1)] = day.rec;
       }
     }
-    writeRecords(averagesLayout(), averages);
+    writeRecords(inst_, averagesLayout(), averages);
 
     const SystemDefinitions defs = definitions(s);
     const LaborTable tables[3] = {laborTable(s, LaborTableId::A), laborTable(s, LaborTableId::B),
@@ -869,7 +856,7 @@ class Installer {
         days[static_cast<size_t>(projectionRecordNo(week, line) - 1)] = day.rec;
       }
     }
-    writeRecords(weeklyProjectionLayout(), days);
+    writeRecords(inst_, weeklyProjectionLayout(), days);
   }
 
   static int staffFor(const LaborTable& t, double volume) {
@@ -921,7 +908,7 @@ class Installer {
   }
 
   void writeLaborSetup(const DemoStore& s) {
-    writeRecords(systemDefinitionsLayout(),
+    writeRecords(inst_, systemDefinitionsLayout(),
                  {laborTable(s, LaborTableId::A).rec, laborTable(s, LaborTableId::B).rec,
                   definitions(s).rec, laborTable(s, LaborTableId::C).rec});
 
@@ -973,7 +960,7 @@ class Installer {
     }
     std::vector<Record> hours;
     for (const HoursRecord& r : records) hours.push_back(r.rec);
-    writeRecords(fixedHoursLayout(), hours);
+    writeRecords(inst_, fixedHoursLayout(), hours);
 
     // Labor standards: station 2 is the drive-through, staffed from 12 drive-through
     // transactions an hour.
@@ -1026,8 +1013,8 @@ class Installer {
       items.push_back(r);
       if (entry.hasRecipe) recipes.push_back(ingredientRecord(recipeLayout(), entry.recipe));
     }
-    writeRecords(salesItemLayout(), items);
-    writeRecords(recipeLayout(), recipes);
+    writeRecords(inst_, salesItemLayout(), items);
+    writeRecords(inst_, recipeLayout(), recipes);
 
     std::vector<Record> subs;
     for (const DemoSubRecipe& sub : kSubRecipes) {
@@ -1035,7 +1022,7 @@ class Installer {
       r.setText(recipe::kSubText, sub.name);
       subs.push_back(r);
     }
-    writeRecords(subRecipeLayout(), subs);
+    writeRecords(inst_, subRecipeLayout(), subs);
 
     std::vector<Record> batches;
     for (const DemoBatch& b : kBatches) {
@@ -1044,7 +1031,7 @@ class Installer {
       r.setNum(recipe::kBatchYield, b.yield);
       batches.push_back(r);
     }
-    writeRecords(batchRecipeLayout(), batches);
+    writeRecords(inst_, batchRecipeLayout(), batches);
   }
 
   static Record ingredientRecord(const Layout& layout, const std::vector<Line>& lines) {
@@ -1164,7 +1151,7 @@ class Installer {
         item.setPrepUsage(d, prepUsage(s, entry.id, d));
       items.push_back(item.rec);
     }
-    writeRecords(inventoryItemLayout(), items);
+    writeRecords(inst_, inventoryItemLayout(), items);
   }
 
   /// What the food prep uses of an item per 100 of the store's day volume on weekday d: the
@@ -1206,7 +1193,7 @@ class Installer {
       r.setText(prep_field::ExtraText, "");
       records.push_back(r);
     }
-    writeRecords(prepTaskLayout(), records);
+    writeRecords(inst_, prepTaskLayout(), records);
   }
 
   /// A day's trade: the weekday's standing pattern with some day-to-day variation.
@@ -1245,7 +1232,7 @@ class Installer {
       r.setNum(28, dollarsOf(centsOf(sales * drive / t.trans)));  // drive-through sales
       rings.push_back(r);
     }
-    writeRecords(registerRingLayout(), rings);
+    writeRecords(inst_, registerRingLayout(), rings);
 
     // Pieces per transaction in each half hour: fewer at lunch, when sandwiches sell.
     std::vector<Record> fryer;
@@ -1260,7 +1247,7 @@ class Installer {
       }
       fryer.push_back(r);
     }
-    writeRecords(fryerAveragesLayout(), fryer);
+    writeRecords(inst_, fryerAveragesLayout(), fryer);
   }
 
   void writeFinancial(const DemoStore& s) {
@@ -1284,7 +1271,7 @@ class Installer {
       if (dayNo <= today_) dayAmounts(s, dayNo, day);
       days.push_back(day.rec);
     }
-    writeRecords(dailyFinancialLayout(), days);
+    writeRecords(inst_, dailyFinancialLayout(), days);
 
     std::vector<Record> defs(transfer_accounts::kRecords, Record(transferAccountLayout()));
     for (const DemoAmount& a : kAmounts) {
@@ -1294,7 +1281,7 @@ class Installer {
       r.setText(transfer_accounts::kSide, std::string(1, a.side));
       r.setText(transfer_accounts::kAccount, *a.account ? accountNo(s, a.account) : "");
     }
-    writeRecords(transferAccountLayout(), defs);
+    writeRecords(inst_, transferAccountLayout(), defs);
   }
 
   /// The day's amounts in whole cents; the transferred debits (cash, cards, coupons, paid outs,
@@ -1347,7 +1334,7 @@ class Installer {
       r.setText(f::kUnused198, "");
       records.push_back(r);
     }
-    writeRecords(invoiceLayout(), records);
+    writeRecords(inst_, invoiceLayout(), records);
   }
 
   /// Store 002 gets its own invoice numbers from the same vendors.
@@ -1373,7 +1360,7 @@ class Installer {
       r.setText(ap_vendor::kDefaultTerms, std::string(1, v.terms));
       vendors.push_back(r);
     }
-    writeRecordManagerFile(apVendorLayout(), company, vendors);
+    writeRecordManagerFile(inst_, apVendorLayout(), company, vendors);
 
     std::vector<Record> accounts;
     for (const DemoAccount& a : kAccounts) {
@@ -1384,13 +1371,13 @@ class Installer {
       r.setText(gl_account::kDepartment, number.substr(4));
       accounts.push_back(r);
     }
-    writeRecordManagerFile(glAccountLayout(), company, accounts);
+    writeRecordManagerFile(inst_, glAccountLayout(), company, accounts);
 
     // The invoices transferred before: their transactions and distribution lines.
     std::vector<Record> transactions, lines;
     long number = s.firstTransaction;
     LayoutFile invoices(invoiceLayout());
-    invoices.open(layoutFileName(invoiceLayout()));
+    invoices.open(inst_);
     for (long n = 1; n <= invoiceCount(invoices); ++n) {
       const Invoice inv(invoices.read(n));
       if (inv.status() != 'D') continue;
@@ -1421,8 +1408,8 @@ class Installer {
       ++number;
     }
     invoices.close();
-    writeRecordManagerFile(apTransactionLayout(), company, transactions);
-    writeRecordManagerFile(apDistributionLayout(), company, lines);
+    writeRecordManagerFile(inst_, apTransactionLayout(), company, transactions);
+    writeRecordManagerFile(inst_, apDistributionLayout(), company, lines);
 
     ApControl control{Record(apControlLayout())};
     control.rec.setText(ap_control::kText1, kCompanyName);
@@ -1432,10 +1419,10 @@ class Installer {
     control.rec.setText(ap_control::kLedgerDistribution, "Y");
     control.setNextTransactionNo(number);
     control.rec.setText(ap_control::kDepartmentFilter, "N");
-    writeApControl(company, control);
+    writeApControl(inst_, company, control);
 
-    LayoutFile terms = openApTermsFile(company);
-    LayoutFile copy = openTermsCopy();
+    LayoutFile terms = openApTermsFile(inst_, company);
+    LayoutFile copy = openTermsCopy(inst_);
     for (const DemoTerms& t : kTerms) {
       Record r(apTermsLayout());
       r.setText(ap_terms::kTermsCode, std::string(1, t.code));
@@ -1452,7 +1439,7 @@ class Installer {
     std::vector<std::string> list(kTransferAccounts, kNoTransferAccount);
     for (const auto& [bucket, main] : kBucketAccounts)
       list[static_cast<size_t>(bucket - 1)] = accountNo(s, main);
-    writeTransferAccountList(list);
+    writeTransferAccountList(inst_, list);
   }
 
   static const DemoVendor& demoVendor(const std::string& code) {
@@ -1470,7 +1457,7 @@ class Installer {
   /// The ledger's control files (both stores post as company "01", each under its ledger
   /// user) and the empty batch work files.
   void writeLedgerControl() {
-    GlCompanyControlFile company = openGlCompanyControlFile();
+    GlCompanyControlFile company = openGlCompanyControlFile(inst_);
     GlCompanyControl control{Record(glCompanyControlLayout())};
     control.setLastUser(kStores[0].glUser);
     control.setUnposted('0');
@@ -1478,7 +1465,7 @@ class Installer {
     company.close();
 
     for (const DemoStore& s : kStores) {
-      GlUserControlFile file = openGlUserControlFile(s.glUser);
+      GlUserControlFile file = openGlUserControlFile(inst_, s.glUser);
       GlUserControl user{Record(glUserControlLayout())};
       // The ledger stands in period 2, the period before the current one: the next batch
       // goes to period 3.
@@ -1490,10 +1477,10 @@ class Installer {
       file.close();
     }
 
-    GlBatchHeaderFile header = openGlBatchHeaderFile(kLedgerCompany);
+    GlBatchHeaderFile header = openGlBatchHeaderFile(inst_, kLedgerCompany);
     emptyBatchHeaderFile(header);
     header.close();
-    GlBatchDetailFile detail = openGlBatchDetailFile(kLedgerCompany);
+    GlBatchDetailFile detail = openGlBatchDetailFile(inst_, kLedgerCompany);
     emptyBatchDetailFile(detail);
     detail.close();
   }
@@ -1526,6 +1513,7 @@ class Installer {
 
   std::string root_;
   float today_;
+  Installation inst_;  // the demo's folders; the store of the files being written
 };
 
 /// The common block the main menu starts with: store 001, blue screen, cyan windows.
@@ -1587,11 +1575,8 @@ bool makeDemoInstallation(const std::string& dirText, const std::string& progPat
   try {
     for (const char* sub : {"data", "acct", "print"})
       fs::create_directory(fs::path(building) / sub);
-    {
-      CommonBlockScope keep;
-      Installer(building, today).make();
-      closeAllFiles();
-    }
+    Installer(building, today).make();
+    closeAllFiles();
     demoCommonBlock(dir.string(), progPath).save(building + "/COMMON.BLK");
     writeWholeFile(building + "/print/PRINTER.PRN", "");
     fs::rename(building, dir);

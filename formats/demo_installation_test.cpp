@@ -166,27 +166,27 @@ TEST_F(DemoInstallationTest, StoresHaveLedgerUsersPayrollDaysAndHistory) {
     SCOPED_TRACE(storeNo);
     common.StoreNo = storeNo;
     // The ledger posting finds the store and a ledger user whose control file names it.
-    const auto found = findStore(storeNo);
+    const auto found = findStore(currentInstallation(), storeNo);
     ASSERT_TRUE(found.has_value());
     const std::string user = found->store.glUserNo();
     EXPECT_GT(val(user), 0);
-    GlUserControlFile control = openGlUserControlFile(user);
+    GlUserControlFile control = openGlUserControlFile(currentInstallation(), user);
     EXPECT_EQ(control.read(1).userNo(), user);
     EXPECT_EQ(control.read(1).unposted(), '0');
     control.close();
 
     // The projection update has its payroll day, the history a positive total every weekday,
     // and weeks 3 and 4 begin on the payroll day, week 3 being the current week.
-    const auto payroll = payrollDay(storeNo);
+    const auto payroll = payrollDay(currentInstallation(), storeNo);
     ASSERT_TRUE(payroll.has_value());
     LayoutFile emp(systemDefinitionsLayout());
-    emp.open(layoutFileName(systemDefinitionsLayout()));
+    emp.open(layoutFileName(systemDefinitionsLayout(), currentInstallation()));
     const char measure = readDefinitions(emp).volumeMeasure()[0];
     emp.close();
-    HistoryFile history = openHistoryFile();
+    HistoryFile history = openHistoryFile(currentInstallation());
     for (double total : historyTotals(history, measure)) EXPECT_GT(total, 0);
     history.close();
-    ProjectionFile projection = openProjectionFile();
+    ProjectionFile projection = openProjectionFile(currentInstallation());
     EXPECT_FALSE(projection.read(projectionRecordNo(1, 1)).defined());
     const float week3 = projection.read(projectionRecordNo(3, 1)).dayNumber();
     const float week4 = projection.read(projectionRecordNo(4, 1)).dayNumber();
@@ -197,15 +197,15 @@ TEST_F(DemoInstallationTest, StoresHaveLedgerUsersPayrollDaysAndHistory) {
     projection.close();
   }
   // Store 001 begins its weeks on Monday, store 002 on Friday.
-  EXPECT_EQ(payrollDay("001"), 4);
-  EXPECT_EQ(payrollDay("002"), 1);
+  EXPECT_EQ(payrollDay(currentInstallation(), "001"), 4);
+  EXPECT_EQ(payrollDay(currentInstallation(), "002"), 1);
 }
 
 TEST_F(DemoInstallationTest, FinancialDaysLeadToABalancedTransfer) {
   common.StoreNo = "001";
   const float today = dates::dayNumber(2026, 3, 18);
-  FinancialFile fin = openFinancialFile();
-  TransferAccountFile defs = openTransferAccountFile();
+  FinancialFile fin = openFinancialFile(currentInstallation());
+  TransferAccountFile defs = openTransferAccountFile(currentInstallation());
   const auto accounts = transferredAccounts(defs);
   defs.close();
   ASSERT_FALSE(accounts.empty());
@@ -251,27 +251,32 @@ TEST_F(DemoInstallationTest, PayablesAccountsAndVendorsAreKnownToTheLedger) {
   for (const char* storeNo : {"001", "002"}) {
     SCOPED_TRACE(storeNo);
     common.StoreNo = storeNo;
-    const std::string company = payablesCompanyCode(findStore(storeNo), storeNo);
+    const std::string company =
+        payablesCompanyCode(findStore(currentInstallation(), storeNo), storeNo);
     std::set<std::string> ledger;
     for (const Record& r :
-         layout_io::readFile(glAccountLayout(), lombFileName(glAccountLayout(), company)).records)
+         layout_io::readFile(glAccountLayout(),
+                             lombFileName(currentInstallation(), glAccountLayout(), company))
+             .records)
       ledger.insert(GlAccount(r).account());
     int mapped = 0;
-    for (const std::string& account : readTransferAccountList()) {
+    for (const std::string& account : readTransferAccountList(currentInstallation())) {
       if (account == kNoTransferAccount) continue;
       ++mapped;
       EXPECT_TRUE(ledger.count(account)) << account;
     }
     EXPECT_GE(mapped, 12);
-    EXPECT_TRUE(readApControl(company).ledgerDistribution());
-    EXPECT_GT(readApControl(company).nextTransactionNo(), 0);
+    EXPECT_TRUE(readApControl(currentInstallation(), company).ledgerDistribution());
+    EXPECT_GT(readApControl(currentInstallation(), company).nextTransactionNo(), 0);
 
     std::set<std::string> lombVendors;
     for (const Record& r :
-         layout_io::readFile(apVendorLayout(), lombFileName(apVendorLayout(), company)).records)
+         layout_io::readFile(apVendorLayout(),
+                             lombFileName(currentInstallation(), apVendorLayout(), company))
+             .records)
       lombVendors.insert(ApVendor(r).vendorCode());
     LayoutFile vendors(vendorLayout());
-    vendors.open(layoutFileName(vendorLayout()));
+    vendors.open(layoutFileName(vendorLayout(), currentInstallation()));
     bool pya = false;
     for (long n = 1; n <= vendors.wholeRecords(); ++n) {
       const VendorRecord v(vendors.read(n));
@@ -281,7 +286,7 @@ TEST_F(DemoInstallationTest, PayablesAccountsAndVendorsAreKnownToTheLedger) {
     vendors.close();
     EXPECT_TRUE(pya);
 
-    LayoutFile invoices = openInvoiceFile();
+    LayoutFile invoices = openInvoiceFile(currentInstallation());
     int open = 0;
     for (long n = 1; n <= invoiceCount(invoices); ++n) open += Invoice(invoices.read(n)).open();
     invoices.close();

@@ -46,7 +46,8 @@ const Layout& dailyFinancialLayout() {
                   financial::kRecordLength,
                   std::move(fields),
                   "Daily financial data: one record per business day, 85 amounts "
-                  "(record n = day of record 1 + n - 1)"};
+                  "(record n = day of record 1 + n - 1)",
+                  Fill::Zeros};
   }();
   return layout;
 }
@@ -106,10 +107,8 @@ void FinancialDay::setDate(int year, int month, int day) {
               dates::zeroPadded(year, 4) + dates::zeroPadded(month, 2) + dates::zeroPadded(day, 2));
 }
 
-FinancialFile openFinancialFile() {
-  FinancialFile file(dailyFinancialLayout(), Fill::Zeros);
-  file.openByRule();
-  return file;
+FinancialFile openFinancialFile(const Installation& inst) {
+  return openTypedFile<FinancialDay>(dailyFinancialLayout(), inst);
 }
 
 long financialRecordNo(float dayNumber, float baseDay) {
@@ -121,10 +120,8 @@ std::string periodKey(double period) {
   return text.substr(text.size() - 2);
 }
 
-TransferAccountFile openTransferAccountFile() {
-  TransferAccountFile file(transferAccountLayout(), Fill::Blanks);
-  file.openByRule();
-  return file;
+TransferAccountFile openTransferAccountFile(const Installation& inst) {
+  return openTypedFile<TransferAccountDef>(transferAccountLayout(), inst);
 }
 
 std::vector<TransferAccount> transferredAccounts(TransferAccountFile& file) {

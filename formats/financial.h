@@ -101,7 +101,7 @@ using FinancialFile = TypedFile<FinancialDay>;
 
 /// The store's daily financial file, opened (created empty when missing; records past its end
 /// read as zeros: no date, all amounts 0).
-FinancialFile openFinancialFile();
+FinancialFile openFinancialFile(const Installation& inst);
 
 /// Record of a day: day number - BaseDay + 1 (BaseDay = day number of record 1's date).
 long financialRecordNo(float dayNumber, float baseDay);
@@ -130,7 +130,7 @@ struct TransferAccountDef {
 using TransferAccountFile = TypedFile<TransferAccountDef>;
 
 /// The store's transfer account definitions file, opened (created empty when missing).
-TransferAccountFile openTransferAccountFile();
+TransferAccountFile openTransferAccountFile(const Installation& inst);
 
 /// An amount that goes to the ledger: its definition's texts and the amount field it takes.
 struct TransferAccount {

@@ -5,10 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "common/common_block.h"
 #include "common/numbers.h"
 #include "common/paths.h"
-#include "common/program.h"
 #include "common/run_error.h"
 
 namespace kv {
@@ -39,13 +37,6 @@ std::string dosForm(const std::string& path) {
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   return out;
-}
-
-template <class T>
-TypedFile<T> openGl(const Layout& layout, const std::string& path) {
-  TypedFile<T> file(layout, Fill::Blanks);
-  file.open(path);
-  return file;
 }
 
 }  // namespace
@@ -136,40 +127,42 @@ std::string lombProgDir(const std::string& acctPath) {
   return acctPath.substr(0, dos.find("\\DATA\\") + 1);
 }
 
-std::string glCompanyControlFileName() {
-  return paths::join(lombProgDir(common.AcctPath), "GLW000");
+std::string glCompanyControlFileName(const Installation& inst) {
+  return paths::join(lombProgDir(inst.acctPath), "GLW000");
 }
 
-std::string glUserControlFileName(const std::string& glUserNo) {
-  return acctFileName("GLD000." + glUserNo);
+std::string glUserControlFileName(const Installation& inst, const std::string& glUserNo) {
+  return inst.accountingFile("GLD000." + glUserNo);
 }
 
-std::string glBatchHeaderFileName(const std::string& company) {
-  return acctFileName("GLW100.T" + company);
+std::string glBatchHeaderFileName(const Installation& inst, const std::string& company) {
+  return inst.accountingFile("GLW100.T" + company);
 }
 
-std::string glBatchDetailFileName(const std::string& company) {
-  return acctFileName("GLW101.T" + company);
+std::string glBatchDetailFileName(const Installation& inst, const std::string& company) {
+  return inst.accountingFile("GLW101.T" + company);
 }
 
 long glCompanyRecordNo(const std::string& company) {
   return cintLong(val(company));
 }
 
-GlCompanyControlFile openGlCompanyControlFile() {
-  return openGl<GlCompanyControl>(glCompanyControlLayout(), glCompanyControlFileName());
+GlCompanyControlFile openGlCompanyControlFile(const Installation& inst) {
+  return openTypedFile<GlCompanyControl>(glCompanyControlLayout(), glCompanyControlFileName(inst));
 }
 
-GlUserControlFile openGlUserControlFile(const std::string& glUserNo) {
-  return openGl<GlUserControl>(glUserControlLayout(), glUserControlFileName(glUserNo));
+GlUserControlFile openGlUserControlFile(const Installation& inst, const std::string& glUserNo) {
+  return openTypedFile<GlUserControl>(glUserControlLayout(), glUserControlFileName(inst, glUserNo));
 }
 
-GlBatchHeaderFile openGlBatchHeaderFile(const std::string& company) {
-  return openGl<GlBatchHeaderRecord>(glBatchHeaderLayout(), glBatchHeaderFileName(company));
+GlBatchHeaderFile openGlBatchHeaderFile(const Installation& inst, const std::string& company) {
+  return openTypedFile<GlBatchHeaderRecord>(glBatchHeaderLayout(),
+                                            glBatchHeaderFileName(inst, company));
 }
 
-GlBatchDetailFile openGlBatchDetailFile(const std::string& company) {
-  return openGl<GlBatchDetailRecord>(glBatchDetailLayout(), glBatchDetailFileName(company));
+GlBatchDetailFile openGlBatchDetailFile(const Installation& inst, const std::string& company) {
+  return openTypedFile<GlBatchDetailRecord>(glBatchDetailLayout(),
+                                            glBatchDetailFileName(inst, company));
 }
 
 // ---- Numbers --------------------------------------------------------------------------------

@@ -83,13 +83,13 @@ const Layout& glBatchDetailLayout();
 /// "C:\LOMBRUN\"); otherwise `acctPath` itself. "/" counts as a separator as "\" does, and
 /// letter case does not matter.
 std::string lombProgDir(const std::string& acctPath);
-/// ProgDir + "GLW000", from the common block's AcctPath.
-std::string glCompanyControlFileName();
+/// ProgDir + "GLW000", from the installation's AcctPath.
+std::string glCompanyControlFileName(const Installation& inst);
 /// AcctPath + "GLD000." + the ledger user number.
-std::string glUserControlFileName(const std::string& glUserNo);
+std::string glUserControlFileName(const Installation& inst, const std::string& glUserNo);
 /// AcctPath + "GLW100.T" + company number, AcctPath + "GLW101.T" + company number.
-std::string glBatchHeaderFileName(const std::string& company);
-std::string glBatchDetailFileName(const std::string& company);
+std::string glBatchHeaderFileName(const Installation& inst, const std::string& company);
+std::string glBatchDetailFileName(const Installation& inst, const std::string& company);
 /// Record of a company in the company control file: the company number's value ("01" -> 1).
 long glCompanyRecordNo(const std::string& company);
 
@@ -122,8 +122,8 @@ using GlUserControlFile = TypedFile<GlUserControl>;
 
 /// The control files, opened (created empty when missing: a missing user control file reads
 /// as blanks, period 0 and last batch 0).
-GlCompanyControlFile openGlCompanyControlFile();
-GlUserControlFile openGlUserControlFile(const std::string& glUserNo);
+GlCompanyControlFile openGlCompanyControlFile(const Installation& inst);
+GlUserControlFile openGlUserControlFile(const Installation& inst, const std::string& glUserNo);
 
 // ---- Work files -----------------------------------------------------------------------------
 
@@ -172,8 +172,8 @@ struct GlBatchDetailRecord {
 using GlBatchHeaderFile = TypedFile<GlBatchHeaderRecord>;
 using GlBatchDetailFile = TypedFile<GlBatchDetailRecord>;
 
-GlBatchHeaderFile openGlBatchHeaderFile(const std::string& company);
-GlBatchDetailFile openGlBatchDetailFile(const std::string& company);
+GlBatchHeaderFile openGlBatchHeaderFile(const Installation& inst, const std::string& company);
+GlBatchDetailFile openGlBatchDetailFile(const Installation& inst, const std::string& company);
 
 /// Empties a work file before a batch is written: every entry of records 1..10 takes the
 /// empty-entry values and all ten records are written (bytes outside the entries as read).

@@ -42,13 +42,14 @@ TEST(GlFileNames, FromTheAccountingDirectory) {
   std::filesystem::create_directories(d.file("LOMBRUN/DATA"));
   ScopedEnv drive("KV_DRIVE_C", d.path());
   common.AcctPath = "C:\\LOMBRUN\\DATA\\";
-  EXPECT_EQ(glCompanyControlFileName(), d.file("LOMBRUN/GLW000"));
-  EXPECT_EQ(glUserControlFileName("007"), d.file("LOMBRUN/DATA/GLD000.007"));
-  EXPECT_EQ(glBatchHeaderFileName("01"), d.file("LOMBRUN/DATA/GLW100.T01"));
-  EXPECT_EQ(glBatchDetailFileName("01"), d.file("LOMBRUN/DATA/GLW101.T01"));
+  EXPECT_EQ(glCompanyControlFileName(currentInstallation()), d.file("LOMBRUN/GLW000"));
+  EXPECT_EQ(glUserControlFileName(currentInstallation(), "007"), d.file("LOMBRUN/DATA/GLD000.007"));
+  EXPECT_EQ(glBatchHeaderFileName(currentInstallation(), "01"), d.file("LOMBRUN/DATA/GLW100.T01"));
+  EXPECT_EQ(glBatchDetailFileName(currentInstallation(), "01"), d.file("LOMBRUN/DATA/GLW101.T01"));
   common.AcctPath = d.path() + "/ACCT/";
-  EXPECT_EQ(glCompanyControlFileName(), d.file("ACCT/GLW000"));
-  EXPECT_EQ(errorNumberOf([] { glUserControlFileName("../"); }), err::kBadFileName);
+  EXPECT_EQ(glCompanyControlFileName(currentInstallation()), d.file("ACCT/GLW000"));
+  EXPECT_EQ(errorNumberOf([] { glUserControlFileName(currentInstallation(), "../"); }),
+            err::kBadFileName);
   EXPECT_EQ(glCompanyRecordNo("01"), 1);
   EXPECT_EQ(glCompanyRecordNo("12"), 12);
 }
@@ -88,13 +89,13 @@ TEST(GlControlLayouts, FieldTablesAndAccessors) {
 TEST(GlControlFiles, AMissingUserControlFileReadsAsBlanks) {
   DataDir d;
   common.AcctPath = d.path() + "/";
-  GlUserControlFile file = openGlUserControlFile("007");
+  GlUserControlFile file = openGlUserControlFile(currentInstallation(), "007");
   EXPECT_TRUE(d.has("GLD000.007"));
   const GlUserControl u = file.read(1);
   EXPECT_EQ(u.period(), 0);  // batch period 1 and batch number 1 follow
   EXPECT_EQ(u.lastBatch(), 0);
   EXPECT_EQ(u.unposted(), ' ');
-  GlCompanyControlFile company = openGlCompanyControlFile();
+  GlCompanyControlFile company = openGlCompanyControlFile(currentInstallation());
   EXPECT_TRUE(d.has("GLW000"));
   EXPECT_EQ(company.read(glCompanyRecordNo("01")).unposted(), ' ');
 }
@@ -191,8 +192,8 @@ TEST(GlWorkFiles, EmptyingWritesTenRecordsAndKeepsThePackagesBytes) {
   common.AcctPath = d.path() + "/";
   d.put("GLW100.T01", std::string(256, 'q'));
   d.put("GLW101.T01", std::string(3 * 256, 'q'));
-  GlBatchHeaderFile header = openGlBatchHeaderFile("01");
-  GlBatchDetailFile detail = openGlBatchDetailFile("01");
+  GlBatchHeaderFile header = openGlBatchHeaderFile(currentInstallation(), "01");
+  GlBatchDetailFile detail = openGlBatchDetailFile(currentInstallation(), "01");
   emptyBatchHeaderFile(header);
   emptyBatchDetailFile(detail);
   const std::string h = d.get("GLW100.T01");

@@ -4,7 +4,6 @@
 
 #include "common/dates.h"
 #include "common/numbers.h"
-#include "common/program.h"
 #include "common/record_file.h"
 #include "common/run_error.h"
 
@@ -94,8 +93,8 @@ double roundToCents(double amount) {
   return std::floor(shifted) / 100.0;
 }
 
-std::string transferFileName() {
-  return dataFileName("Transfer", true);
+std::string transferFileName(const Installation& inst) {
+  return inst.storeFile("Transfer");
 }
 
 std::string transferDateText(float dayNumber) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/installation.h"
 #include "common/text_file.h"
 
 namespace kv {
@@ -30,8 +31,8 @@ inline constexpr double kCentsRounding = 0.49999998882412910;
 /// 12.3456 -> 12.35, -12.3456 -> -12.35, 0.125 -> 0.12, -0.125 -> -0.13.
 double roundToCents(double amount);
 
-/// The transfer file of the store in the common block: DataPath + "Transfer." + StoreNo.
-std::string transferFileName();
+/// The transfer file of the installation's store: DataPath + "Transfer." + StoreNo.
+std::string transferFileName(const Installation& inst);
 
 /// The date of a day number as the transfer file writes it, "MM/DD/YY" (zero-filled, the
 /// year as its last two digits).

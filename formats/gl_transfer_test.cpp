@@ -49,10 +49,10 @@ TEST(TransferDates, DayNumbersAsMonthDayYear) {
 
 TEST(TransferFile, WrittenWholeAndReadBack) {
   DataDir d;
-  EXPECT_EQ(transferFileName(), d.file("Transfer.001"));
+  EXPECT_EQ(transferFileName(currentInstallation()), d.file("Transfer.001"));
   d.put("Transfer.001", "an old transfer that is replaced whole");
   {
-    TransferFileWriter w(transferFileName());
+    TransferFileWriter w(transferFileName(currentInstallation()));
     w.header("12/21/89", "001");
     w.account("CASH SALES          ", "D", "1010      ", roundToCents(1234.5678));
     w.account("SALES TAX           ", "C", "2200      ", roundToCents(-0.125));
@@ -71,7 +71,7 @@ TEST(TransferFile, WrittenWholeAndReadBack) {
       "\"SALES TAX           \",\"C\",\"2200      \",-.13 \r\n";
   EXPECT_EQ(d.get("Transfer.001"), expected);
 
-  const auto sections = loadTransferFile(transferFileName());
+  const auto sections = loadTransferFile(transferFileName(currentInstallation()));
   ASSERT_TRUE(sections.has_value());
   ASSERT_EQ(sections->size(), 2u);
   const TransferSection& day = (*sections)[0];
@@ -92,7 +92,7 @@ TEST(TransferFile, AnUncommittedWriterLeavesTheOldFile) {
   DataDir d;
   d.put("Transfer.001", "old");
   {
-    TransferFileWriter w(transferFileName());
+    TransferFileWriter w(transferFileName(currentInstallation()));
     w.header("Totals", "001");
   }
   EXPECT_EQ(d.get("Transfer.001"), "old");
@@ -101,13 +101,13 @@ TEST(TransferFile, AnUncommittedWriterLeavesTheOldFile) {
 
 TEST(TransferFile, MissingOrShortFilesAreNotValid) {
   DataDir d;
-  EXPECT_EQ(loadTransferFile(transferFileName()), std::nullopt);
+  EXPECT_EQ(loadTransferFile(transferFileName(currentInstallation())), std::nullopt);
   EXPECT_TRUE(d.has("Transfer.001"));  // made, as the posting program always has
   EXPECT_EQ(d.get("Transfer.001"), "");
   d.put("Transfer.001", "\"*\",\"T\"\r\n");  // 9 bytes
-  EXPECT_EQ(loadTransferFile(transferFileName()), std::nullopt);
+  EXPECT_EQ(loadTransferFile(transferFileName(currentInstallation())), std::nullopt);
   d.put("Transfer.001", "\"*\",\"T\",\"\"\r\n");  // 12 bytes: a header without lines
-  const auto sections = loadTransferFile(transferFileName());
+  const auto sections = loadTransferFile(transferFileName(currentInstallation()));
   ASSERT_TRUE(sections.has_value());
   ASSERT_EQ(sections->size(), 1u);
   EXPECT_EQ((*sections)[0].date, "T");

@@ -195,7 +195,7 @@ TEST(InventoryItem, BlankItemBytes) {
 TEST(InventoryItem, AFreshItemReadsBackTheMissingCountMarker) {
   DataDir dir;
   LayoutFile f(inventoryItemLayout());
-  f.open();
+  f.open(currentInstallation());
   f.write(1, newBlankItem().rec);
   const InventoryItem back(f.read(1));
   EXPECT_EQ(back.countValue(1, CountRole::EndCount), -0.0001f);
@@ -271,7 +271,7 @@ TEST(FindVendor, TheCodeIsComparedExactly) {
   dir.put("KVDVEND", vendorBytes("ab1", "LOWER") + vendorBytes("AB ", "SHORT") +
                          vendorBytes("AB1", "FIRST") + vendorBytes("AB1", "SECOND"));
   LayoutFile f(vendorLayout());
-  f.open();
+  f.open(currentInstallation());
   auto found = findVendor(f, "AB1");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->recordNo, 3);
@@ -312,7 +312,7 @@ TEST(CategoryFile, CreatedWhenShortByEachProgramsRule) {
     for (int i = 0; i < c.records; ++i) content += one;
     if (c.records >= 0) dir.put("KVD410", content);
     LayoutFile f(categoryLayout());
-    f.open();
+    f.open(currentInstallation());
     prepareCategoryFile(f, c.rule);
     f.close();
     EXPECT_EQ(dir.get("KVD410"), c.created ? blanks : content)
@@ -324,7 +324,7 @@ TEST(CategoryFile, NamesOfAShortOrLongFile) {
   DataDir dir;
   dir.put("KVD410", Bytes(30).put(0, "MEATS").str() + Bytes(30).put(0, "PAPER").str());
   LayoutFile f(categoryLayout());
-  f.open();
+  f.open(currentInstallation());
   prepareCategoryFile(f, CategoryCreate::AtMostOneRecord);
   CategoryNames names = readCategoryNames(f);
   EXPECT_EQ(names[0], "MEATS" + std::string(25, ' '));

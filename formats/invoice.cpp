@@ -57,10 +57,8 @@ char bucketLetter(int b) {
   return static_cast<char>('A' + b - 1);
 }
 
-LayoutFile openInvoiceFile() {
-  LayoutFile file(invoiceLayout());
-  file.open();
-  return file;
+LayoutFile openInvoiceFile(const Installation& inst) {
+  return openLayoutFile(invoiceLayout(), inst);
 }
 
 long invoiceCount(const LayoutFile& file) {

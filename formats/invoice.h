@@ -74,7 +74,7 @@ struct Invoice {
 char bucketLetter(int b);
 
 /// DataPath + "KVDINVO." + StoreNo, opened (created empty when missing).
-LayoutFile openInvoiceFile();
+LayoutFile openInvoiceFile(const Installation& inst);
 /// The number of whole invoice records (a partial last record is not an invoice).
 long invoiceCount(const LayoutFile& file);
 

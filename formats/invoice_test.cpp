@@ -114,13 +114,13 @@ TEST(Invoice, BucketLetters) {
 TEST(InvoiceFile, CreatedWhenMissingAndCountedInWholeRecords) {
   DataDir dir;
   {
-    LayoutFile file = openInvoiceFile();
+    LayoutFile file = openInvoiceFile(currentInstallation());
     EXPECT_EQ(invoiceCount(file), 0);
   }
   EXPECT_TRUE(std::filesystem::exists(dir.file("KVDINVO.001")));
   dir.put("KVDINVO.001",
           invoiceBytes("U", "", "").str() + invoiceBytes("D", "", "").str() + std::string(50, 'x'));
-  LayoutFile file = openInvoiceFile();
+  LayoutFile file = openInvoiceFile(currentInstallation());
   EXPECT_EQ(invoiceCount(file), 2);
   Invoice first(file.read(1));
   first.markTransferred();

@@ -41,6 +41,7 @@ const Layout& laborTableLayout() {
         l.fields.push_back({keptName("Staff" + row + "_" + std::to_string(k)), 14 * (r - 1) + 2 * k,
                             2, Enc::Int16});
     }
+    l.fill = Fill::ZeroNumbers;
     return l;
   }();
   return layout;
@@ -64,6 +65,7 @@ const Layout& systemDefinitionsLayout() {
                                         {"FixedHoursLimit", 135, 4, Enc::MbfSingle},
                                         {"Unused139", 139, 169, Enc::Raw},
                                     });
+    l.fill = Fill::ZeroNumbers;
     return l;
   }();
   return layout;
@@ -88,6 +90,7 @@ const Layout& fixedHoursLayout() {
                           {keptName("EmployeeName" + line), at + 30, 10, Enc::TextLeft},
                       });
     }
+    l.fill = Fill::ZeroNumbers;
     return l;
   }();
   return layout;
@@ -103,7 +106,8 @@ const Layout& laborStandardsLayout() {
                                  {"StationSeconds", 4, 4, Enc::MbfSingle},
                                  {"LeastPeople", 8, 4, Enc::MbfSingle},
                              },
-                             "Labor standards: record 1 efficiency, 2..7 work stations 1..6"};
+                             "Labor standards: record 1 efficiency, 2..7 work stations 1..6",
+                             Fill::ZeroNumbers};
   return layout;
 }
 
@@ -144,10 +148,7 @@ void LaborTable::setStaff(int r, int k, double people) {
 }
 
 LaborTable zeroLaborTable() {
-  LaborTable table;
-  for (int i = 0; i < static_cast<int>(laborTableLayout().fields.size()); ++i)
-    table.rec.setNum(i, 0);
-  return table;
+  return LaborTable(emptyRecord(laborTableLayout()));
 }
 
 std::string SystemDefinitions::workStationName(int k) const {
@@ -162,12 +163,7 @@ LaborTableId SystemDefinitions::tableForHour(int h) const {
 }
 
 SystemDefinitions emptyDefinitions() {
-  SystemDefinitions defs;  // texts (names, VolumeMeasure, the unused bytes) blank
-  using namespace sysdef_field;
-  for (int i : {WorkStationCount, TableABegin, TableAEnd, CrewRate, TableCBegin, TableCEnd,
-                FixedHoursLimit})
-    defs.rec.setNum(i, 0);
-  return defs;
+  return SystemDefinitions(emptyRecord(systemDefinitionsLayout()));
 }
 
 bool createLaborTables(LayoutFile& file) {
@@ -181,11 +177,11 @@ bool createLaborTables(LayoutFile& file) {
 }
 
 LaborTable readLaborTable(LayoutFile& file, long n) {
-  return LaborTable(file.readOr(n, zeroLaborTable().rec));
+  return LaborTable(file.read(n));
 }
 
 SystemDefinitions readDefinitions(LayoutFile& file) {
-  return SystemDefinitions(file.readOr(kDefinitionsRecord, emptyDefinitions().rec));
+  return SystemDefinitions(file.read(kDefinitionsRecord));
 }
 
 // ---- Fixed and training hours ----------------------------------------------------------------
@@ -261,13 +257,11 @@ float HoursRecord::hours() const {
 }
 
 HoursRecord emptyHoursRecord() {
-  HoursRecord rec;
-  for (int n = 1; n <= kHoursLines; ++n) rec.clearLine(n);
-  return rec;
+  return HoursRecord(emptyRecord(fixedHoursLayout()));
 }
 
 HoursRecord readHoursRecord(LayoutFile& file, long n) {
-  return HoursRecord(file.readOr(n, emptyHoursRecord().rec));
+  return HoursRecord(file.read(n));
 }
 
 bool createHoursFile(LayoutFile& file) {
@@ -301,21 +295,19 @@ int LaborStandards::driveThroughStation() const {
   return 0;
 }
 
-std::string laborStandardsFileName() {
-  return layoutFileName(laborStandardsLayout());
+std::string laborStandardsFileName(const Installation& inst) {
+  return layoutFileName(laborStandardsLayout(), inst);
 }
 
 LaborStandards readLaborStandards(LayoutFile& file) {
-  Record zeros(laborStandardsLayout());
-  for (int i = 0; i < 3; ++i) zeros.setNum(i, 0);
   auto value = [](const Record& r, int i) { return static_cast<float>(r.num(i)); };
 
   LaborStandards s;
-  const Record first = file.readOr(1, zeros);
+  const Record first = file.read(1);
   const float efficiency = value(first, standards_field::EfficiencyOrKind);
   s.efficiency = efficiency == 0 ? 1.0f : efficiency;
   for (int k = 1; k <= kWorkStations; ++k) {
-    const Record r = file.readOr(k + 1, zeros);
+    const Record r = file.read(k + 1);
     s.stations[k - 1] = {value(r, standards_field::EfficiencyOrKind),
                          value(r, standards_field::StationSeconds),
                          value(r, standards_field::LeastPeople)};
@@ -323,9 +315,8 @@ LaborStandards readLaborStandards(LayoutFile& file) {
   return s;
 }
 
-LaborStandards readLaborStandards() {
-  LayoutFile file(laborStandardsLayout());
-  file.open(laborStandardsFileName());
+LaborStandards readLaborStandards(const Installation& inst) {
+  LayoutFile file = openLayoutFile(laborStandardsLayout(), inst);
   LaborStandards s = readLaborStandards(file);
   file.close();
   return s;

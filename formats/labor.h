@@ -258,10 +258,10 @@ struct LaborStandards {
 };
 
 /// The file name: "labstd." + StoreNo in the current directory (no data directory).
-std::string laborStandardsFileName();
+std::string laborStandardsFileName(const Installation& inst);
 /// Reads records 1..7 of the open file; records (and bytes) beyond its end read as zeros.
 LaborStandards readLaborStandards(LayoutFile& file);
 /// Opens laborStandardsFileName() (created empty when missing), reads it and closes it.
-LaborStandards readLaborStandards();
+LaborStandards readLaborStandards(const Installation& inst);
 
 }  // namespace kv

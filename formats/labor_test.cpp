@@ -127,7 +127,7 @@ TEST(SystemDefinitions, TableOfAnHour) {
 TEST(LaborTablesFile, ANewStoreGetsZeroTablesAndEmptyDefinitions) {
   DataDir dir;
   LayoutFile f(laborTableLayout());
-  f.open();
+  f.open(currentInstallation());
   EXPECT_TRUE(createLaborTables(f));
   EXPECT_EQ(f.count(), 4);
   for (long n : {1, 2, 4}) EXPECT_EQ(bytesOf(f.read(n)), std::string(308, '\0')) << n;
@@ -151,7 +151,7 @@ TEST(LaborTablesFile, RecordsBeyondTheEndReadAsZeros) {
   DataDir dir;
   dir.put("KVDEMP.001", std::string(308, '\0'));  // table A only
   LayoutFile f(laborTableLayout());
-  f.open();
+  f.open(currentInstallation());
   const SystemDefinitions d = readDefinitions(f);
   EXPECT_EQ(d.workStationCount(), 0);
   EXPECT_EQ(d.tableCEnd(), 0);
@@ -290,7 +290,7 @@ TEST(HoursFile, CreatedWhenItHoldsSevenRecordsOrFewer) {
     DataDir dir;
     dir.put("KVDFIXED.001", std::string(c.bytes, 'x'));
     LayoutFile f(fixedHoursLayout());
-    f.open();
+    f.open(currentInstallation());
     EXPECT_EQ(createHoursFile(f), c.cleared) << c.bytes;
     f.close();
     std::string all;
@@ -305,7 +305,7 @@ TEST(HoursFile, AnEightRecordFileReadsEmptyTrainingRecords) {
   for (int n = 0; n < 8; ++n) eight += std::string(800, ' ');  // blanks read as 8224 hours
   dir.put("KVDFIXED.001", eight);
   LayoutFile f(fixedHoursLayout());
-  f.open();
+  f.open(currentInstallation());
   EXPECT_FALSE(createHoursFile(f));
   EXPECT_FALSE(hasTrainingRecords(f));
   for (int d = 1; d <= 7; ++d) {
@@ -322,7 +322,7 @@ TEST(HoursFile, ZeroTrainingHoursKeepsTheFixedRecords) {
     file += Bytes(800).put(0, lineBytes(8, 0, n, 0, 1, "TASK", "NAME")).str();
   dir.put("KVDFIXED.001", file);
   LayoutFile f(fixedHoursLayout());
-  f.open();
+  f.open(currentInstallation());
   ASSERT_TRUE(hasTrainingRecords(f));
   zeroTrainingHours(f);
   for (long n = 1; n <= 8; ++n) EXPECT_EQ(readHoursRecord(f, n).line(1).hoursRequired, n);
@@ -334,7 +334,7 @@ TEST(HoursFile, ZeroTrainingHoursKeepsTheFixedRecords) {
 TEST(HoursFile, WeeklyFixedHoursCountsAllDaysSevenTimes) {
   DataDir dir;
   LayoutFile f(fixedHoursLayout());
-  f.open();
+  f.open(currentInstallation());
   createHoursFile(f);
   HoursRecord all = emptyHoursRecord();
   HoursLine l;
@@ -371,7 +371,7 @@ std::string standardsRecord(float a, float b, float c) {
 
 TEST(LaborStandards, AMissingFileReadsAsNoStandards) {
   DataDir dir;
-  const LaborStandards s = readLaborStandards();
+  const LaborStandards s = readLaborStandards(currentInstallation());
   EXPECT_EQ(s.efficiency, 1);
   EXPECT_EQ(s.driveThroughStation(), 0);
   for (const auto& st : s.stations) {
@@ -392,7 +392,7 @@ TEST(LaborStandards, StationsAndEfficiency) {
     dir.put("labstd.001", standardsRecord(c.efficiency, 9, 9) + standardsRecord(0, 5, 1) +
                               standardsRecord(2, 3, 0) + standardsRecord(1, 120, 1) +
                               standardsRecord(0, 0, 0) + standardsRecord(1, 60, 2));
-    const LaborStandards s = readLaborStandards();
+    const LaborStandards s = readLaborStandards(currentInstallation());
     EXPECT_EQ(s.efficiency, c.expect) << c.efficiency;
     EXPECT_EQ(s.stations[0].seconds, 5);
     EXPECT_EQ(s.stations[0].leastPeople, 1);
@@ -407,9 +407,10 @@ TEST(LaborStandards, StationsAndEfficiency) {
 
 TEST(LaborStandards, FileNameRefusesAStoreNumberLeavingTheDirectory) {
   DataDir dir;
-  EXPECT_EQ(laborStandardsFileName(), "labstd.001");
+  EXPECT_EQ(laborStandardsFileName(currentInstallation()), "labstd.001");
   common.StoreNo = "../1";
-  EXPECT_EQ(errorNumberOf([] { laborStandardsFileName(); }), err::kBadFileName);
+  EXPECT_EQ(errorNumberOf([] { laborStandardsFileName(currentInstallation()); }),
+            err::kBadFileName);
 }
 
 }  // namespace

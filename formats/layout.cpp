@@ -38,6 +38,20 @@ Record::Record(const Layout& layout, std::vector<uint8_t> bytes)
   bytes_.resize(static_cast<size_t>(layout.recordLength), ' ');
 }
 
+Record emptyRecord(const Layout& layout) {
+  if (layout.fill == Fill::Zeros)
+    return Record(layout, std::vector<uint8_t>(static_cast<size_t>(layout.recordLength), 0));
+  Record rec(layout);
+  if (layout.fill == Fill::ZeroNumbers) {
+    for (size_t i = 0; i < layout.fields.size(); ++i) {
+      const Enc e = layout.fields[i].enc;
+      if (e == Enc::Int16 || e == Enc::MbfSingle || e == Enc::MbfDouble)
+        rec.setNum(static_cast<int>(i), 0);
+    }
+  }
+  return rec;
+}
+
 int Record::index(std::string_view name) const {
   int i = layout_->fieldIndex(name);
   if (i < 0) throw RunError(err::kIllegalFunctionCall, 0, "no field " + std::string(name));

@@ -38,6 +38,16 @@ enum class NameRule {
   RecordManager,  // an accounting package file kept through the record manager (btrieve)
 };
 
+/// What a record past the end of a file reads as, and what fills the records a write skips
+/// over. Blanks would read as a tiny MBF number or as 8224 in a number field, so the files of
+/// numbers read zeros.
+enum class Fill : uint8_t {
+  Blanks,       // every byte blank: the files of text
+  Zeros,        // every byte zero: projection, averages, history, fryer, recipe, financial files
+  ZeroNumbers,  // number fields zero, text and unused bytes blank: labor tables, hours,
+                // standards, register rings
+};
+
 struct Layout {
   const char* name;      // layout name for kvfile --layout
   const char* baseName;  // file base name as the programs spell it ("KVDINVT.")
@@ -45,6 +55,7 @@ struct Layout {
   int recordLength;
   std::vector<FieldDef> fields;
   const char* description;
+  Fill fill = Fill::Blanks;
 
   /// Index of a field by name; -1 when unknown.
   int fieldIndex(std::string_view fieldName) const;
@@ -79,6 +90,9 @@ class Record {
   const Layout* layout_;
   std::vector<uint8_t> bytes_;
 };
+
+/// The record that a record past the end of a file of `layout` reads as (by the layout's fill).
+Record emptyRecord(const Layout& layout);
 
 /// Every layout of the suite and of the accounting package.
 const std::vector<const Layout*>& allLayouts();

@@ -4,24 +4,21 @@
 #include <cmath>
 #include <deque>
 
-#include "common/common_block.h"
 #include "common/paths.h"
-#include "common/program.h"
 #include "common/run_error.h"
 
 namespace kv {
 
-std::string layoutFileName(const Layout& layout) {
+std::string layoutFileName(const Layout& layout, const Installation& inst) {
   std::string base = layout.baseName;
   switch (layout.rule) {
     case NameRule::Shared:
-      return dataFileName(base, false);
+      return inst.sharedFile(base);
     case NameRule::PerStore:
       if (!base.empty() && base.back() == '.') base.pop_back();
-      return dataFileName(base, true);
+      return inst.storeFile(base);
     case NameRule::CurrentDir:
-      paths::requirePlainName(common.StoreNo, "store number");
-      return paths::join("", base + common.StoreNo);
+      return inst.currentDirStoreFile(base);
     default:
       throw RunError(err::kIllegalFunctionCall, 0,
                      std::string("no data file name for layout ") + layout.name);
@@ -44,13 +41,9 @@ long LayoutFile::wholeRecords() const {
 
 Record LayoutFile::read(long n) {
   file_.read(n);
-  return Record(*layout_, file_.buffer());
-}
-
-Record LayoutFile::readOr(long n, const Record& empty) {
-  if (empty.bytes().size() != static_cast<size_t>(layout_->recordLength))
-    throw RunError(err::kIllegalFunctionCall, 0, "empty record of another length");
-  Record rec = read(n);
+  Record rec(*layout_, file_.buffer());
+  if (layout_->fill == Fill::Blanks) return rec;  // the record file reads blanks past its end
+  const Record empty = emptyRecord(*layout_);
   const long length = layout_->recordLength;
   // Bytes of the file before record n, and how many of record n's bytes the file holds.
   const double fileBytes = file_.count() * static_cast<double>(length);
@@ -61,8 +54,30 @@ Record LayoutFile::readOr(long n, const Record& empty) {
 }
 
 void LayoutFile::write(long n, const Record& rec) {
+  if (static_cast<int>(rec.bytes().size()) != layout_->recordLength) {
+    throw RunError(err::kIllegalFunctionCall, 0,
+                   "record of " + std::to_string(rec.bytes().size()) + " bytes for the " +
+                       layout_->name + " file");
+  }
+  if (n < 1)
+    throw RunError(err::kBadRecordNumber, 0, "record " + std::to_string(n) + " of " + file_.path());
+  // Complete a partial last record and any records skipped over with fill records (the record
+  // file itself fills with blanks, which is the fill of the files of text).
+  if (layout_->fill != Fill::Blanks) {
+    for (long k = wholeRecords() + 1; k < n; ++k) {
+      const Record filled = read(k);
+      file_.buffer() = filled.bytes();
+      file_.write(k);
+    }
+  }
   file_.buffer() = rec.bytes();
   file_.write(n);
+}
+
+LayoutFile openLayoutFile(const Layout& layout, const Installation& inst) {
+  LayoutFile file(layout);
+  file.open(inst);
+  return file;
 }
 
 }  // namespace kv

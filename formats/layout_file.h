@@ -1,21 +1,26 @@
-// A record file read and written as records of one layout, and the standard name of a
-// layout's file for the selected store. The typed records of the file families (store,
-// inventory, labor, sales, prep, company) are built on these.
+// A record file read and written as records of one layout, and the name of a layout's file in
+// an installation. The typed records of the file families (store, inventory, labor, sales,
+// prep, company) are built on these.
+//
+// A record past the end of the file reads as the layout's fill (zeros for the files of
+// numbers, blanks for the files of text: Layout::fill), and a record written past the end
+// first completes the file with such records, so no gap of blanks lands in a file of numbers.
 #pragma once
 
 #include <string>
 
+#include "common/installation.h"
 #include "common/record_file.h"
 #include "formats/layout.h"
 
 namespace kv {
 
-/// The file of `layout` for the current common block: DataPath + base name for shared files,
-/// DataPath + base name + StoreNo for per-store files ("KVDINVT." + "001"), base name +
-/// StoreNo in the current directory for CurrentDir files ("labstd.001"). A store number that
-/// would leave the directory is refused (RunError 52). Accounting and record-manager layouts
-/// are not named here (RunError 5).
-std::string layoutFileName(const Layout& layout);
+/// The file of `layout` in `inst`: DataPath + base name for shared files, DataPath + base name
+/// + StoreNo for per-store files ("KVDINVT." + "001"), base name + StoreNo in the current
+/// directory for CurrentDir files ("labstd.001"). A store number that would leave the
+/// directory is refused (RunError 52). Accounting and record-manager files are named by their
+/// families (a company code or user number is part of the name): RunError 5 here.
+std::string layoutFileName(const Layout& layout, const Installation& inst);
 
 /// A field name formed at run time ("StartHour12") kept for the life of the program, for the
 /// layout tables that repeat a group of fields.
@@ -28,8 +33,8 @@ class LayoutFile {
 
   /// Opens `path` (created empty when missing) with the layout's record length.
   void open(const std::string& path);
-  /// Opens the layout's standard file (layoutFileName).
-  void open() { open(layoutFileName(*layout_)); }
+  /// Opens the layout's file in `inst` (layoutFileName).
+  void open(const Installation& inst) { open(layoutFileName(*layout_, inst)); }
   bool isOpen() const { return file_.isOpen(); }
   void close() { file_.close(); }
 
@@ -39,12 +44,12 @@ class LayoutFile {
   /// The number of whole records.
   long wholeRecords() const;
 
-  /// Record n (from 1) as the file holds it; bytes beyond the end of the file read as blanks.
+  /// Record n (from 1) as the file holds it; bytes beyond the end of the file read as the
+  /// layout's fill (emptyRecord).
   Record read(long n);
-  /// Record n, with the bytes beyond the end of the file taken from `empty` instead, for the
-  /// files whose missing records must read as zero numbers and blank text.
-  Record readOr(long n, const Record& empty);
-  /// Writes `rec` as record n; n = count + 1 extends the file (a gap is filled with blanks).
+  /// Writes `rec` as record n; n = count + 1 extends the file. A partial last record and any
+  /// records skipped over are first completed with the layout's fill. A record of another
+  /// length: RunError(5); n < 1: RunError(63).
   void write(long n, const Record& rec);
 
   RecordFile& recordFile() { return file_; }
@@ -53,5 +58,9 @@ class LayoutFile {
   const Layout* layout_;
   RecordFile file_;
 };
+
+/// The one way to open a file family's file: the layout's file in `inst`, opened (created
+/// empty when missing).
+LayoutFile openLayoutFile(const Layout& layout, const Installation& inst);
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include "formats/format_test_util.h"
 #include "formats/inventory.h"
 #include "formats/labor.h"
+#include "formats/projection.h"
 #include "formats/store.h"
 
 namespace kv {
@@ -16,6 +17,7 @@ using testing::Bytes;
 using testing::bytesOf;
 using testing::DataDir;
 using testing::errorNumberOf;
+using testing::slice;
 
 TEST(LayoutTables, EveryFieldLiesInsideItsRecord) {
   for (const Layout* l : allLayouts()) {
@@ -73,45 +75,77 @@ TEST(LayoutTables, FileNamesFindTheirLayouts) {
 
 TEST(LayoutFileName, SharedPerStoreAndCurrentDirectory) {
   DataDir dir;
-  EXPECT_EQ(layoutFileName(storeLayout()), dir.path() + "/KVD050");
-  EXPECT_EQ(layoutFileName(inventoryItemLayout()), dir.path() + "/KVDINVT.001");
-  EXPECT_EQ(layoutFileName(laborStandardsLayout()), "labstd.001");
+  EXPECT_EQ(layoutFileName(storeLayout(), currentInstallation()), dir.path() + "/KVD050");
+  EXPECT_EQ(layoutFileName(inventoryItemLayout(), currentInstallation()),
+            dir.path() + "/KVDINVT.001");
+  EXPECT_EQ(layoutFileName(laborStandardsLayout(), currentInstallation()), "labstd.001");
 }
 
 TEST(LayoutFileName, RefusesAStoreNumberThatLeavesTheDirectory) {
   DataDir dir;
   for (const char* storeNo : {"../x", "a/b", ".."}) {
     common.StoreNo = storeNo;
-    EXPECT_EQ(errorNumberOf([] { layoutFileName(inventoryItemLayout()); }), err::kBadFileName)
+    EXPECT_EQ(errorNumberOf([] { layoutFileName(inventoryItemLayout(), currentInstallation()); }),
+              err::kBadFileName)
         << storeNo;
-    EXPECT_EQ(errorNumberOf([] { layoutFileName(laborStandardsLayout()); }), err::kBadFileName)
+    EXPECT_EQ(errorNumberOf([] { layoutFileName(laborStandardsLayout(), currentInstallation()); }),
+              err::kBadFileName)
         << storeNo;
   }
 }
 
-TEST(LayoutFile, ReadOrTakesTheBytesBeyondTheEndFromTheEmptyRecord) {
+TEST(LayoutFile, BytesBeyondTheEndReadAsTheLayoutsFill) {
   DataDir dir;
-  // Two whole records of 12 bytes and 5 bytes of a third.
+  // Two whole records of 12 bytes and 5 bytes of a third: numbers of the labor standards read
+  // zeros beyond the end.
   dir.put("labstd.001", std::string(12, 'a') + std::string(12, 'b') + "ccccc");
-  LayoutFile f(laborStandardsLayout());
-  f.open();
+  LayoutFile f = openLayoutFile(laborStandardsLayout(), currentInstallation());
   EXPECT_EQ(f.wholeRecords(), 2);
-  const Record empty = Bytes(12, 'z').record(laborStandardsLayout());
-  EXPECT_EQ(bytesOf(f.readOr(2, empty)), std::string(12, 'b'));
-  EXPECT_EQ(bytesOf(f.readOr(3, empty)), "ccccc" + std::string(7, 'z'));
-  EXPECT_EQ(bytesOf(f.readOr(4, empty)), std::string(12, 'z'));
-  EXPECT_EQ(bytesOf(f.read(4)), std::string(12, ' '));
+  EXPECT_EQ(bytesOf(f.read(2)), std::string(12, 'b'));
+  EXPECT_EQ(bytesOf(f.read(3)), "ccccc" + std::string(7, '\0'));
+  EXPECT_EQ(bytesOf(f.read(4)), std::string(12, '\0'));
+  // The store control file is text: blanks.
+  LayoutFile stores = openLayoutFile(storeLayout(), currentInstallation());
+  EXPECT_EQ(bytesOf(stores.read(1)),
+            std::string(static_cast<size_t>(storeLayout().recordLength), ' '));
+}
+
+TEST(LayoutFile, ZeroNumbersFillIsZeroNumbersInBlanks) {
+  // The system definitions record: its numbers zero, the work station names and the bytes of
+  // no field blank.
+  const Record empty = emptyRecord(systemDefinitionsLayout());
+  EXPECT_EQ(slice(empty, 0, 2), std::string(2, '\0'));       // WorkStationCount
+  EXPECT_EQ(slice(empty, 2, 20), std::string(20, ' '));      // WorkStationName1
+  EXPECT_EQ(slice(empty, 126, 1), " ");                      // VolumeMeasure
+  EXPECT_EQ(slice(empty, 127, 4), std::string(4, '\0'));     // CrewRate
+  EXPECT_EQ(slice(empty, 139, 169), std::string(169, ' '));  // not used
+  EXPECT_EQ(bytesOf(emptyRecord(weeklyProjectionLayout())), std::string(180, '\0'));
+}
+
+TEST(LayoutFile, AWritePastTheEndCompletesTheFileWithFillRecords) {
+  DataDir dir;
+  dir.put("labstd.001", "ccccc");
+  LayoutFile f = openLayoutFile(laborStandardsLayout(), currentInstallation());
+  f.write(3, Bytes(12, 'x').record(laborStandardsLayout()));
+  f.close();
+  EXPECT_EQ(dir.get("labstd.001"), "ccccc" + std::string(19, '\0') + std::string(12, 'x'));
+  // A record of another length is refused, not cut.
+  LayoutFile g = openLayoutFile(laborStandardsLayout(), currentInstallation());
+  const Record other(storeLayout());
+  EXPECT_EQ(errorNumberOf([&] { g.write(1, other); }), err::kIllegalFunctionCall);
 }
 
 TEST(LayoutFile, WriteExtendsAndRewritesWholeRecords) {
   DataDir dir;
   LayoutFile f(laborStandardsLayout());
-  f.open();
+  f.open(currentInstallation());
   f.write(1, Bytes(12, 'x').record(laborStandardsLayout()));
   f.write(3, Bytes(12, 'y').record(laborStandardsLayout()));
   f.close();
+  // The record skipped over is a fill record: zero numbers, where blanks would read as a tiny
+  // efficiency.
   EXPECT_EQ(dir.get("labstd.001"),
-            std::string(12, 'x') + std::string(12, ' ') + std::string(12, 'y'));
+            std::string(12, 'x') + std::string(12, '\0') + std::string(12, 'y'));
 }
 
 }  // namespace

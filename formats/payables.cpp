@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "common/common_block.h"
 #include "common/numbers.h"
 #include "common/paths.h"
-#include "common/program.h"
 #include "common/record_file.h"
 #include "common/run_error.h"
 #include "common/text_file.h"
@@ -233,18 +231,20 @@ bt::FileSpec recordManagerFileSpec(const Layout& layout) {
   return fileSpec;
 }
 
-std::string lombFileName(const Layout& layout, const std::string& companyCode) {
+std::string lombFileName(const Installation& inst, const Layout& layout,
+                         const std::string& companyCode) {
   paths::requirePlainName(companyCode, "company code");
-  return acctFileName(std::string(layout.baseName) + companyCode);
+  return inst.accountingFile(std::string(layout.baseName) + companyCode);
 }
 
-void declarePayablesSlot(Btrieve& bt, const Layout& layout, const std::string& companyCode) {
+void declarePayablesSlot(Btrieve& bt, const Installation& inst, const Layout& layout,
+                         const std::string& companyCode) {
   const int n = recordManagerSlot(layout);
   if (n == 0)
     throw RunError(err::kIllegalFunctionCall, 0,
                    std::string(layout.name) + " is not a record-manager file");
   BtrieveSlot& s = bt.slot(n);
-  s.fileName = lombFileName(layout, companyCode);
+  s.fileName = lombFileName(inst, layout, companyCode);
   s.recordLength = layout.recordLength;
   s.keys = *recordManagerKeys(layout);
   s.record.assign(static_cast<size_t>(layout.recordLength), ' ');
@@ -356,24 +356,25 @@ long termsRecordOf(char code) {
 
 // ---- Plain record files ---------------------------------------------------------------------
 
-ApControl readApControl(const std::string& companyCode) {
+ApControl readApControl(const Installation& inst, const std::string& companyCode) {
   LayoutFile file(apControlLayout());
-  file.open(lombFileName(apControlLayout(), companyCode));
+  file.open(lombFileName(inst, apControlLayout(), companyCode));
   ApControl control(file.read(1));
   file.close();
   return control;
 }
 
-void writeApControl(const std::string& companyCode, const ApControl& control) {
+void writeApControl(const Installation& inst, const std::string& companyCode,
+                    const ApControl& control) {
   LayoutFile file(apControlLayout());
-  file.open(lombFileName(apControlLayout(), companyCode));
+  file.open(lombFileName(inst, apControlLayout(), companyCode));
   file.write(1, control.rec);
   file.close();
 }
 
-LayoutFile openApTermsFile(const std::string& companyCode) {
+LayoutFile openApTermsFile(const Installation& inst, const std::string& companyCode) {
   LayoutFile file(apTermsLayout());
-  file.open(lombFileName(apTermsLayout(), companyCode));
+  file.open(lombFileName(inst, apTermsLayout(), companyCode));
   return file;
 }
 
@@ -382,10 +383,8 @@ std::optional<ApTerms> readApTerms(LayoutFile& terms, long r) {
   return ApTerms(terms.read(r));
 }
 
-LayoutFile openTermsCopy() {
-  LayoutFile file(termsCopyLayout());
-  file.open();
-  return file;
+LayoutFile openTermsCopy(const Installation& inst) {
+  return openLayoutFile(termsCopyLayout(), inst);
 }
 
 void writeTermsCopy(LayoutFile& copy, long r, const ApTerms& terms) {
@@ -398,16 +397,16 @@ void writeTermsCopy(LayoutFile& copy, long r, const ApTerms& terms) {
 
 // ---- Transfer account list ------------------------------------------------------------------
 
-std::string transferAccountListFileName() {
-  return dataFileName("KVDapacc", true);
+std::string transferAccountListFileName(const Installation& inst) {
+  return inst.storeFile("KVDapacc");
 }
 
-std::vector<std::string> readTransferAccountList() {
-  const std::string path = transferAccountListFileName();
+std::vector<std::string> readTransferAccountList(const Installation& inst) {
+  const std::string path = transferAccountListFileName(inst);
   // recordFileExists also clears away an empty file, which is rewritten here anyway.
   if (!recordFileExists(path) ||
       static_cast<long>(readWholeFile(path).size()) < kTransferAccountListMinBytes) {
-    writeTransferAccountList(std::vector<std::string>(kTransferAccounts, kNoTransferAccount));
+    writeTransferAccountList(inst, std::vector<std::string>(kTransferAccounts, kNoTransferAccount));
   }
   std::vector<std::string> lines = readLines(path);
   std::vector<std::string> accounts;
@@ -418,12 +417,12 @@ std::vector<std::string> readTransferAccountList() {
   return accounts;
 }
 
-void writeTransferAccountList(const std::vector<std::string>& accounts) {
+void writeTransferAccountList(const Installation& inst, const std::vector<std::string>& accounts) {
   if (accounts.size() != static_cast<size_t>(kTransferAccounts))
     throw RunError(
         err::kIllegalFunctionCall, 0,
         "a transfer account list has 32 accounts, not " + std::to_string(accounts.size()));
-  TextWriter out(transferAccountListFileName());
+  TextWriter out(transferAccountListFileName(inst));
   for (const std::string& a : accounts) out.writeLine(fit(a, 6));
   out.commit();
 }

@@ -134,11 +134,13 @@ bt::FileSpec recordManagerFileSpec(const Layout& layout);
 
 /// AcctPath + the layout's base name + company code ("APD010." + "001"). A company code that
 /// would leave the directory (a separator, "..") is refused with RunError(52).
-std::string lombFileName(const Layout& layout, const std::string& companyCode);
+std::string lombFileName(const Installation& inst, const Layout& layout,
+                         const std::string& companyCode);
 
 /// Declares slot recordManagerSlot(layout) of `bt` for the company's file: name, record
 /// length, keys; the slot's record buffer becomes blanks. The slot is not opened.
-void declarePayablesSlot(Btrieve& bt, const Layout& layout, const std::string& companyCode);
+void declarePayablesSlot(Btrieve& bt, const Installation& inst, const Layout& layout,
+                         const std::string& companyCode);
 
 /// The record buffer of a slot as a record of `layout`, and back.
 Record slotRecord(const BtrieveSlot& slot, const Layout& layout);
@@ -258,17 +260,18 @@ long termsRecordOf(char code);
 
 /// Record 1 of AcctPath + "apd005." + company, the file created empty when missing (every
 /// flag then false and the next transaction number 0).
-ApControl readApControl(const std::string& companyCode);
+ApControl readApControl(const Installation& inst, const std::string& companyCode);
 /// Writes `control` back as record 1 (the bytes not set kept as read).
-void writeApControl(const std::string& companyCode, const ApControl& control);
+void writeApControl(const Installation& inst, const std::string& companyCode,
+                    const ApControl& control);
 
 /// AcctPath + "APD020." + company, opened (created empty when missing).
-LayoutFile openApTermsFile(const std::string& companyCode);
+LayoutFile openApTermsFile(const Installation& inst, const std::string& companyCode);
 /// Terms record r when 1 <= r <= the file's record count, else nullopt.
 std::optional<ApTerms> readApTerms(LayoutFile& terms, long r);
 
 /// DataPath + "KVDTerm." + StoreNo, opened (created empty when missing).
-LayoutFile openTermsCopy();
+LayoutFile openTermsCopy(const Installation& inst);
 /// Copies the 32 bytes of `terms` into bytes 0..31 of record r of the terms copy; bytes
 /// 32..39 stay as they were (blanks for a new record).
 void writeTermsCopy(LayoutFile& copy, long r, const ApTerms& terms);
@@ -281,13 +284,13 @@ inline constexpr const char* kNoTransferAccount = "000000";
 inline constexpr long kTransferAccountListMinBytes = 250;
 
 /// DataPath + "KVDapacc." + StoreNo.
-std::string transferAccountListFileName();
+std::string transferAccountListFileName(const Installation& inst);
 /// The 32 bucket accounts, each as a 6-character account text. A missing list, or one shorter
 /// than 250 bytes, is first rewritten with 32 lines "000000"; lines missing at the end of a
 /// longer file read as "000000".
-std::vector<std::string> readTransferAccountList();
+std::vector<std::string> readTransferAccountList(const Installation& inst);
 /// Rewrites the list whole (temporary file renamed into place) with the accounts, one
 /// 6-character line each, in bucket order. A list of another size than 32: RunError(5).
-void writeTransferAccountList(const std::vector<std::string>& accounts);
+void writeTransferAccountList(const Installation& inst, const std::vector<std::string>& accounts);
 
 }  // namespace kv

@@ -213,11 +213,16 @@ class PayablesFilesTest : public ::testing::Test {
 };
 
 TEST_F(PayablesFilesTest, PackageFilesAreNamedInAcctPathWithTheCompanyCode) {
-  EXPECT_EQ(lombFileName(apVendorLayout(), "001"), dir.path() + "/acct/APD010.001");
-  EXPECT_EQ(lombFileName(apTransactionLayout(), "AB1"), dir.path() + "/acct/apd100.AB1");
-  EXPECT_EQ(lombFileName(apTermsLayout(), "002"), dir.path() + "/acct/APD020.002");
+  EXPECT_EQ(lombFileName(currentInstallation(), apVendorLayout(), "001"),
+            dir.path() + "/acct/APD010.001");
+  EXPECT_EQ(lombFileName(currentInstallation(), apTransactionLayout(), "AB1"),
+            dir.path() + "/acct/apd100.AB1");
+  EXPECT_EQ(lombFileName(currentInstallation(), apTermsLayout(), "002"),
+            dir.path() + "/acct/APD020.002");
   for (const char* refused : {"../x", "a/b", "a\\b", "..", ""})
-    EXPECT_EQ(errorNumberOf([&] { lombFileName(apVendorLayout(), refused); }), err::kBadFileName)
+    EXPECT_EQ(
+        errorNumberOf([&] { lombFileName(currentInstallation(), apVendorLayout(), refused); }),
+        err::kBadFileName)
         << refused;
 }
 
@@ -227,21 +232,23 @@ TEST_F(PayablesFilesTest, SlotOpenCreatesTheFileWithTheDeclaredSpecification) {
   for (const Layout* l :
        {&apVendorLayout(), &apTransactionLayout(), &apDistributionLayout(), &glAccountLayout()}) {
     SCOPED_TRACE(l->name);
-    declarePayablesSlot(bt, *l, "001");
+    declarePayablesSlot(bt, currentInstallation(), *l, "001");
     const int n = recordManagerSlot(*l);
-    EXPECT_EQ(bt.slot(n).fileName, lombFileName(*l, "001"));
+    EXPECT_EQ(bt.slot(n).fileName, lombFileName(currentInstallation(), *l, "001"));
     EXPECT_EQ(bt.slot(n).recordLength, l->recordLength);
     EXPECT_EQ(bt.slot(n).record, std::string(static_cast<size_t>(l->recordLength), ' '));
     bt.setCurrent(n);
     ASSERT_EQ(bt.call("open"), bt::status::kOk);
     std::unique_ptr<bt::File> file;
-    ASSERT_EQ(bt::File::open(lombFileName(*l, "001"), true, &file), bt::status::kOk);
+    ASSERT_EQ(bt::File::open(lombFileName(currentInstallation(), *l, "001"), true, &file),
+              bt::status::kOk);
     EXPECT_EQ(file->fileSpec(), recordManagerFileSpec(*l));
     EXPECT_EQ(file->fileSpec().pageSize, 1024);
     EXPECT_EQ(file->fileSpec().keys[0].flags & bt::kKeyModifiable, bt::kKeyModifiable);
   }
   EXPECT_EQ(bt.closeAll(), std::vector<int>(10, 0));
-  EXPECT_EQ(errorNumberOf([&] { declarePayablesSlot(bt, apTermsLayout(), "001"); }),
+  EXPECT_EQ(errorNumberOf(
+                [&] { declarePayablesSlot(bt, currentInstallation(), apTermsLayout(), "001"); }),
             err::kIllegalFunctionCall);
 }
 
@@ -380,7 +387,7 @@ class TransactionNumbersTest : public PayablesFilesTest {
  protected:
   void SetUp() override {
     PayablesFilesTest::SetUp();
-    declarePayablesSlot(bt, apTransactionLayout(), "001");
+    declarePayablesSlot(bt, currentInstallation(), apTransactionLayout(), "001");
     bt.setCurrent(payables_slot::kTransaction);
     ASSERT_EQ(bt.call("open"), bt::status::kOk);
   }
@@ -438,7 +445,7 @@ TEST_F(TransactionNumbersTest, AFileWithoutTheNumberKeyAnswersByKeyOneAlone) {
   bt::FileSpec fileSpec = recordManagerFileSpec(apTransactionLayout());
   fileSpec.keys.resize(1);
   ASSERT_EQ(bt::File::create(name, fileSpec, false), bt::status::kOk);
-  declarePayablesSlot(bt, apTransactionLayout(), "002");
+  declarePayablesSlot(bt, currentInstallation(), apTransactionLayout(), "002");
   bt.setCurrent(payables_slot::kTransaction);
   ASSERT_EQ(bt.call("open"), bt::status::kOk);
   ASSERT_EQ(addTransaction(5), bt::status::kOk);
@@ -451,7 +458,7 @@ TEST_F(TransactionNumbersTest, AFileWithoutTheNumberKeyAnswersByKeyOneAlone) {
 // ---- Control, terms and terms copy ----------------------------------------------------------
 
 TEST_F(PayablesFilesTest, AMissingControlFileReadsAsNoFlagsAndNumberZero) {
-  const ApControl c = readApControl("001");
+  const ApControl c = readApControl(currentInstallation(), "001");
   EXPECT_FALSE(c.ledgerDistribution());
   EXPECT_FALSE(c.departmentFilter());
   EXPECT_EQ(c.nextTransactionNo(), 0);
@@ -462,12 +469,12 @@ TEST_F(PayablesFilesTest, ControlFlagsAndTheNextNumberRewrittenInPlace) {
   Bytes rec(384, '#');
   rec.put(160, "Y").put(161, "   123").put(185, "Y");
   dir.put("acct/APD005.001", rec.str() + std::string(384, '*'));
-  ApControl c = readApControl("001");
+  ApControl c = readApControl(currentInstallation(), "001");
   EXPECT_TRUE(c.ledgerDistribution());
   EXPECT_TRUE(c.departmentFilter());
   EXPECT_EQ(c.nextTransactionNo(), 123);
   c.setNextTransactionNo(4567);
-  writeApControl("001", c);
+  writeApControl(currentInstallation(), "001", c);
   rec.put(161, "  4567");
   EXPECT_EQ(readWholeFile(dir.file("acct/APD005.001")), rec.str() + std::string(384, '*'));
   for (const char* flag : {"y", "N", " ", "1"}) {
@@ -491,7 +498,7 @@ TEST_F(PayablesFilesTest, TermsRecordsAreReadByCodeWithinTheFile) {
   dir.put("acct/APD020.001", termsBytes('A', "NET 30", " 0", "30") +
                                  termsBytes('B', "2% 10 NET 30", " 2", "30") +
                                  termsBytes('C', "NET 10", "  ", "10") + "C partial");
-  LayoutFile terms = openApTermsFile("001");
+  LayoutFile terms = openApTermsFile(currentInstallation(), "001");
   static const struct {
     char code;
     long record;
@@ -519,7 +526,7 @@ TEST_F(PayablesFilesTest, TheTermsCopyTakesTheFirst32BytesOfEachRecord) {
   const std::string terms[] = {termsBytes('A', "NET 30", " 0", "30"),
                                termsBytes('B', "2% 10", " 2", "30"),
                                termsBytes('C', "NET 10", " 0", "10")};
-  LayoutFile copy = openTermsCopy();
+  LayoutFile copy = openTermsCopy(currentInstallation());
   for (long r = 1; r <= 3; ++r)
     writeTermsCopy(copy, r, ApTerms(Bytes(32).put(0, terms[r - 1]).record(apTermsLayout())));
   copy.close();
@@ -530,7 +537,7 @@ TEST_F(PayablesFilesTest, TheTermsCopyTakesTheFirst32BytesOfEachRecord) {
 
   // A new copy: the bytes after the terms are blanks.
   std::filesystem::remove(dir.file("KVDTerm.001"));
-  LayoutFile fresh = openTermsCopy();
+  LayoutFile fresh = openTermsCopy(currentInstallation());
   writeTermsCopy(fresh, 1, ApTerms(Bytes(32).put(0, terms[0]).record(apTermsLayout())));
   fresh.close();
   EXPECT_EQ(readWholeFile(dir.file("KVDTerm.001")), terms[0] + std::string(8, ' '));
@@ -555,7 +562,8 @@ TEST_F(PayablesFilesTest, AMissingOrShortAccountListIsRewrittenWithNoAccounts) {
         std::optional<std::string>(shortList)}) {
     std::filesystem::remove(dir.file("KVDapacc.001"));
     if (before) dir.put("KVDapacc.001", *before);
-    EXPECT_EQ(readTransferAccountList(), std::vector<std::string>(32, "000000"));
+    EXPECT_EQ(readTransferAccountList(currentInstallation()),
+              std::vector<std::string>(32, "000000"));
     EXPECT_EQ(readWholeFile(dir.file("KVDapacc.001")), blankList);
   }
 }
@@ -566,7 +574,7 @@ TEST_F(PayablesFilesTest, AccountListLinesAreSixCharacterAccounts) {
   lines[26] = "2200";         // a short line is the account text padded
   lines[31] = "50100099999";  // a long one is cut to the account's six characters
   dir.put("KVDapacc.001", listOf(lines) + "extra line\r\n");
-  std::vector<std::string> accounts = readTransferAccountList();
+  std::vector<std::string> accounts = readTransferAccountList(currentInstallation());
   ASSERT_EQ(accounts.size(), 32u);
   EXPECT_EQ(accounts[0], "101000");
   EXPECT_EQ(accounts[1], "000000");
@@ -575,7 +583,7 @@ TEST_F(PayablesFilesTest, AccountListLinesAreSixCharacterAccounts) {
 
   // 250 bytes or more in fewer than 32 lines: the missing buckets have no account.
   dir.put("KVDapacc.001", listOf(std::vector<std::string>(20, std::string(12, '1'))) + "\r\n");
-  accounts = readTransferAccountList();
+  accounts = readTransferAccountList(currentInstallation());
   EXPECT_EQ(accounts[19], "111111");
   EXPECT_EQ(accounts[20], "      ");
   EXPECT_EQ(accounts[21], "000000");
@@ -585,13 +593,15 @@ TEST_F(PayablesFilesTest, TheAccountListIsRewrittenWholeInBucketOrder) {
   std::vector<std::string> accounts(32, "000000");
   accounts[0] = "1010";  // an entry of 1010 is the text 1010 and two blanks
   accounts[27] = "610000";
-  writeTransferAccountList(accounts);
+  writeTransferAccountList(currentInstallation(), accounts);
   std::vector<std::string> lines(32, "000000");
   lines[0] = "1010  ";
   lines[27] = "610000";
   EXPECT_EQ(readWholeFile(dir.file("KVDapacc.001")), listOf(lines));
-  EXPECT_EQ(readTransferAccountList()[0], "1010  ");
-  EXPECT_EQ(errorNumberOf([] { writeTransferAccountList(std::vector<std::string>(31, "1")); }),
+  EXPECT_EQ(readTransferAccountList(currentInstallation())[0], "1010  ");
+  EXPECT_EQ(errorNumberOf([] {
+              writeTransferAccountList(currentInstallation(), std::vector<std::string>(31, "1"));
+            }),
             err::kIllegalFunctionCall);
   EXPECT_EQ(readWholeFile(dir.file("KVDapacc.001")), listOf(lines));
 }

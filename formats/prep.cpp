@@ -3,7 +3,6 @@
 #include "common/dates.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
-#include "common/program.h"
 #include "common/record_file.h"
 #include "common/text_file.h"
 
@@ -43,18 +42,18 @@ std::string laborHistoryLine(const std::string& label, const SummaryColumn& figu
                     {date, figure(7), figure(9), figure(3), figure(4), figure(2), figure(5)});
 }
 
-std::string laborHistoryFileName() {
-  return dataFileName("KVDHIST", true);
+std::string laborHistoryFileName(const Installation& inst) {
+  return inst.storeFile("KVDHIST");
 }
 
-void appendLaborHistory(const std::string& line) {
-  appendLine(laborHistoryFileName(), line);
+void appendLaborHistory(const Installation& inst, const std::string& line) {
+  appendLine(laborHistoryFileName(inst), line);
 }
 
 // ---- Labor summary file ----------------------------------------------------------------------
 
-std::string laborSummaryFileName() {
-  return dataFileName("laborsum", true);
+std::string laborSummaryFileName(const Installation& inst) {
+  return inst.storeFile("laborsum");
 }
 
 std::vector<std::string> laborSummaryLines(const LaborSummary& summary) {

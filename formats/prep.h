@@ -92,16 +92,16 @@ struct LaborSummary {
 std::string laborHistoryLine(const std::string& label, const SummaryColumn& figures,
                              const std::string& optionFlags);
 /// DataPath + "KVDHIST." + StoreNo.
-std::string laborHistoryFileName();
+std::string laborHistoryFileName(const Installation& inst);
 /// Appends one line (created when missing).
-void appendLaborHistory(const std::string& line);
+void appendLaborHistory(const Installation& inst, const std::string& line);
 
 // ---- Labor summary file ----------------------------------------------------------------------
 
 inline constexpr int kSummaryLines = 1 + kSummaryColumns * kSummaryFigures + kSummaryColumns;
 
 /// DataPath + "laborsum." + StoreNo.
-std::string laborSummaryFileName();
+std::string laborSummaryFileName(const Installation& inst);
 /// The 81 lines of the file.
 std::vector<std::string> laborSummaryLines(const LaborSummary& summary);
 /// Rewrites the file whole (a crash leaves the old or the new file).

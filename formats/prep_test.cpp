@@ -73,9 +73,9 @@ TEST(LaborHistory, LineOfADay) {
 
 TEST(LaborHistory, AppendsLinesWithCrLf) {
   DataDir dir;
-  EXPECT_EQ(laborHistoryFileName(), dir.path() + "/KVDHIST.001");
-  appendLaborHistory("first");
-  appendLaborHistory("second");
+  EXPECT_EQ(laborHistoryFileName(currentInstallation()), dir.path() + "/KVDHIST.001");
+  appendLaborHistory(currentInstallation(), "first");
+  appendLaborHistory(currentInstallation(), "second");
   EXPECT_EQ(dir.get("KVDHIST.001"), "first\r\nsecond\r\n");
 }
 
@@ -98,8 +98,8 @@ LaborSummary summaryOf(const std::string& date) {
 
 TEST(LaborSummaryFile, WrittenAsEightyOneLines) {
   DataDir dir;
-  EXPECT_EQ(laborSummaryFileName(), dir.path() + "/laborsum.001");
-  writeLaborSummary(laborSummaryFileName(), summaryOf("07-04-1989"));
+  EXPECT_EQ(laborSummaryFileName(currentInstallation()), dir.path() + "/laborsum.001");
+  writeLaborSummary(laborSummaryFileName(currentInstallation()), summaryOf("07-04-1989"));
   const std::string file = dir.get("laborsum.001");
   const std::string head = "07-04-1989\r\n-1.5 \r\n 1.25 \r\n 2.25 \r\n";
   EXPECT_EQ(file.substr(0, head.size()), head);
@@ -112,8 +112,8 @@ TEST(LaborSummaryFile, WrittenAsEightyOneLines) {
 TEST(LaborSummaryFile, ReadBackOnTheSameDay) {
   DataDir dir;
   const LaborSummary written = summaryOf("07-04-1989");
-  writeLaborSummary(laborSummaryFileName(), written);
-  auto read = readLaborSummary(laborSummaryFileName(), "07-04-1989");
+  writeLaborSummary(laborSummaryFileName(currentInstallation()), written);
+  auto read = readLaborSummary(laborSummaryFileName(currentInstallation()), "07-04-1989");
   ASSERT_TRUE(read);
   EXPECT_EQ(read->date, "07-04-1989");
   EXPECT_EQ(read->figures, written.figures);
@@ -145,13 +145,15 @@ TEST(LaborSummaryFile, UsableOnlyOnTheDayItWasWrittenAndWhole) {
   for (const auto& c : cases) {
     DataDir dir;
     dir.put("laborsum.001", joined(c.lines, c.extra));
-    EXPECT_EQ(readLaborSummary(laborSummaryFileName(), c.today).has_value(), c.usable) << c.what;
+    EXPECT_EQ(readLaborSummary(laborSummaryFileName(currentInstallation()), c.today).has_value(),
+              c.usable)
+        << c.what;
   }
 }
 
 TEST(LaborSummaryFile, AMissingFileIsNotUsableAndLeftEmpty) {
   DataDir dir;
-  EXPECT_FALSE(readLaborSummary(laborSummaryFileName(), "07-04-1989"));
+  EXPECT_FALSE(readLaborSummary(laborSummaryFileName(currentInstallation()), "07-04-1989"));
   EXPECT_TRUE(dir.has("laborsum.001"));
   EXPECT_EQ(dir.get("laborsum.001"), "");
 }

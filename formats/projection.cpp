@@ -61,7 +61,8 @@ const Layout& weeklyProjectionLayout() {
                   NameRule::PerStore,
                   projection::kRecordLength,
                   std::move(fields),
-                  "Weekly projection: one record per day of four weeks (record (week-1)*7+line)"};
+                  "Weekly projection: one record per day of four weeks (record (week-1)*7+line)",
+                  Fill::Zeros};
   }();
   return layout;
 }
@@ -133,10 +134,8 @@ void ProjectionDay::setHourLabor(int hour, double laborTimes100) {
   rec.setNum(projection::kHourLabor1 + hour - 1, laborTimes100);
 }
 
-ProjectionFile openProjectionFile() {
-  ProjectionFile file(weeklyProjectionLayout(), Fill::Zeros);
-  file.openByRule();
-  return file;
+ProjectionFile openProjectionFile(const Installation& inst) {
+  return openTypedFile<ProjectionDay>(weeklyProjectionLayout(), inst);
 }
 
 void shiftProjectionWeeks(ProjectionFile& file) {
@@ -164,7 +163,8 @@ const Layout& averagesLayout() {
                              averages::kRecordLength,
                              hourlyVolumeFields(),
                              "Averages: hourly dollars and transactions per weekday of the four "
-                             "projection weeks (record (week-1)*7+weekday, 1 = Friday)"};
+                             "projection weeks (record (week-1)*7+weekday, 1 = Friday)",
+                             Fill::Zeros};
   return layout;
 }
 
@@ -175,7 +175,8 @@ const Layout& volumeHistoryLayout() {
                              averages::kRecordLength,
                              hourlyVolumeFields(),
                              "Volume history: the store's hourly dollars and transactions per "
-                             "weekday (record = weekday, 1 = Friday)"};
+                             "weekday (record = weekday, 1 = Friday)",
+                             Fill::Zeros};
   return layout;
 }
 
@@ -244,16 +245,12 @@ float HourlyVolumes::dayVolumeSingle(char volumeMeasure) const {
   return volumeMeasure == 'T' ? dayTransSingle() : dayDollarsSingle();
 }
 
-AveragesFile openAveragesFile() {
-  AveragesFile file(averagesLayout(), Fill::Zeros);
-  file.openByRule();
-  return file;
+AveragesFile openAveragesFile(const Installation& inst) {
+  return openTypedFile<HourlyVolumes>(averagesLayout(), inst);
 }
 
-HistoryFile openHistoryFile() {
-  HistoryFile file(volumeHistoryLayout(), Fill::Zeros);
-  file.openByRule();
-  return file;
+HistoryFile openHistoryFile(const Installation& inst) {
+  return openTypedFile<HourlyVolumes>(volumeHistoryLayout(), inst);
 }
 
 void shiftAverageWeeks(AveragesFile& file) {
@@ -293,7 +290,8 @@ const Layout& fryerAveragesLayout() {
                   fryer::kRecordLength,
                   std::move(fields),
                   "Fryer averages: product quantity per transaction per half-hour slot "
-                  "(record = slot 1..48)"};
+                  "(record = slot 1..48)",
+                  Fill::Zeros};
   }();
   return layout;
 }
@@ -305,10 +303,8 @@ float FryerSlot::factor(int i) const {
   return static_cast<float>(rec.num(i - 1));
 }
 
-FryerFile openFryerFile() {
-  FryerFile file(fryerAveragesLayout(), Fill::Zeros);
-  file.openByRule();
-  return file;
+FryerFile openFryerFile(const Installation& inst) {
+  return openTypedFile<FryerSlot>(fryerAveragesLayout(), inst);
 }
 
 }  // namespace kv

@@ -107,7 +107,7 @@ struct ProjectionDay {
 using ProjectionFile = TypedFile<ProjectionDay>;
 
 /// The store's weekly projection file, opened (created empty when missing).
-ProjectionFile openProjectionFile();
+ProjectionFile openProjectionFile(const Installation& inst);
 
 /// Adding a new week: records 8..28 move to records 1..21, unchanged. Records 22..28 keep
 /// their old contents until the new week is saved over them.
@@ -180,8 +180,8 @@ using HistoryFile = TypedFile<HourlyVolumes>;
 
 /// The store's averages file and volume history file, opened (created empty when missing;
 /// a missing file reads as zero records).
-AveragesFile openAveragesFile();
-HistoryFile openHistoryFile();
+AveragesFile openAveragesFile(const Installation& inst);
+HistoryFile openHistoryFile(const Installation& inst);
 
 /// Adding a new week: averages records 8..28 move to records 1..21, unchanged.
 void shiftAverageWeeks(AveragesFile& file);
@@ -236,6 +236,6 @@ struct FryerSlot {
 using FryerFile = TypedFile<FryerSlot>;
 
 /// The store's fryer averages file, opened (a missing file reads as all zeros).
-FryerFile openFryerFile();
+FryerFile openFryerFile(const Installation& inst);
 
 }  // namespace kv

@@ -30,19 +30,14 @@ void requireBatchRecipe(const Record& rec) {
                    std::string("no batch fields in a ") + rec.layout().name + " record");
 }
 
-RecipeFile openRecipeLayout(const Layout& layout) {
-  RecipeFile file(layout, Fill::Zeros);
-  file.openByRule();
-  return file;
-}
-
 }  // namespace
 
 const Layout& recipeLayout() {
   static const Layout layout{
       "recipe",           "KVDRECP.",
       NameRule::PerStore, recipe::kRecipeLength,
-      ingredientList(),   "Recipes: the ingredients of a sales item (record = recipe number)"};
+      ingredientList(),   "Recipes: the ingredients of a sales item (record = recipe number)",
+      Fill::Zeros};
   return layout;
 }
 
@@ -56,7 +51,8 @@ const Layout& batchRecipeLayout() {
     return Layout{
         "batch-recipe",     "KVDBRECP.",
         NameRule::PerStore, recipe::kBatchLength,
-        std::move(fields),  "Batch recipes: the ingredients of an inventory item made in batches"};
+        std::move(fields),  "Batch recipes: the ingredients of an inventory item made in batches",
+        Fill::Zeros};
   }();
   return layout;
 }
@@ -68,7 +64,8 @@ const Layout& subRecipeLayout() {
     return Layout{
         "sub-recipe",       "KVDSRECP.",
         NameRule::PerStore, recipe::kSubLength,
-        std::move(fields),  "Sub-recipes: shared preparations (record = sub-recipe number)"};
+        std::move(fields),  "Sub-recipes: shared preparations (record = sub-recipe number)",
+        Fill::Zeros};
   }();
   return layout;
 }
@@ -107,14 +104,14 @@ float RecipeRecord::batchYield() const {
   return static_cast<float>(rec.num(recipe::kBatchYield));
 }
 
-RecipeFile openRecipeFile() {
-  return openRecipeLayout(recipeLayout());
+RecipeFile openRecipeFile(const Installation& inst) {
+  return openTypedFile<RecipeRecord>(recipeLayout(), inst);
 }
-RecipeFile openBatchRecipeFile() {
-  return openRecipeLayout(batchRecipeLayout());
+RecipeFile openBatchRecipeFile(const Installation& inst) {
+  return openTypedFile<RecipeRecord>(batchRecipeLayout(), inst);
 }
-RecipeFile openSubRecipeFile() {
-  return openRecipeLayout(subRecipeLayout());
+RecipeFile openSubRecipeFile(const Installation& inst) {
+  return openTypedFile<RecipeRecord>(subRecipeLayout(), inst);
 }
 
 }  // namespace kv

@@ -79,8 +79,8 @@ using RecipeFile = TypedFile<RecipeRecord>;
 
 /// The store's recipe, batch recipe and sub-recipe files, opened (created empty when missing;
 /// an empty batch or sub-recipe file skips that step of the usage calculation).
-RecipeFile openRecipeFile();
-RecipeFile openBatchRecipeFile();
-RecipeFile openSubRecipeFile();
+RecipeFile openRecipeFile(const Installation& inst);
+RecipeFile openBatchRecipeFile(const Installation& inst);
+RecipeFile openSubRecipeFile(const Installation& inst);
 
 }  // namespace kv

@@ -112,9 +112,9 @@ TEST(RecipeIngredients, WhatANumberNames) {
 TEST(RecipeFiles, OpenByTheirStoreNames) {
   DataDir d;
   d.put("KVDRECP.001", Bytes(100, '\0').put(0, i16(4)).str());
-  RecipeFile recipes = openRecipeFile();
-  RecipeFile batches = openBatchRecipeFile();
-  RecipeFile subs = openSubRecipeFile();
+  RecipeFile recipes = openRecipeFile(currentInstallation());
+  RecipeFile batches = openBatchRecipeFile(currentInstallation());
+  RecipeFile subs = openSubRecipeFile(currentInstallation());
   EXPECT_EQ(recipes.count(), 1);
   EXPECT_EQ(recipes.read(1).ingredient(1), 4);
   EXPECT_EQ(recipes.read(2).ingredient(1), 0);  // past the end: an empty recipe

@@ -43,6 +43,7 @@ const Layout& registerRingLayout() {
     Layout l{"ring", "KVDRING.", NameRule::PerStore, 256, {}, "Register rings, one day a record"};
     for (int f = 1; f <= kRingFigures; ++f)
       l.fields.push_back({keptName("Figure" + std::to_string(f)), 8 * (f - 1), 8, Enc::MbfDouble});
+    l.fill = Fill::ZeroNumbers;
     return l;
   }();
   return layout;
@@ -66,12 +67,10 @@ double RingDay::figure(int f) const {
 }
 
 float driveThroughRatio(LayoutFile& file) {
-  Record zeros(registerRingLayout());
-  for (int f = 0; f < kRingFigures; ++f) zeros.setNum(f, 0);
   float transactions = 0;
   float driveThrough = 0;
   for (long n = 1; n <= kRingDays; ++n) {
-    const RingDay day(file.readOr(n, zeros));
+    const RingDay day(file.read(n));
     if (day.transactions() < 1) continue;  // no trade that day
     transactions = static_cast<float>(transactions + day.transactions());
     driveThrough = static_cast<float>(driveThrough + day.driveThroughTransactions());

@@ -73,7 +73,7 @@ TEST(SalesItem, CountIsTheWholeRecords) {
   DataDir dir;
   dir.put("KVDITEM.001", std::string(450, ' '));
   LayoutFile f(salesItemLayout());
-  f.open();
+  f.open(currentInstallation());
   EXPECT_EQ(salesItemCount(f), 2);
 }
 
@@ -121,7 +121,7 @@ TEST(DriveThroughRatio, DaysWithTradeOnly) {
     for (const auto& [t, d] : c.days) file += ringDay(t, d);
     dir.put("KVDRING.001", file);
     LayoutFile f(registerRingLayout());
-    f.open();
+    f.open(currentInstallation());
     EXPECT_FLOAT_EQ(driveThroughRatio(f), c.ratio) << c.what;
   }
 }
@@ -133,14 +133,14 @@ TEST(DriveThroughRatio, OnlyTheFirstSixtyTwoDays) {
   file += ringDay(100, 100);  // day 63 is not looked at
   dir.put("KVDRING.001", file + "partial");
   LayoutFile f(registerRingLayout());
-  f.open();
+  f.open(currentInstallation());
   EXPECT_FLOAT_EQ(driveThroughRatio(f), 0.1f);
 }
 
 TEST(DriveThroughRatio, AMissingFileGivesOne) {
   DataDir dir;
   LayoutFile f(registerRingLayout());
-  f.open();
+  f.open(currentInstallation());
   EXPECT_EQ(driveThroughRatio(f), 1);
 }
 

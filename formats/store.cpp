@@ -52,9 +52,8 @@ std::optional<FoundStore> findStore(LayoutFile& file, const std::string& storeNo
   return std::nullopt;
 }
 
-std::optional<FoundStore> findStore(const std::string& storeNo) {
-  LayoutFile file(storeLayout());
-  file.open();
+std::optional<FoundStore> findStore(const Installation& inst, const std::string& storeNo) {
+  LayoutFile file = openLayoutFile(storeLayout(), inst);
   auto found = findStore(file, storeNo);
   file.close();
   return found;

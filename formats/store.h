@@ -76,7 +76,7 @@ struct FoundStore {
 /// whose store number equals `storeNo` exactly wins. nullopt when no record holds it.
 std::optional<FoundStore> findStore(LayoutFile& file, const std::string& storeNo);
 /// The same over DataPath + "KVD050", opened (created when missing) and closed again.
-std::optional<FoundStore> findStore(const std::string& storeNo);
+std::optional<FoundStore> findStore(const Installation& inst, const std::string& storeNo);
 
 /// The company code that names the accounting package's payables files of the store: the
 /// store's payables company number, or `storeNo` when the store is not in the file or its

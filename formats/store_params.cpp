@@ -26,10 +26,8 @@ int StoreParams::payrollDecodeDay() const {
   return kv::payrollDecodeDay(rec.num(store_params::kPayrollDigit));
 }
 
-StoreParamsFile openStoreParamsFile() {
-  StoreParamsFile file(storeParamsLayout(), Fill::Blanks);
-  file.openByRule();
-  return file;
+StoreParamsFile openStoreParamsFile(const Installation& inst) {
+  return openTypedFile<StoreParams>(storeParamsLayout(), inst);
 }
 
 std::optional<StoreParams> findStoreParams(StoreParamsFile& file, const std::string& storeNo) {
@@ -42,8 +40,8 @@ std::optional<StoreParams> findStoreParams(StoreParamsFile& file, const std::str
   return std::nullopt;
 }
 
-std::optional<int> payrollDay(const std::string& storeNo) {
-  StoreParamsFile file = openStoreParamsFile();
+std::optional<int> payrollDay(const Installation& inst, const std::string& storeNo) {
+  StoreParamsFile file = openStoreParamsFile(inst);
   const std::optional<StoreParams> params = findStoreParams(file, storeNo);
   if (!params) return std::nullopt;
   const int day = params->payrollDecodeDay();

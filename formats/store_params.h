@@ -40,7 +40,7 @@ struct StoreParams {
 using StoreParamsFile = TypedFile<StoreParams>;
 
 /// The store parameter file, opened (created empty when missing).
-StoreParamsFile openStoreParamsFile();
+StoreParamsFile openStoreParamsFile(const Installation& inst);
 
 /// The store's record: the first of records 1 .. count whose store number equals `storeNo`
 /// as numbers; later records of the same store are ignored. nullopt when none matches.
@@ -48,6 +48,6 @@ std::optional<StoreParams> findStoreParams(StoreParamsFile& file, const std::str
 
 /// The store's payroll decode weekday 1..7 from the store parameter file; nullopt when the
 /// store has no record or the result lies outside 1..7 ("not set").
-std::optional<int> payrollDay(const std::string& storeNo);
+std::optional<int> payrollDay(const Installation& inst, const std::string& storeNo);
 
 }  // namespace kv

@@ -43,9 +43,10 @@ TEST(StoreParams, PayrollDecodeDayOfADigit) {
 TEST(StoreParams, TheFirstRecordOfTheStoreByNumberWins) {
   DataDir d;
   d.put("KVDPCT", paramsRecord("002", "1") + paramsRecord("001", "3") + paramsRecord("001", "5"));
-  EXPECT_EQ(payrollDay("001"), 4);  // Monday, from the first record of store 1
-  EXPECT_EQ(payrollDay("002"), 2);
-  EXPECT_EQ(payrollDay("003"), std::nullopt);
+  EXPECT_EQ(payrollDay(currentInstallation(), "001"),
+            4);  // Monday, from the first record of store 1
+  EXPECT_EQ(payrollDay(currentInstallation(), "002"), 2);
+  EXPECT_EQ(payrollDay(currentInstallation(), "003"), std::nullopt);
 }
 
 TEST(StoreParams, StoreNumbersAreComparedAsNumbers) {
@@ -53,25 +54,25 @@ TEST(StoreParams, StoreNumbersAreComparedAsNumbers) {
   for (const char* field : kFields) {
     DataDir d;
     d.put("KVDPCT", paramsRecord("007", "2") + paramsRecord(field, "6"));
-    EXPECT_EQ(payrollDay("001"), 7) << "'" << field << "'";
-    EXPECT_EQ(payrollDay("1"), 7) << "'" << field << "'";
+    EXPECT_EQ(payrollDay(currentInstallation(), "001"), 7) << "'" << field << "'";
+    EXPECT_EQ(payrollDay(currentInstallation(), "1"), 7) << "'" << field << "'";
   }
 }
 
 TEST(StoreParams, NotSetWithoutARecordOrOutsideTheWeek) {
   {
     DataDir d;  // no file at all
-    EXPECT_EQ(payrollDay("001"), std::nullopt);
+    EXPECT_EQ(payrollDay(currentInstallation(), "001"), std::nullopt);
   }
   {
     DataDir d;
     d.put("KVDPCT", paramsRecord("001", "8"));  // 9 is no weekday
-    EXPECT_EQ(payrollDay("001"), std::nullopt);
+    EXPECT_EQ(payrollDay(currentInstallation(), "001"), std::nullopt);
   }
   {
     DataDir d;  // a partial record after the last whole one is not read
     d.put("KVDPCT", paramsRecord("002", "1") + paramsRecord("001", "3").substr(0, 100));
-    StoreParamsFile file = openStoreParamsFile();
+    StoreParamsFile file = openStoreParamsFile(currentInstallation());
     EXPECT_EQ(findStoreParams(file, "001").has_value(), false);
   }
 }

@@ -73,17 +73,17 @@ TEST(FindStore, FirstRecordWithTheExactNumberWins) {
   DataDir dir;
   dir.put("KVD050", storeBytes("001", "ONE").str() + storeBytes("007", "FIRST SEVEN").str() +
                         storeBytes("007", "SECOND SEVEN").str());
-  auto found = findStore("007");
+  auto found = findStore(currentInstallation(), "007");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->recordNo, 2);
   EXPECT_EQ(rtrim(found->store.storeName()), "FIRST SEVEN");
   for (const char* missing : {"7", "07", "008", "007 ", ""})
-    EXPECT_FALSE(findStore(missing)) << missing;
+    EXPECT_FALSE(findStore(currentInstallation(), missing)) << missing;
 }
 
 TEST(FindStore, AMissingFileHoldsNoStore) {
   DataDir dir;
-  EXPECT_FALSE(findStore("001"));
+  EXPECT_FALSE(findStore(currentInstallation(), "001"));
 }
 
 TEST(PayablesCompanyCode, StoreNumberWhenTheStoreOrItsNumberIsMissing) {
@@ -105,7 +105,7 @@ TEST(StoreRecord, WritingBackKeepsEveryByte) {
   const std::string bytes = storeBytes("001", "ONE").str();
   dir.put("KVD050", bytes);
   LayoutFile f(storeLayout());
-  f.open();
+  f.open(currentInstallation());
   StoreRecord s(f.read(1));
   f.write(1, s.rec);
   f.close();

@@ -69,7 +69,7 @@ TEST(FamilyLayouts, FileNamesLeadToTheirLayouts) {
 TEST(TypedFile, BytesPastTheEndReadAsTheFill) {
   DataDir d;
   d.put("KVDPROJ.001", std::string(180, 'x') + "07");  // one record and two bytes of the next
-  ProjectionFile zeros = openProjectionFile();
+  ProjectionFile zeros = openProjectionFile(currentInstallation());
   EXPECT_EQ(zeros.read(1).rec.bytes(), std::vector<uint8_t>(180, 'x'));
   std::vector<uint8_t> partial(180, 0);
   partial[0] = '0';
@@ -77,8 +77,8 @@ TEST(TypedFile, BytesPastTheEndReadAsTheFill) {
   EXPECT_EQ(zeros.read(2).rec.bytes(), partial);
   EXPECT_EQ(zeros.read(9).rec.bytes(), std::vector<uint8_t>(180, 0));
 
-  TypedFile<StoreParams> blanks(storeParamsLayout(), Fill::Blanks);
-  blanks.openByRule();
+  TypedFile<StoreParams> blanks(storeParamsLayout());
+  blanks.open(currentInstallation());
   EXPECT_EQ(blanks.read(3).rec.bytes(), std::vector<uint8_t>(128, ' '));
   EXPECT_EQ(errorNumberOf([&] { zeros.read(0); }), err::kBadRecordNumber);
 }
@@ -86,7 +86,7 @@ TEST(TypedFile, BytesPastTheEndReadAsTheFill) {
 TEST(TypedFile, WritingPastTheEndFillsTheGapWithFillRecords) {
   DataDir d;
   d.put("KVDAVG.001", "AB");  // a partial first record
-  AveragesFile file = openAveragesFile();
+  AveragesFile file = openAveragesFile(currentInstallation());
   HourlyVolumes v;
   v.setTrans(1, 7);
   file.write(3, v);
@@ -100,7 +100,7 @@ TEST(TypedFile, WritingPastTheEndFillsTheGapWithFillRecords) {
 
 TEST(TypedFile, RefusesARecordOfAnotherLength) {
   DataDir d;
-  ProjectionFile file = openProjectionFile();
+  ProjectionFile file = openProjectionFile(currentInstallation());
   ProjectionDay day;
   day.rec.bytes().resize(100);
   EXPECT_EQ(errorNumberOf([&] { file.write(1, day); }), err::kIllegalFunctionCall);

@@ -82,7 +82,8 @@ void openForm(const std::string& heading) {
 
 void LedgerAccounts::run() {
   setCurrentLine(100);
-  companyCode_ = payablesCompanyCode(findStore(common.StoreNo), common.StoreNo);
+  companyCode_ =
+      payablesCompanyCode(findStore(currentInstallation(), common.StoreNo), common.StoreNo);
   openLedger();
   loadAccounts();
 
@@ -109,7 +110,7 @@ void LedgerAccounts::run() {
 
 void LedgerAccounts::openLedger() {
   bt_ = std::make_unique<Btrieve>();
-  declarePayablesSlot(*bt_, glAccountLayout(), companyCode_);
+  declarePayablesSlot(*bt_, currentInstallation(), glAccountLayout(), companyCode_);
   bt_->setCurrent(kSlot);
   int code = 0;
   // A company without a ledger yet gets an empty one (the open makes it from the slot).

@@ -4,6 +4,6 @@
 int main() {
   kv::MainMenu menu;
   kv::ProgramInfo info{"KV0000", "1.0:001"};
-  info.isMainMenu = true;
+  info.setsMenuStarted = true;
   return kv::runProgram(info, menu);
 }

@@ -178,8 +178,8 @@ void MainMenu::checkStoreInUse() {
   if (rtrim(common.StoreNo).empty()) return;  // the store line says none is chosen
   std::optional<FoundStore> found;
   try {
-    if (!recordFileExists(dataFileName("KVD050", false))) return;
-    found = findStore(common.StoreNo);
+    if (!recordFileExists(layoutFileName(storeLayout(), currentInstallation()))) return;
+    found = findStore(currentInstallation(), common.StoreNo);
   } catch (const RunError&) {
     return;
   }
@@ -278,7 +278,7 @@ void MainMenu::changeStore() {
     storeNo = storeNoFromEntry(typed);
   }
 
-  const std::optional<FoundStore> found = findStore(storeNo);
+  const std::optional<FoundStore> found = findStore(currentInstallation(), storeNo);
   if (!found) {
     entryErrorBox("Store " + storeNo + " is not in the store control file");
     return;
@@ -295,7 +295,7 @@ std::string MainMenu::chooseStoreFromList() {
   constexpr int kRows = 10;
   std::vector<std::string> list(kRows / 2 - 1, "");  // the first store stands on the bar
   LayoutFile file(storeLayout());
-  file.open(dataFileName("KVD050", false));
+  file.open(currentInstallation());
   const long count = file.wholeRecords();
   for (long r = 1; r <= count; ++r) {
     const StoreRecord store(file.read(r));

@@ -115,7 +115,7 @@ void OrderReview::run() {
 void OrderReview::loadItems() {
   setCurrentLine(200);
   LayoutFile file(inventoryItemLayout());
-  file.open();
+  file.open(currentInstallation());
   const long count = file.wholeRecords();
   for (long r = 1; r <= count; ++r) {
     InventoryItem item(file.read(r));
@@ -185,7 +185,7 @@ void OrderReview::changeQuantity(Line& line) {
     }
     const float quantity = static_cast<float>(val(typed));
     LayoutFile file(inventoryItemLayout());
-    file.open();
+    file.open(currentInstallation());
     InventoryItem item(file.read(line.recordNo));  // as stored now, every other byte kept
     item.setOrderQty(quantity);
     file.write(line.recordNo, item.rec);

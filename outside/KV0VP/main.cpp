@@ -4,6 +4,6 @@
 int main() {
   kv::NotInstalledNotice notice;
   kv::ProgramInfo info{"KV0VP", "1.0:001"};
-  info.isEntryCodeTarget = true;
+  info.followsEntryCode99 = false;
   return kv::runProgram(info, notice);
 }
