@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "KV0205/labor_projection.h"
+#include "common/installation.h"
 #include "common/common_block.h"
 #include "common/dates.h"
 #include "common/print_using.h"
@@ -39,7 +40,7 @@ std::string shownLabel(const std::string& label) {
 }  // namespace
 
 bool LaborProjection::summaryAvailable() {
-  std::optional<LaborSummary> stored = readLaborSummary(laborSummaryFileName(), today_);
+  std::optional<LaborSummary> stored = readLaborSummary(laborSummaryFileName(currentInstallation()), today_);
   if (!stored) return false;
   summary_ = *stored;
   return true;
@@ -63,7 +64,7 @@ void LaborProjection::printSummary(bool first) {
   if (first) {
     setCurrentLine(610);
     summary_.date = today_;
-    writeLaborSummary(laborSummaryFileName(), summary_);
+    writeLaborSummary(laborSummaryFileName(currentInstallation()), summary_);
   }
   SummaryColumn& week = summary_.figures[7];
   week[7] = week[5] / week[6] * 100;
@@ -76,7 +77,7 @@ void LaborProjection::printSummary(bool first) {
       setCurrentLine(610);
       for (int d : {left, right}) {
         if (d == 8) continue;  // the week is not a day of the history
-        appendLaborHistory(laborHistoryLine(summary_.labels[static_cast<size_t>(d - 1)],
+        appendLaborHistory(currentInstallation(), laborHistoryLine(summary_.labels[static_cast<size_t>(d - 1)],
                                             summary_.figures[static_cast<size_t>(d - 1)],
                                             common.OptionFlags));
       }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "KV0205/labor_projection.h"
+#include "common/installation.h"
 #include "common/brand_heading.h"
 #include "common/common_block.h"
 #include "common/dates.h"
@@ -29,9 +30,9 @@ const std::string kTaskMask = R"(| ##:## \                   \ ####\\     #####\
 void LaborProjection::prepSchedule() {
   setCurrentLine(400);
   LayoutFile prep(prepTaskLayout());
-  prep.open();
+  prep.open(currentInstallation());
   LayoutFile items(inventoryItemLayout());
-  items.open();
+  items.open(currentInstallation());
   const long itemCount = items.wholeRecords();
   const bool volumeIsTrans = defs_.volumeIsTransactions();
 
@@ -124,7 +125,7 @@ void LaborProjection::printPrepPage(const std::vector<prep_plan::TaskPlan>& plan
 void LaborProjection::writePrepLines(const std::vector<prep_plan::TaskPlan>& plans) {
   setCurrentLine(420);
   LayoutFile file(fixedHoursLayout());
-  file.open();
+  file.open(currentInstallation());
   // The prep labor lines belong to the schedule: the old ones go before the new are entered.
   for (int d = 1; d <= 7; ++d) {
     HoursRecord rec = readHoursRecord(file, fixedHoursRecord(d));

@@ -21,6 +21,7 @@
 #include <cctype>
 
 #include "KV0205/labor_projection.h"
+#include "common/installation.h"
 #include "common/clock.h"
 #include "common/common_block.h"
 #include "common/dates.h"
@@ -109,7 +110,7 @@ void LaborProjection::startUp() {
   today_ = clock::systemDateText();
   dayStartHour_ = lookUpStore(StorePromptExit::kMainMenu);
   for (int i = 0; i < 24; ++i) hourOrder_[static_cast<size_t>(i)] = (dayStartHour_ - 1 + i) % 24 + 1;
-  companyName_ = readCompany().companyName();
+  companyName_ = readCompany(currentInstallation()).companyName();
 }
 
 int LaborProjection::chooseWeek() {
@@ -117,7 +118,7 @@ int LaborProjection::chooseWeek() {
   paintTitle(titleFor("[Select week to project] "));
   std::vector<std::string> items;
   {
-    ProjectionFile projection = openProjectionFile();
+    ProjectionFile projection = openProjectionFile(currentInstallation());
     for (int w = 1; w <= projection::kWeeks; ++w) {
       const ProjectionDay first = projection.read(projectionRecordNo(w, 1));
       const ProjectionDay last = projection.read(projectionRecordNo(w, 7));
@@ -166,7 +167,7 @@ void LaborProjection::showProcessing() {
 }
 
 std::string LaborProjection::printerSetup(const std::string& fileName) {
-  const std::string path = dataFileName(fileName, false);
+  const std::string path = currentInstallation().sharedFile(fileName);
   {
     RecordFile touch;  // a missing set-up file is created empty and sends nothing
     touch.open(path, 1);

@@ -2,6 +2,7 @@
 // set-up, each reported day's fixed hours and summary figures, and the hourly sales and labor
 // written back into the weekly projection.
 #include "KV0205/labor_projection.h"
+#include "common/installation.h"
 #include "common/dates.h"
 #include "common/run_error.h"
 #include "formats/layout_file.h"
@@ -29,7 +30,7 @@ std::string LaborProjection::dayLabel(int d) const {
 void LaborProjection::loadWeek() {
   setCurrentLine(300);
   {
-    ProjectionFile projection = openProjectionFile();
+    ProjectionFile projection = openProjectionFile(currentInstallation());
     for (int n = 1; n <= 7; ++n) {
       const ProjectionDay day = projection.read(projectionRecordNo(week_, n));
       lineWeekday_[static_cast<size_t>(n)] = n;
@@ -40,7 +41,7 @@ void LaborProjection::loadWeek() {
       dateText_[static_cast<size_t>(d)] = day.monthText() + "/" + day.dayText() + "/" + day.yearText();
     }
   }
-  AveragesFile averages = openAveragesFile();
+  AveragesFile averages = openAveragesFile(currentInstallation());
   for (int d = 1; d <= 7; ++d) {
     const HourlyVolumes v = averages.read(averagesRecordNo(week_, d));
     const auto du = static_cast<size_t>(d);
@@ -60,7 +61,7 @@ void LaborProjection::loadWeek() {
 void LaborProjection::readLaborSetup() {
   setCurrentLine(310);
   LayoutFile file(systemDefinitionsLayout());
-  file.open();
+  file.open(currentInstallation());
   defs_ = readDefinitions(file);
   const LaborTable a = readLaborTable(file, laborTableRecord(LaborTableId::A));
   const LaborTable b = readLaborTable(file, laborTableRecord(LaborTableId::B));
@@ -72,7 +73,7 @@ void LaborProjection::readLaborSetup() {
 void LaborProjection::readDayHours(int d) {
   setCurrentLine(500);
   LayoutFile file(fixedHoursLayout());
-  file.open();
+  file.open(currentInstallation());
   fixed_ = readHoursRecord(file, fixedHoursRecord(d));
   allDays_ = readHoursRecord(file, kAllDaysRecord);
   training_ = readHoursRecord(file, trainingHoursRecord(d));
@@ -100,7 +101,7 @@ void LaborProjection::keepDayFigures(int d) {
 
 void LaborProjection::writeBack() {
   setCurrentLine(700);
-  ProjectionFile projection = openProjectionFile();
+  ProjectionFile projection = openProjectionFile(currentInstallation());
   for (int n = 1; n <= 7; ++n) {
     const int d = lineWeekday_[static_cast<size_t>(n)];
     // A single day goes into the line that falls on that weekday, whatever weekday the week

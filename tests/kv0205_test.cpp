@@ -276,6 +276,220 @@ TEST(LaborProjection, FOneDuringTheStationChartsAborts) {
   EXPECT_EQ(t.file("KVDPROJ.001"), projBefore);
 }
 
+// ---- Labor summary ---------------------------------------------------------------------------
+
+std::vector<std::string> fileLines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2)
+    out.push_back(text.substr(from, at - from));
+  return out;
+}
+
+const char* const kDown7 = "<Down><Down><Down><Down><Down><Down><Down>";
+
+TEST(LaborProjection, AWeekRunPrintsTheSummaryTwiceAndKeepsItsFiles) {
+  Install t;
+  ASSERT_EQ(t.run("KV0205", std::string("<Enter>") + kDown7 + "<Enter>"), 0) << t.stderrText();
+  EXPECT_EQ(t.sounds(), "");  // the summary is part of a week run
+
+  // Friday: 48 station hours, 7 fixed, 3 management; the other days 48 station hours, no fixed
+  // hours, 2 management hours, $200 and 20 transactions.
+  const std::vector<std::string> history = fileLines(t.file("KVDHIST.001"));
+  ASSERT_EQ(history.size(), 7u);
+  EXPECT_EQ(history[0], "070789  150.50    15.00   3.00   52.00    7.00    5.00");
+  EXPECT_EQ(history[1], "070889  200.00    20.00   2.00   46.00    0.00    5.00");
+  EXPECT_EQ(history[6], "071389  200.00    20.00   2.00   46.00    0.00    5.00");
+
+  const std::vector<std::string> summary = fileLines(t.file("laborsum.001"));
+  ASSERT_EQ(summary.size(), 81u);
+  EXPECT_EQ(summary[0], "12-22-2026");
+  const std::vector<std::string> friday(summary.begin() + 1, summary.begin() + 10);
+  EXPECT_EQ(friday, (std::vector<std::string>{" 48 ", " 7 ", " 3 ", " 52 ", " 5 ", " 260 ",
+                                               " 150.5 ", kv::plainPrint(52 / 150.5f * 5 * 100),
+                                               " 15 "}));
+  const std::vector<std::string> week(summary.begin() + 64, summary.begin() + 73);
+  EXPECT_EQ(week, (std::vector<std::string>{" 336 ", " 7 ", " 15 ", " 328 ", " 5 ", " 1640 ",
+                                             " 1350.5 ", kv::plainPrint(1640 / 1350.5f * 100),
+                                             " 0 "}));
+  EXPECT_EQ(summary[73], "FRIDAY   , 07/07/89");
+  EXPECT_EQ(summary[79], "THURSDAY , 07/13/89");
+  EXPECT_EQ(summary[80], "THE WEEK");
+
+  // The sheet, twice: its first pair of columns and the week's column.
+  const std::string gap(21, ' ');
+  const std::string pair1 =
+      "  LABOR SUMMARY FOR " + pad("FRIDAY   , 07/07/89", 33) + "  " + gap +
+      "  LABOR SUMMARY FOR " + pad("SATURDAY , 07/08/89", 33) + "  " + kCrLf +
+      "|<------------PLANNED---------------->|<----ACTUAL--->|" + gap +
+      "|<------------PLANNED---------------->|<----ACTUAL--->|" + kCrLf +
+      "|    OPERATING HOURS           48.00  |  -----------  |" + gap +
+      "|    OPERATING HOURS           48.00  |  -----------  |" + kCrLf +
+      "| (+)FIXED HOURS                7.00  |  -----------  |" + gap +
+      "| (+)FIXED HOURS                0.00  |  -----------  |" + kCrLf +
+      "| (-)MANAGEMENT HOURS           3.00  |  -----------  |" + gap +
+      "| (-)MANAGEMENT HOURS           2.00  |  -----------  |" + kCrLf +
+      "| (=)CREW HOURS                52.00  |  -----------  |" + gap +
+      "| (=)CREW HOURS                46.00  |  -----------  |" + kCrLf +
+      "| (X)AVERAGE CREW RATE          5.00  |  -----------  |" + gap +
+      "| (X)AVERAGE CREW RATE          5.00  |  -----------  |" + kCrLf +
+      "| (=)CREW LABOR DOLLARS      $260.00  |  -----------  |" + gap +
+      "| (=)CREW LABOR DOLLARS      $230.00  |  -----------  |" + kCrLf +
+      "| (/)SALES                   $150.50  |  -----------  |" + gap +
+      "| (/)SALES                   $200.00  |  -----------  |" + kCrLf +
+      "| (=)LABOR PERCENT            172.76% |  -----------  |" + gap +
+      "| (=)LABOR PERCENT            115.00% |  -----------  |" + kCrLf +
+      "|-------------------------------------|---------------|" + gap +
+      "|-------------------------------------|---------------|" + kCrLf + kCrLf + kCrLf;
+  const std::string sheetHeading =
+      "\x0C" + headingLine1() + std::string(33 + 19, ' ') + "ACME FOODS -   001-MAIN ST" + kCrLf +
+      std::string(33 + 17, ' ') + "LABOR PROJECTION SUMMARY SHEET" + kCrLf + kCrLf;
+  const std::string printed = t.printer();
+  const size_t first = printed.find(sheetHeading + pair1);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(printed.find(sheetHeading + pair1, first + 1), std::string::npos);
+  EXPECT_NE(printed.find("  LABOR SUMMARY FOR " + pad("THE WEEK", 33) + "  " + kCrLf),
+            std::string::npos);
+  EXPECT_NE(printed.find("|    OPERATING HOURS          336.00  |  -----------  |" + kCrLf),
+            std::string::npos);
+  EXPECT_NE(printed.find("| (=)LABOR PERCENT            121.44% |  -----------  |" + kCrLf),
+            std::string::npos);
+  EXPECT_EQ(printed.substr(printed.size() - 6), "\x0C" + kCompressedOff + "\x1B@");
+
+  // Every line of the week gets its hourly sales: Thursday's hour 12 holds $200.
+  EXPECT_EQ(t.proj(7).substr(12 + 4 * 12, 4), mbf(200));
+  EXPECT_EQ(t.proj(7).substr(110 + 2 * 12, 2), i16(200));
+}
+
+TEST(LaborProjection, ASingleDayOfTheSameDayUsesTheStoredSummary) {
+  Install t;
+  ASSERT_EQ(t.run("KV0205", std::string("<Enter>") + kDown7 + "<Enter>"), 0) << t.stderrText();
+  // Tuesday's projection doubles; the run of Tuesday alone, later the same day.
+  std::string avg = t.file("KVDAVG.001");
+  avg.replace(256 * 4, 256, averagesRecord({{12, {400, 40}}}));
+  writeFile(t.data("KVDAVG.001"), avg);
+  ASSERT_EQ(t.run("KV0205", "<Enter><Down><Down><Down><Down><Enter>"), 0) << t.stderrText();
+  EXPECT_EQ(t.sounds(), "");
+  const std::vector<std::string> history = fileLines(t.file("KVDHIST.001"));
+  ASSERT_EQ(history.size(), 14u);
+  EXPECT_EQ(history[7], "070789  150.50    15.00   3.00   52.00    7.00    5.00");
+  EXPECT_EQ(history[11], "071189  400.00    40.00   2.00   46.00    0.00    5.00");
+  const std::vector<std::string> summary = fileLines(t.file("laborsum.001"));
+  ASSERT_EQ(summary.size(), 81u);
+  EXPECT_EQ(summary[1 + 9 * 4 + 6], " 400 ");   // Tuesday's sales
+  EXPECT_EQ(summary[1 + 9 * 7 + 6], " 1550.5 ");  // the week's sales, summed again
+  EXPECT_EQ(summary[1 + 9 * 7 + 5], " 1640 ");  // crew dollars unchanged: Tuesday staffs the same
+}
+
+TEST(LaborProjection, ASingleDayOnTheNextDayHasNoSummary) {
+  Install t;
+  ASSERT_EQ(t.run("KV0205", std::string("<Enter>") + kDown7 + "<Enter>"), 0) << t.stderrText();
+  const std::string summaryBefore = t.file("laborsum.001");
+  t.clock = "2026-12-23 08:00:00";
+  ASSERT_EQ(t.run("KV0205", "<Enter><Down><Down><Down><Down><Enter>"), 0) << t.stderrText();
+  EXPECT_EQ(t.sounds(), "bell\nbell\n");
+  EXPECT_EQ(fileLines(t.file("KVDHIST.001")).size(), 7u);
+  EXPECT_EQ(t.file("laborsum.001"), summaryBefore);
+  EXPECT_EQ(t.printer().find("SUMMARY SHEET", t.printer().rfind("\x1B@", t.printer().size() - 3)),
+            std::string::npos);
+}
+
+// ---- Food prep schedule ----------------------------------------------------------------------
+
+// One inventory item, counted in LB, used at `rate` per 100 of volume every weekday.
+std::string itemFile(float rate) {
+  std::string r(380, ' ');
+  r.replace(75, 2, "LB");
+  for (int d = 1; d <= 7; ++d) r.replace(340 + 4 * d, 4, mbf(rate));
+  return r;
+}
+
+std::string prepTask(int item, const std::string& name, int batch, float hours) {
+  std::string r(128, '\0');
+  r.replace(0, 2, i16(item));
+  r.replace(2, 20, pad(name, 20));
+  r.replace(22, 2, i16(batch));
+  r.replace(24, 4, mbf(hours));
+  return r;
+}
+
+struct PrepInstall : Install {
+  PrepInstall() {
+    // Dollars: Friday $1500 in hour 6.
+    const std::string table = laborTable({{1000, 2}, {5000, 2}});
+    writeFile(data("KVDEMP.001"), table + table + definitions(1, "D", 5) + table);
+    std::string avg = file("KVDAVG.001");
+    avg.replace(0, 256, averagesRecord({{6, {1500, 10}}}));
+    writeFile(data("KVDAVG.001"), avg);
+    writeFile(data("KVDINVT.001"), itemFile(2));
+    writeFile(data("KVDprep.001"), prepTask(1, "MAKE SLAW", 4, 0.5f) +
+                                       prepTask(7, "NO SUCH ITEM", 4, 1) +
+                                       prepTask(1, "NO BATCH", 0, 1));
+    // An old prep line on Sunday that the new schedule replaces.
+    std::string hours = file("KVDFIXED.001");
+    hours.replace(800 * 2 + 40 * 4, 40,
+                  i16(7) + i16(0) + i16(1) + i16(0) + mbf(1) + pad("(PL)OLD TASK", 18) +
+                      std::string(10, ' '));
+    writeFile(data("KVDFIXED.001"), hours);
+  }
+  std::string hoursLine(int record, int line) const {
+    return file("KVDFIXED.001").substr(800 * (record - 1) + 40 * (line - 1), 40);
+  }
+};
+
+std::string prepLine(int h, int m, int hours, int minutes, const std::string& name) {
+  return i16(h) + i16(m) + i16(hours) + i16(minutes) + mbf(1) + pad("(PL)" + name, 18) +
+         std::string(10, ' ');
+}
+
+TEST(LaborProjection, ThePrepScheduleMakesWholeBatchesAndEntersItsLaborLines) {
+  PrepInstall t;
+  ASSERT_EQ(t.run("KV0205", "<Enter><Enter>"), 0) << t.stderrText();
+  // Friday: 2 per $100 of $1500 is 30, made as 8 batches of 4 (32) in 4 hours from 6:00;
+  // Saturday: 2 carried, 4 needed for $200, one batch of 4 in half an hour from 9:30.
+  const std::string printed = t.printer();
+  const std::string dayHeader = "|  Time Prep Task            On Hand  Need Today    Make  ";
+  const std::string page =
+      kCompressedOn + "\x1B" "CB" +
+      pad(pad(pad("PROCESS DATE : 12/22/2026", 37) + kMaker, 99) + "STORE: 001", 119) +
+      "PAGE NO. 1" + kCrLf + std::string(59, ' ') + "Food Prep Schedule" + kCrLf + kCrLf + kCrLf +
+      "** Prep task NO BATCH has no batch size - not scheduled **" + kCrLf + kCrLf +
+      "|--------------------Friday    07/07/89-------------------" +
+      "|--------------------Saturday  07/08/89-------------------|" + kCrLf + dayHeader +
+      dayHeader + "|" + kCrLf +
+      "|  6: 0 " + pad("MAKE SLAW", 21) + "    0LB        30LB    32LB  " +
+      "|  9:30 " + pad("MAKE SLAW", 21) + "    2LB         4LB     4LB  |" + kCrLf;
+  EXPECT_EQ(printed.substr(0, page.size()), page);
+
+  EXPECT_EQ(t.hoursLine(1, 3), prepLine(6, 0, 4, 0, "MAKE SLAW"));
+  EXPECT_EQ(t.hoursLine(2, 1), prepLine(9, 30, 0, 30, "MAKE SLAW"));
+  EXPECT_EQ(t.hoursLine(3, 1), prepLine(9, 30, 0, 30, "MAKE SLAW"));
+  EXPECT_EQ(t.hoursLine(3, 5), hoursRecord({}).substr(0, 40));  // the old prep line is gone
+  // Friday's labor counts the prep line: 4 hours more in the fixed hours.
+  EXPECT_NE(printed.find("  C.     06:00      04:00          1      (PL)MAKE SLAW     "),
+            std::string::npos);
+}
+
+TEST(LaborProjection, ADayWithoutRoomForItsPrepLinesSaysSo) {
+  PrepInstall t;
+  std::string hours = t.file("KVDFIXED.001");
+  for (int n = 1; n <= 20; ++n)
+    hours.replace(800 * 3 + 40 * (n - 1), 40,
+                  i16(8) + i16(0) + i16(0) + i16(15) + mbf(1) + pad("CHECK " + two(n), 18) +
+                      std::string(10, ' '));
+  writeFile(t.data("KVDFIXED.001"), hours);
+  const std::string monday = hours.substr(800 * 3, 800);
+  ASSERT_EQ(t.run("KV0205", "<Enter><Enter>x"), 0) << t.stderrText();
+  const std::string screens = t.screens();
+  const size_t wait = screens.find("=== wait 3 ===");
+  ASSERT_NE(wait, std::string::npos);
+  const std::vector<std::string> lines = Scenario::lines(screens.substr(wait));
+  EXPECT_EQ(lines[15], pad("         ** Not enough room in Fixed Hours File **", 80));
+  EXPECT_EQ(lines[16], pad("                 Press any key to continue", 80));
+  EXPECT_EQ(t.file("KVDFIXED.001").substr(800 * 3, 800), monday);
+  EXPECT_EQ(t.hoursLine(5, 1), prepLine(9, 30, 0, 30, "MAKE SLAW"));  // Tuesday goes on
+}
+
 // ---- Menus and exits -------------------------------------------------------------------------
 
 TEST(LaborProjection, WeekMenuShowsTheWeeksInTheInstallationsDateStyle) {
