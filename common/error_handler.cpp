@@ -16,6 +16,11 @@
 
 namespace kv {
 
+bool overflowIsNotError() {
+  return programInfo().overflowIsNotError;
+}
+
+
 namespace {
 
 // The error log every program appends to; it lives in the current directory, without a path,

@@ -38,10 +38,15 @@ std::string errorScreenLine(const ProgramInfo& info, int number, int line, const
 /// key beeps; with no key the prompt beeps about once a second until one comes.
 void printerNotReady(int number);
 
+/// Whether the running program does not treat an overflow as an error (ProgramInfo's
+/// overflowIsNotError: the payables transfer).
+bool overflowIsNotError();
+
 /// Runs one step of a program that does not treat an overflow as an error (the payables
 /// transfer): an overflow (RunError 6) raised by the step ends that step only, without a log
-/// line or a message, and the program goes on with its next step. Every other error passes on
-/// to the frame as usual. Returns false when the step was cut short by an overflow.
+/// line or a message, and the program goes on with its next step. Every other error, and an
+/// overflow in any other program, passes on to the frame as usual. Returns false when the step
+/// was cut short by an overflow.
 ///
 /// The program wraps each step that may overflow (for example one field's conversion, one
 /// invoice line's total), as small as "the step after the one that overflowed" must be. An
@@ -53,7 +58,7 @@ bool ignoreOverflow(Step&& step) {
     step();
     return true;
   } catch (const RunError& e) {
-    if (e.number() != err::kOverflow) throw;
+    if (e.number() != err::kOverflow || !overflowIsNotError()) throw;
     return false;
   }
 }

@@ -174,25 +174,58 @@ TEST(HandleRunError, AnErrorLogThatCannotBeWrittenStillShowsTheError) {
   EXPECT_EQ(frame.next(), "KV0000\n");
 }
 
-TEST(IgnoreOverflow, AnOverflowEndsOnlyItsStep) {
-  std::vector<std::string> done;
-  auto steps = [&] {
-    EXPECT_TRUE(ignoreOverflow([&] { done.push_back("first"); }));
-    EXPECT_FALSE(ignoreOverflow([&] {
+// Three steps, the second of which overflows, then a division by zero.
+class OverflowingProgram : public Program {
+ public:
+  void run() override {
+    firstResult = ignoreOverflow([&] { done.push_back("first"); });
+    secondResult = ignoreOverflow([&] {
       throw RunError(err::kOverflow, 120);
       done.push_back("never");
-    }));
-    EXPECT_TRUE(ignoreOverflow([&] { done.push_back("after the overflow"); }));
+    });
+    ignoreOverflow([&] { done.push_back("after the overflow"); });
     ignoreOverflow([] { throw RunError(err::kDivisionByZero, 130); });
-  };
-  try {
-    steps();
-    ADD_FAILURE() << "division by zero was swallowed";
-  } catch (const RunError& e) {
-    EXPECT_EQ(e.number(), err::kDivisionByZero);
-    EXPECT_EQ(e.line(), 130);
+    done.push_back("after the division");
   }
-  EXPECT_EQ(done, (std::vector<std::string>{"first", "after the overflow"}));
+  std::vector<std::string> done;
+  bool firstResult = false, secondResult = true;
+};
+
+TEST(IgnoreOverflow, AnOverflowEndsOnlyItsStepInTheProgramThatAsksForIt) {
+  struct Case {
+    bool overflowIsNotError;
+    std::vector<std::string> done;
+    const char* log;
+  } cases[] = {
+      // The payables transfer goes on after the overflow; the division still reaches the frame.
+      {true, {"first", "after the overflow"},
+       "PROG KV0262    ERROR   11  LINE    130  DATE  03-01-2026  TIME  09:15:00\r\n"},
+      // Any other program stops at the overflow like at any error.
+      {false, {"first"},
+       "PROG KV0262    ERROR    6  LINE    120  DATE  03-01-2026  TIME  09:15:00\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.overflowIsNotError);
+    TempDir dir;
+    CommonBlock block;
+    block.MenuStarted = 2;
+    block.KeyExit = keys::F1;
+    block.save(dir.file("COMMON.BLK"));
+    ScopedCwd cwd(dir.path());
+    ScopedEnv common("KV_COMMON", dir.file("COMMON.BLK"));
+    ScopedEnv next("KV_NEXT", dir.file("next.txt"));
+    ScopedEnv clockEnv("KV_CLOCK", "2026-03-01 09:15:00");
+    FakeTerminal& t = attachFakeTerminal();
+    t.key(keys::Enter);
+    ProgramInfo i = info("KV0262");
+    i.overflowIsNotError = c.overflowIsNotError;
+    OverflowingProgram program;
+    EXPECT_EQ(runProgram(i, program), 0);
+    EXPECT_EQ(program.done, c.done);
+    EXPECT_TRUE(program.firstResult);
+    EXPECT_EQ(program.secondResult, !c.overflowIsNotError);  // false: cut short
+    EXPECT_EQ(dir.get("KVDELOG"), c.log);
+  }
 }
 
 // The not-ready prompt on its own (the printer's tests drive it through real destinations).

@@ -12,9 +12,14 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "common/clock.h"
+#include "common/common_block.h"
 #include "common/error_handler.h"
 #include "common/paths.h"
+#include "common/print_pdf.h"
+#include "common/program.h"
 #include "common/run_error.h"
+#include "common/spool_index.h"
 
 extern char** environ;
 
@@ -25,6 +30,27 @@ namespace {
 // The suite's own spool, under the current directory of the installation.
 constexpr const char* kSpoolDir = "print";
 constexpr const char* kSpoolFile = "print/PRINTER.PRN";
+constexpr const char* kPdfPrefix = "pdf:";
+
+// A name for a file name or an index word: letters and digits only, `none` when none are
+// left (a store number from the common block never steers a path).
+std::string nameWord(const std::string& text, const char* none = "?") {
+  std::string word;
+  for (const char c : text)
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) word += c;
+  return word.empty() ? none : word;
+}
+
+std::string twoDigits(int n) {
+  return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
+}
+
+// "YYYY-MM-DD HH:MM:SS" of the system clock.
+std::string printedAt() {
+  const clock::DateTime t = clock::now();
+  return std::to_string(t.year) + "-" + twoDigits(t.month) + "-" + twoDigits(t.day) + " " +
+         twoDigits(t.hour) + ":" + twoDigits(t.minute) + ":" + twoDigits(t.second);
+}
 
 }  // namespace
 
@@ -120,12 +146,16 @@ PrinterDestination printerDestination() {
   const char* v = std::getenv("KV_PRINTER");
   if (v == nullptr || *v == '\0') return {PrinterDestination::kFile, kSpoolFile, true};
   if (*v == '|') return {PrinterDestination::kCommand, v + 1, false};
+  const std::string value = v;
+  if (value.rfind(kPdfPrefix, 0) == 0) return {PrinterDestination::kPdf, value.substr(4), false};
   return {PrinterDestination::kFile, v, false};
 }
 
 PrinterSpool printerSpool() {
   const PrinterDestination dest = printerDestination();
   if (dest.kind == PrinterDestination::kCommand) return {PrinterSpool::kCommand, dest.target};
+  if (dest.kind == PrinterDestination::kPdf)
+    return {PrinterSpool::kPdf, paths::resolve(dest.target)};
   const std::string path = paths::resolve(dest.target);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0)
@@ -178,12 +208,14 @@ void Printer::close() {
   closeDestination(false, nullptr);
   report_.clear();
   sent_ = 0;
+  reportStart_ = -1;
 }
 
 int Printer::tryOpen() {
   dest_ = printerDestination();
   sent_ = 0;
   if (dest_.kind == PrinterDestination::kCommand) return spawnCommand(dest_.target, fd_, child_);
+  if (dest_.kind == PrinterDestination::kPdf) return 0;  // drawn whole at the report's end
 
   if (dest_.isDefault) {
     std::string dir = paths::resolve(kSpoolDir);
@@ -199,6 +231,9 @@ int Printer::tryOpen() {
   int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return printerErrorNumber(errno);
   fd_ = fd;
+  path_ = path;
+  struct stat st {};
+  if (reportStart_ < 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) reportStart_ = st.st_size;
   return 0;
 }
 
@@ -206,6 +241,7 @@ int Printer::trySend() {
   if (fd_ < 0) {
     if (report_.empty()) return 0;
     if (int e = tryOpen(); e != 0) return e;
+    if (dest_.kind == PrinterDestination::kPdf) return 0;  // the report is held until its end
   }
   SigpipeIgnored guard;
   using Clock = std::chrono::steady_clock;
@@ -243,13 +279,47 @@ int Printer::trySend() {
 }
 
 int Printer::tryFinish() {
+  if (dest_.kind == PrinterDestination::kPdf) return tryFinishPdf();
   int error = 0;
   closeDestination(true, &error);
   if (error == 0) {
+    indexReport();
     report_.clear();
     sent_ = 0;
   }
   return error;
+}
+
+void Printer::indexReport() {
+  if (reportStart_ < 0) return;
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0 && st.st_size > reportStart_)
+    addSpooledReport(path_, {reportStart_, static_cast<long>(st.st_size - reportStart_),
+                             nameWord(programInfo().name), nameWord(common.StoreNo), printedAt()});
+  reportStart_ = -1;
+}
+
+int Printer::tryFinishPdf() {
+  if (report_.empty()) return 0;
+  const std::string dir = paths::resolve(dest_.target);
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return err::kDeviceTimeout;
+  const clock::DateTime t = clock::now();
+  const std::string stem = dir + "/" + nameWord(programInfo().name, "KVT") + "-" +
+                           nameWord(common.StoreNo, "store") + "-" + std::to_string(t.year) +
+                           twoDigits(t.month) + twoDigits(t.day) + "-" + twoDigits(t.hour) +
+                           twoDigits(t.minute) + twoDigits(t.second);
+  // Two reports in the same second (the summary sheet is printed twice) keep both.
+  std::string file = stem + ".pdf";
+  for (int n = 2; ::access(file.c_str(), F_OK) == 0; ++n)
+    file = stem + "-" + std::to_string(n) + ".pdf";
+  const PdfOutcome out = printerStreamToPdf(report_, file);
+  // A report of printer codes alone draws no page: nothing to file.
+  if (!out.ok && out.status != PdfOutcome::kNothingPrinted) return err::kDeviceFault;
+  if (out.ok) lastPdf_ = file;
+  report_.clear();
+  sent_ = 0;
+  return 0;
 }
 
 void Printer::closeDestination(bool checkStatus, int* error) {

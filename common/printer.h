@@ -5,10 +5,15 @@
 // Destination, from KV_PRINTER:
 //   a file path     bytes appended to the file (created when missing)
 //   a device path   a character device or a FIFO (/dev/lp0, /dev/usb/lp0, a spool FIFO)
+//   "pdf:DIR"       each report drawn as its own PDF in the directory DIR, named by program,
+//                   store and time ("KV0261-001-20261222-083000.pdf"), written at the
+//                   report's end (a missing directory is a device timeout, a file that cannot
+//                   be written a device fault)
 //   "|command"      each report piped to `/bin/sh -c command` (for example "|lp -o raw"); the
 //                   command's output is discarded, its exit status checked at the report's end
 //   unset or empty  the spool file "print/PRINTER.PRN" under the current directory (the print/
 //                   directory is made when missing; it is the suite's own spool)
+// A report printed into a regular file gets its line in the spool index (spool_index.h).
 // The destination is opened when a report begins and again at every retry after the
 // not-ready prompt, and KV_PRINTER is read afresh each time: a user who points it at another
 // printer before pressing Enter prints there.
@@ -36,9 +41,10 @@ namespace kv {
 
 /// Where the printer's bytes go, as read from KV_PRINTER.
 struct PrinterDestination {
-  enum Kind { kFile, kCommand };
+  enum Kind { kFile, kCommand, kPdf };
   Kind kind = kFile;
-  std::string target;      // the path (kFile: file or device), or the shell command (kCommand)
+  std::string target;      // the path (kFile: file or device; kPdf: the directory), or the
+                           // shell command (kCommand)
   bool isDefault = false;  // the spool file "print/PRINTER.PRN" (KV_PRINTER unset or empty)
 };
 
@@ -52,6 +58,7 @@ struct PrinterSpool {
     kMissing,   // a file path where nothing has been printed yet
     kNotAFile,  // a device, a FIFO, a directory: printed bytes cannot be read back
     kCommand,   // "|command": the bytes went to a command
+    kPdf,       // "pdf:DIR": every report is a PDF file in the directory `path`
   };
   State state = kMissing;
   std::string path;  // the resolved file or device path; the command for kCommand
@@ -97,12 +104,16 @@ class Printer : public OpenFile {
   size_t pendingBytes() const { return report_.size(); }
   /// The last printer error met (24, 25, 27), 0 when none yet.
   int lastError() const { return lastError_; }
+  /// The PDF file the last report of a "pdf:DIR" destination went to ("" when none yet).
+  const std::string& lastPdf() const { return lastPdf_; }
 
  private:
   // One attempt: open when closed, send everything pending; returns 0 or a printer error.
   int trySend();
   int tryOpen();
   int tryFinish();
+  int tryFinishPdf();
+  void indexReport();
   void closeDestination(bool checkStatus, int* error);
   // Runs attempts, with the not-ready prompt after each failure, until `attempt` succeeds.
   template <class Attempt>
@@ -115,6 +126,9 @@ class Printer : public OpenFile {
   size_t sent_ = 0;     // bytes of report_ written to the open destination
   double deviceTimeout_ = 10.0;
   int lastError_ = 0;
+  std::string path_;       // the file or device path open now
+  long reportStart_ = -1;  // size of the spool file when the report began (-1: not a file)
+  std::string lastPdf_;
 };
 
 /// The printer of the running program.

@@ -13,6 +13,7 @@
 #include "common/fake_terminal_test_util.h"
 #include "common/program.h"
 #include "common/run_error.h"
+#include "common/spool_index.h"
 #include "common/temp_dir_test_util.h"
 
 namespace kv {
@@ -107,6 +108,67 @@ TEST(PrinterSpool, TellsAFileFromWhatCannotBeReadBack) {
   ScopedEnv env("KV_PRINTER", std::nullopt);
   EXPECT_EQ(printerSpool().state, PrinterSpool::kMissing);
   EXPECT_EQ(printerSpool().path, "print/PRINTER.PRN");
+}
+
+TEST_F(PrinterTest, PdfDestinationFilesEachReportByStoreAndTime) {
+  ScopedEnv env("KV_PRINTER", "pdf:" + dir.path());
+  ScopedEnv clock("KV_CLOCK", "2026-12-22 08:30:05");
+  common.StoreNo = "0/1";  // never a path: only its letters and digits name the file
+  EXPECT_EQ(printerSpool().state, PrinterSpool::kPdf);
+  printer.printLine("LABOR SUMMARY");
+  printer.print("\f");
+  EXPECT_EQ(dir.listing(), "");  // drawn at the report's end, not before
+  printer.endReport();
+  printer.printLine("LABOR SUMMARY");
+  printer.endReport();
+  printer.print("");  // printer codes alone draw no page and file nothing
+  printer.endReport();
+  EXPECT_EQ(dir.listing(), "KVT-01-20261222-083005-2.pdf KVT-01-20261222-083005.pdf");
+  EXPECT_EQ(printer.lastPdf(), dir.file("KVT-01-20261222-083005-2.pdf"));
+  EXPECT_EQ(dir.get("KVT-01-20261222-083005.pdf").substr(0, 5), "%PDF-");
+  EXPECT_TRUE(terminal->waits.empty());
+}
+
+TEST_F(PrinterTest, SpoolFileKeepsAnIndexOfItsReports) {
+  dir.put("lpt1.prn", "OLDER\r\n");  // printed before the index was kept
+  ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));
+  ScopedEnv clock("KV_CLOCK", "2026-12-22 08:30:05");
+  common.StoreNo = "001";
+  printer.printLine("FIRST");
+  printer.endReport();
+  printer.print("SECOND\f");
+  printer.endReport();
+  EXPECT_EQ(dir.get("lpt1.IDX"),
+            "7 7 ? 001 2026-12-22 08:30:05\r\n14 7 ? 001 2026-12-22 08:30:05\r\n");
+  const auto reports = spooledReports(dir.file("lpt1.prn"), 21);
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[0].program, "?");
+  EXPECT_EQ(reports[0].length, 7);
+  EXPECT_EQ(reports[2].offset, 14);
+  EXPECT_EQ(reports[2].printedAt, "2026-12-22 08:30:05");
+}
+
+TEST(SpooledReports, DamagedOrStaleIndexLinesLeaveEveryByteCovered) {
+  TempDir dir;
+  dir.put("s.IDX",
+          "0 10 KV0261 001 2026-12-22 08:00:00\r\n"
+          "garbage\r\n"
+          "5 10 KV0205 001 2026-12-22 08:01:00\r\n"      // overlaps the first
+          "20 10 KV0204 001 2026-12-22 08:02:00\r\n"     // leaves 10..19 uncovered
+          "30 500 KV0213 001 2026-12-22 08:03:00\r\n");  // past the spool's end
+  const auto reports = spooledReports(dir.file("s.prn"), 40);
+  struct Expected {
+    long offset, length;
+    const char* program;
+  } expected[] = {{0, 10, "KV0261"}, {10, 10, "?"}, {20, 10, "KV0204"}, {30, 10, "?"}};
+  ASSERT_EQ(reports.size(), std::size(expected));
+  for (size_t i = 0; i < reports.size(); ++i) {
+    EXPECT_EQ(reports[i].offset, expected[i].offset) << i;
+    EXPECT_EQ(reports[i].length, expected[i].length) << i;
+    EXPECT_EQ(reports[i].program, expected[i].program) << i;
+  }
+  EXPECT_EQ(spoolIndexPath("print/PRINTER.PRN"), "print/PRINTER.IDX");
+  EXPECT_EQ(spoolIndexPath("/srv/v1.2/lpt"), "/srv/v1.2/lpt.IDX");
 }
 
 TEST(PrinterErrorNumber, OperatingSystemErrorsToPrinterErrors) {

@@ -129,6 +129,11 @@ void RecordFile::read(long n) {
   }
 }
 
+void RecordFile::sync() {
+  requireOpen("sync");
+  if (::fsync(fd_) != 0) throwOsError(errno, "cannot write " + path_);
+}
+
 void RecordFile::write(long n) {
   requireOpen("write");
   if (n < 1)

@@ -61,6 +61,9 @@ class RecordFile : public OpenFile {
   /// n = count() + 1 extends the file by one record; beyond that, the gap is filled with blank
   /// records. n < 1 raises RunError(63).
   void write(long n);
+  /// Waits until every record written so far is on the disk (fsync), for a write that a
+  /// later write must not overtake in a power cut. OS failures raise RunError.
+  void sync();
 
   void close() override;
 

@@ -36,17 +36,36 @@ mode_t newFileMode() {
 
 }  // namespace
 
-void appendLine(const std::string& path, const std::string& line) {
+void appendText(const std::string& path, const std::string& bytes) {
   const std::string real = paths::resolve(path);
   int fd = ::open(real.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throwOsError(errno, "cannot open " + real);
   try {
-    writeAll(fd, line + "\r\n", real);  // one write, so a log line is never split
+    writeAll(fd, bytes, real);  // one write, so a log line is never split
   } catch (...) {
     ::close(fd);
     throw;
   }
   ::close(fd);
+}
+
+void appendLine(const std::string& path, const std::string& line) {
+  appendText(path, line + "\r\n");
+}
+
+long fileLength(const std::string& path) {
+  const std::string real = paths::resolve(path);
+  struct stat st;
+  if (::stat(real.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return -1;
+    throwOsError(errno, "cannot read the length of " + real);
+  }
+  return static_cast<long>(st.st_size);
+}
+
+void removeFile(const std::string& path) {
+  const std::string real = paths::resolve(path);
+  if (::unlink(real.c_str()) != 0 && errno != ENOENT) throwOsError(errno, "cannot delete " + real);
 }
 
 std::string readWholeFile(const std::string& path) {

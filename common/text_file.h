@@ -13,6 +13,15 @@ namespace kv {
 /// Appends `line` and CR LF to the file (created when missing), as the error log is written.
 void appendLine(const std::string& path, const std::string& line);
 
+/// Appends bytes as they are to the file (created when missing; "" only creates it).
+void appendText(const std::string& path, const std::string& bytes);
+
+/// The length of the file in bytes, -1 when there is no such file.
+long fileLength(const std::string& path);
+
+/// Deletes the file; nothing happens when there is none.
+void removeFile(const std::string& path);
+
 /// The whole file as bytes. A missing file raises RunError(53).
 std::string readWholeFile(const std::string& path);
 

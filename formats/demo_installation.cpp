@@ -1395,7 +1395,7 @@ class Installer {
       t.termsCode = termsCode;
       t.dueDate = mmddyy(invoiceDay + static_cast<float>(terms.dueDays));
       t.discount = dollarsOf(centsOf(inv.total())) * terms.discountPercent / 100;
-      t.discountDate = inv.invoiceDate();
+      t.discountDate = mmddyy(invoiceDay + static_cast<float>(terms.discountDays));
       transactions.push_back(ApTransaction::build(t).rec);
       int line = 0;
       for (int b = 1; b <= kInvoiceBuckets; ++b) {
@@ -1427,8 +1427,10 @@ class Installer {
       Record r(apTermsLayout());
       r.setText(ap_terms::kTermsCode, std::string(1, t.code));
       r.setText(ap_terms::kDescription, t.description);
-      r.setNum(ap_terms::kDiscountPercent, t.discountPercent);
-      r.setNum(ap_terms::kDueDays, t.dueDays);
+      // The two-character fields take the digits themselves: a number's printed form has a
+      // leading blank, which would leave " 3" of 30 days.
+      r.setText(ap_terms::kDiscountPercent, std::to_string(t.discountPercent));
+      r.setText(ap_terms::kDueDays, std::to_string(t.dueDays));
       r.setText(ap_terms::kUnread29, t.discountDays ? std::to_string(t.discountDays) : "");
       terms.write(termsRecordOf(t.code), r);
       writeTermsCopy(copy, termsRecordOf(t.code), ApTerms(r));

@@ -291,6 +291,17 @@ TEST_F(DemoInstallationTest, PayablesAccountsAndVendorsAreKnownToTheLedger) {
     for (long n = 1; n <= invoiceCount(invoices); ++n) open += Invoice(invoices.read(n)).open();
     invoices.close();
     EXPECT_GE(open, 5);
+
+    // The terms hold their whole day counts and percents: "2% 10 NET 30" is 2 %, due in 30
+    // days, discount within 10.
+    LayoutFile terms = openApTermsFile(company);
+    const auto c = readApTerms(terms, termsRecordOf('C'));
+    terms.close();
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->description(), "2% 10 NET 30        ");
+    EXPECT_EQ(c->rec.text(ap_terms::kDiscountPercent), " 2");
+    EXPECT_EQ(c->rec.text(ap_terms::kDueDays), "30");
+    EXPECT_EQ(c->rec.text(ap_terms::kUnread29), "10");
   }
 }
 

@@ -145,6 +145,12 @@ std::string InventoryItem::vendorCodeList() const {
   return vendorCode(1) + " " + vendorCode(2) + " " + vendorCode(3);
 }
 
+int InventoryItem::vendorPosition(const std::string& code) const {
+  if (code.empty()) return 0;
+  const size_t p = vendorCodeList().find(code);
+  return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+}
+
 float InventoryItem::countValue(int block, CountRole role) const {
   return single(countIndex(block, role));
 }

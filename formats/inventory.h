@@ -133,6 +133,9 @@ struct InventoryItem {
   /// The three vendor codes joined by single blanks (11 characters); the position of a vendor
   /// code in it (1, 5 or 9) tells the slot the vendor occupies.
   std::string vendorCodeList() const;
+  /// The position (from 1) of `code` in vendorCodeList(), 0 when the vendor does not supply
+  /// the item (an empty code supplies nothing).
+  int vendorPosition(const std::string& code) const;
 
   /// Count block b (1..6) value of `role`; RunError 5 for a value the record does not hold
   /// (block 6 holds only its first six values).
@@ -145,6 +148,12 @@ struct InventoryItem {
  private:
   float single(int i) const { return static_cast<float>(rec.num(i)); }
 };
+
+/// The vendor slot of a position in the vendor code list: INT(p / 4) + 1 (1, 5, 9 give the
+/// slots 1, 2, 3).
+inline int vendorSlotOfPosition(int p) {
+  return p / 4 + 1;
+}
 
 /// Blanks an item in place (delete, and the start of an add): texts blank, numbers 0, the
 /// last-ordered unit two zero bytes, the posting interval the single 0 and a blank, and the

@@ -184,6 +184,12 @@ SystemDefinitions readDefinitions(LayoutFile& file) {
   return SystemDefinitions(file.read(kDefinitionsRecord));
 }
 
+void writeLaborTable(LayoutFile& file, long n, const LaborTable& table) {
+  for (long m = file.wholeRecords() + 1; m < n; ++m)
+    file.write(m, m == kDefinitionsRecord ? emptyDefinitions().rec : zeroLaborTable().rec);
+  file.write(n, table.rec);
+}
+
 // ---- Fixed and training hours ----------------------------------------------------------------
 
 float HoursLine::hours() const {

@@ -134,6 +134,10 @@ bool createLaborTables(LayoutFile& file);
 LaborTable readLaborTable(LayoutFile& file, long n);
 /// Record 3; bytes beyond the end of the file read as emptyDefinitions().
 SystemDefinitions readDefinitions(LayoutFile& file);
+/// Writes table record n. Records before n that the file does not hold yet are written first,
+/// as zero tables and record 3 as emptyDefinitions(), so that tables computed for a store whose
+/// set-up was never saved leave no blank records behind.
+void writeLaborTable(LayoutFile& file, long n, const LaborTable& table);
 
 // ---- Fixed and training hours ----------------------------------------------------------------
 

@@ -161,6 +161,24 @@ TEST(LaborTablesFile, RecordsBeyondTheEndReadAsZeros) {
   EXPECT_EQ(f.count(), 1);
 }
 
+TEST(LaborTablesFile, AComputedTableCompletesTheRecordsBeforeIt) {
+  DataDir dir;
+  dir.put("KVDEMP.001", std::string(308, 'A'));  // table A only
+  LayoutFile f(laborTableLayout());
+  f.open(currentInstallation());
+  LaborTable t = zeroLaborTable();
+  t.setRowLimit(1, 1);
+  writeLaborTable(f, 5, t);
+  f.close();
+  const std::string file = dir.get("KVDEMP.001");
+  ASSERT_EQ(file.size(), 5u * 308);
+  EXPECT_EQ(file.substr(0, 308), std::string(308, 'A'));  // kept
+  EXPECT_EQ(file.substr(308, 308), std::string(308, '\0'));
+  EXPECT_EQ(file.substr(2 * 308, 308), bytesOf(emptyDefinitions().rec));
+  EXPECT_EQ(file.substr(3 * 308, 308), std::string(308, '\0'));
+  EXPECT_EQ(file.substr(4 * 308, 2), std::string("\x01\0", 2));
+}
+
 // ---- Fixed and training hours ----------------------------------------------------------------
 
 TEST(FixedHoursLayout, FieldTable) {

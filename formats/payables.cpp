@@ -312,7 +312,13 @@ ApTransaction ApTransaction::build(const ApTransactionValues& v) {
   r.setText(f::kVendorCode, v.vendorCode);
   r.setText(f::kBlank40, "");
   r.setText(f::kBlank47, "");
-  r.setNum(f::kDepartment, val(v.storeNo));  // the last two digits of a wider number
+  // The department is the store number in two digits. A store of 100 or more does not fit:
+  // its last two digits would name another store's department, so it is refused.
+  const double department = val(v.storeNo);
+  if (department < 0 || department > 99)
+    throw RunError(err::kOverflow, 0,
+                   "store " + v.storeNo + " does not fit the two-digit department field");
+  r.setNum(f::kDepartment, department);
   r.setText(f::kTermsCode, std::string(1, v.termsCode));
   r.setText(f::kDueDate, v.dueDate);
   r.setText(f::kTotalCents, centsText(v.total, 10));

@@ -179,7 +179,7 @@ struct ApTransactionValues {
   double total = 0;         // dollars, a whole number of cents; its sign gives "D" or "C"
   std::string invoiceDate;  // MMDDYY
   std::string vendorCode;   // the package's vendor code
-  std::string storeNo;      // the department: its numeric value, zero-filled in 2
+  std::string storeNo;      // the department: its numeric value, zero-filled in 2 (0..99 only)
   char termsCode = 'A';
   std::string dueDate;  // MMDDYY
   double discount = 0;  // dollars; INT(discount x 100) cents are written

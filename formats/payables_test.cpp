@@ -338,9 +338,8 @@ TEST(ApTransaction, AmountsSideDepartmentAndInvoiceNumber) {
       {0, 0, "012", 5, "D", "         0", "         0", "12", " 5        "},
       // 2 % of 19.99 is 0.3998: fractions of a cent are dropped.
       {19.99, 19.99 * 2 / 100, "001", 7, "D", "      1999", "        39", "01", " 7        "},
-      // A store above 99 keeps the last two digits of its number.
-      {1.15, 0, "100", 0, "D", "       115", "         0", "00", " 0        "},
-      {12345678.9, 0, "123", 1234567890, "D", "1234567890", "         0", "23", " 123456789"},
+      {1.15, 0, "099", 0, "D", "       115", "         0", "99", " 0        "},
+      {12345678.9, 0, "023", 1234567890, "D", "1234567890", "         0", "23", " 123456789"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.total);
@@ -362,6 +361,12 @@ TEST(ApTransaction, NumbersThatDoNotFitAreRefused) {
   ApTransactionValues v = sampleValues();
   v.transactionNo = 1000000;
   EXPECT_EQ(errorNumberOf([&] { ApTransaction::build(v); }), err::kOverflow);
+  // A store of 100 or more would share its last two digits with another store's department.
+  for (const char* storeNo : {"100", "123", "-1"}) {
+    v = sampleValues();
+    v.storeNo = storeNo;
+    EXPECT_EQ(errorNumberOf([&] { ApTransaction::build(v); }), err::kOverflow) << storeNo;
+  }
   v = sampleValues();
   v.total = 123456789.00;  // 11 digits of cents
   EXPECT_EQ(errorNumberOf([&] { ApTransaction::build(v); }), err::kOverflow);

@@ -8,6 +8,7 @@
 #include "formats/labor.h"
 #include "formats/layout.h"
 #include "formats/payables.h"
+#include "formats/payables_posting.h"
 #include "formats/prep.h"
 #include "formats/projection.h"
 #include "formats/recipe.h"
@@ -53,6 +54,7 @@ const std::vector<const Layout*>& allLayouts() {
       &apTermsLayout(),
       &termsCopyLayout(),
       &invoiceLayout(),
+      &postingJournalLayout(),
   };
   return layouts;
 }

@@ -61,6 +61,22 @@ int SalesItem::seconds(int station) const {
   return value == 8224 ? 0 : value;  // two blanks: the item has no standard at the station
 }
 
+std::vector<SalesMixItem> readSalesMix(LayoutFile& file) {
+  const long n = salesItemCount(file);
+  std::vector<SalesMixItem> out;
+  out.reserve(static_cast<size_t>(n));
+  for (long j = 1; j <= n; ++j) {
+    const SalesItem item(file.read(j));
+    SalesMixItem m;
+    for (int d = 1; d <= 7; ++d) m.mix[static_cast<size_t>(d - 1)] = item.mix(d);
+    const std::string code = item.classCode();
+    m.menu = code.empty() ? ' ' : code[0];
+    m.recipe = item.recipeRecord();
+    out.push_back(m);
+  }
+  return out;
+}
+
 double RingDay::figure(int f) const {
   if (f < 1 || f > kRingFigures) throw RunError(err::kIllegalFunctionCall, 0, "ring figure");
   return rec.num(f - 1);

@@ -12,7 +12,9 @@
 // day's transactions, figure 28 its drive-through transactions.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "formats/layout.h"
 #include "formats/layout_file.h"
@@ -56,6 +58,17 @@ struct SalesItem {
 inline long salesItemCount(const LayoutFile& file) {
   return file.wholeRecords();
 }
+
+/// What the order projection takes from one sales item: its weekday mix, class code ("menu")
+/// and recipe link.
+struct SalesMixItem {
+  std::array<float, 7> mix{};  // [weekday - 1], weekday 1 = Friday
+  char menu = ' ';             // the class code the menu list selects by
+  int recipe = 0;              // record in the recipe file; 0 = none
+};
+
+/// Every whole record of the open sales item file, read once in record order.
+std::vector<SalesMixItem> readSalesMix(LayoutFile& file);
 
 // ---- Register rings --------------------------------------------------------------------------
 

@@ -329,6 +329,9 @@ void MainMenu::viewPrintedReports() {
     case PrinterSpool::kMissing:
       showNotice({"Nothing has been printed yet", tail(spool.path, 70) + " does not exist"});
       return;
+    case PrinterSpool::kPdf:
+      showNotice({"Every report is printed as a PDF file in", tail(spool.path, 70)});
+      return;
     case PrinterSpool::kFile:
       break;
   }

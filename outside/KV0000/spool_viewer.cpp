@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/numbers.h"
+#include "common/printer_stream.h"
 #include "common/screen.h"
 #include "common/terminal/terminal.h"
 
@@ -11,24 +12,11 @@ namespace kv {
 
 namespace {
 
-constexpr char kEsc = '\x1b';
 constexpr char kLineChar = '\xC4';  // code 196, the single horizontal line
 constexpr int kFirstRow = 2;
 constexpr int kLastRow = 24;
 constexpr int kPageRows = kLastRow - kFirstRow + 1;
 constexpr int kSideways = 40;
-
-// Escape commands of the dot-matrix printers that take one parameter byte.
-bool takesOneParameter(char c) {
-  return c != '\0' && std::strchr("!-3ACJNQSUWklptwx", c);
-}
-// Escape sequences of the laser printers: parameters up to a capital letter.
-bool startsParameterized(char c) {
-  return c != '\0' && std::strchr("()&*", c);
-}
-bool endsParameterized(unsigned char c) {
-  return c >= 0x40 && c <= 0x5E;
-}
 
 // Marks a page-break line until the widest line is known.
 constexpr const char* kBreakMark = "\x01page";
@@ -63,46 +51,41 @@ std::vector<std::string> spoolLines(std::string_view bytes) {
     lineOpen = false;
   };
 
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '\f') {
-      if (lineOpen || !line.empty()) endLine();
-      if (pageBreak) {  // an empty page
-        lines.push_back(kBreakMark);
-        breakPages.push_back(++page);
-      }
-      pageBreak = true;
-      continue;
-    }
-    if (c == '\r' || c == '\n') {
-      startContent();
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      endLine();
-      continue;
-    }
-    if (c == kEsc) {
-      if (i + 1 < bytes.size()) {
-        const char command = bytes[++i];
-        if (takesOneParameter(command)) {
-          ++i;
-        } else if (startsParameterized(command)) {
-          while (i + 1 < bytes.size() &&
-                 !endsParameterized(static_cast<unsigned char>(bytes[++i]))) {
-          }
+  bool afterCr = false;  // CR LF ends one line
+  readPrinterStream(bytes, [&](const PrinterEvent& e) {
+    const bool crBefore = afterCr;
+    afterCr = false;
+    switch (e.kind) {
+      case PrinterEvent::kFormFeed:
+        if (lineOpen || !line.empty()) endLine();
+        if (pageBreak) {  // an empty page
+          lines.push_back(kBreakMark);
+          breakPages.push_back(++page);
         }
-      }
-      continue;
+        pageBreak = true;
+        break;
+      case PrinterEvent::kCarriageReturn:
+        startContent();
+        endLine();
+        afterCr = true;
+        break;
+      case PrinterEvent::kLineFeed:
+        if (crBefore) break;
+        startContent();
+        endLine();
+        break;
+      case PrinterEvent::kTab:
+        startContent();
+        line.append(8 - line.size() % 8, ' ');
+        break;
+      case PrinterEvent::kText:
+        startContent();
+        line += static_cast<char>(e.code);
+        break;
+      default:  // the pitch and the backspace draw nothing on the screen
+        break;
     }
-    if (c == '\t') {
-      startContent();
-      line.append(8 - line.size() % 8, ' ');
-      continue;
-    }
-    if (u < 0x20 || u == 0x7F) continue;
-    startContent();
-    line += c;
-  }
+  });
   if (!line.empty()) endLine();
 
   size_t width = 80;

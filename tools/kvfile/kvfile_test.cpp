@@ -77,7 +77,9 @@ TEST(KvfileToolTest, RefusalsExitWithStatusOneAndAMessage) {
       "usage: kvfile show FILE [--layout NAME] [--csv]\n"
       "       kvfile load FILE [--layout NAME] [--append] < CSV\n"
       "       kvfile layouts\n"
-      "       kvfile fields NAME\n\n";
+      "       kvfile fields NAME\n"
+      "       kvfile reports SPOOL\n"
+      "       kvfile pdf SPOOL OUT.pdf [--report N]\n\n";
   dir.put("KVD410", std::string(30, 'A') + "xyz");
   const struct {
     std::string args;
@@ -192,6 +194,55 @@ TEST(KvfileToolTest, TextFilesAreNamedAndAFileOfTwoLayoutsSaysWhichShowsTheOther
   EXPECT_EQ(given.status, 0);
   EXPECT_EQ(given.err, "");
   EXPECT_EQ(given.out.substr(0, given.out.find("  ")), "rec");
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// The printer spool as the manager sends it on: its reports listed, the whole spool or one
+// report drawn as a PDF.
+TEST(KvfileToolTest, SpoolReportsListedAndDrawnAsPdf) {
+  TempDir dir;
+  dir.put("PRINTER.PRN", "OLD\r\n\fFIRST\r\n\fSECOND\r\n\f");
+  dir.put("PRINTER.IDX",
+          "6 8 KV0261 001 2026-12-22 08:00:00\r\n"
+          "14 9 KV0213 002 2026-12-22 08:05:00\r\n");
+  ToolRun list = kvfile(dir, "reports PRINTER.PRN");
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out,
+            "report  program  store  printed              bytes\n"
+            "1       ?        ?      ?                    6\n"
+            "2       KV0261   001    2026-12-22 08:00:00  8\n"
+            "3       KV0213   002    2026-12-22 08:05:00  9\n");
+
+  ToolRun whole = kvfile(dir, "pdf PRINTER.PRN all.pdf");
+  EXPECT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(whole.err, "kvfile: 3 pages written to all.pdf\n");
+  ToolRun one = kvfile(dir, "pdf PRINTER.PRN one.pdf --report 3");
+  EXPECT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.err, "kvfile: 1 page written to one.pdf\n");
+  EXPECT_EQ(dir.get("one.pdf").substr(0, 5), "%PDF-");
+
+  struct Refusal {
+    const char* args;
+    const char* err;
+  } refusals[] = {
+      {"pdf PRINTER.PRN x.pdf --report 4", "kvfile: PRINTER.PRN holds 3 reports\n"},
+      {"pdf PRINTER.PRN x.pdf --report -1",
+       "kvfile: --report takes a report number (kvfile reports lists them)\n"},
+      {"pdf NONE.PRN x.pdf", "kvfile: cannot read NONE.PRN\n"},
+      {"pdf EMPTY x.pdf", "kvfile: nothing was printed; no PDF written\n"},
+  };
+  dir.put("EMPTY", "");
+  for (const Refusal& r : refusals) {
+    ToolRun run = kvfile(dir, r.args);
+    EXPECT_EQ(run.status, 1) << r.args;
+    EXPECT_EQ(run.err, r.err) << r.args;
+  }
+  EXPECT_FALSE(dir.has("x.pdf"));
 }
 
 }  // namespace

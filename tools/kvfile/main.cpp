@@ -3,14 +3,19 @@
 //   kvfile load FILE [--layout NAME] [--append] < CSV
 //   kvfile layouts
 //   kvfile fields NAME
+//   kvfile reports SPOOL
+//   kvfile pdf SPOOL OUT.pdf [--report N]
 // Exit status 0 when done, 1 with a message on stderr when not.
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "common/print_pdf.h"
+#include "common/spool_index.h"
 #include "formats/layout.h"
 #include "formats/layout_io.h"
 
@@ -20,7 +25,9 @@ constexpr const char* kUsage =
     "usage: kvfile show FILE [--layout NAME] [--csv]\n"
     "       kvfile load FILE [--layout NAME] [--append] < CSV\n"
     "       kvfile layouts\n"
-    "       kvfile fields NAME\n";
+    "       kvfile fields NAME\n"
+    "       kvfile reports SPOOL\n"
+    "       kvfile pdf SPOOL OUT.pdf [--report N]\n";
 
 int fail(const std::string& message) {
   std::cerr << "kvfile: " << message << "\n";
@@ -44,6 +51,61 @@ void printColumns(const std::vector<std::vector<std::string>>& rows) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
     std::cout << line << "\n";
   }
+}
+
+// The bytes of a whole file; false when it cannot be read.
+bool readBytes(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+/// kvfile reports SPOOL: the reports of a printer spool file, numbered from 1, oldest first.
+int listReports(const std::string& spool) {
+  std::string bytes;
+  if (!readBytes(spool, bytes)) return fail("cannot read " + spool);
+  std::vector<std::vector<std::string>> rows{{"report", "program", "store", "printed", "bytes"}};
+  int n = 0;
+  for (const kv::SpooledReport& r : kv::spooledReports(spool, static_cast<long>(bytes.size())))
+    rows.push_back({std::to_string(++n), r.program, r.store,
+                    r.printedAt.empty() ? "?" : r.printedAt, std::to_string(r.length)});
+  printColumns(rows);
+  return 0;
+}
+
+/// kvfile pdf SPOOL OUT.pdf [--report N]: the spool, or its report N, drawn as a PDF.
+int spoolToPdf(const std::vector<std::string>& args) {
+  std::vector<std::string> files;
+  long wanted = 0;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--report" && i + 1 < args.size()) {
+      const std::string& n = args[++i];
+      if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 6)
+        return fail("--report takes a report number (kvfile reports lists them)");
+      wanted = std::stol(n);
+    } else if (args[i].rfind("--", 0) == 0) {
+      return fail("unknown option " + args[i] + "\n" + kUsage);
+    } else {
+      files.push_back(args[i]);
+    }
+  }
+  if (files.size() != 2)
+    return fail(std::string("pdf takes a spool file and a PDF file\n") + kUsage);
+  std::string bytes;
+  if (!readBytes(files[0], bytes)) return fail("cannot read " + files[0]);
+  if (wanted > 0) {
+    const auto reports = kv::spooledReports(files[0], static_cast<long>(bytes.size()));
+    if (wanted > static_cast<long>(reports.size()))
+      return fail(files[0] + " holds " + std::to_string(reports.size()) + " reports");
+    const kv::SpooledReport& r = reports[wanted - 1];
+    bytes = bytes.substr(r.offset, r.length);
+  }
+  const kv::PdfOutcome out = kv::printerStreamToPdf(bytes, files[1]);
+  if (!out.ok) return fail(out.error + "; no PDF written");
+  std::cerr << "kvfile: " << out.pages << (out.pages == 1 ? " page" : " pages") << " written to "
+            << files[1] << "\n";
+  return 0;
 }
 
 int run(const std::vector<std::string>& args) {
@@ -76,6 +138,8 @@ int run(const std::vector<std::string>& args) {
     printColumns(rows);
     return 0;
   }
+  if (command == "reports" && args.size() == 2) return listReports(args[1]);
+  if (command == "pdf") return spoolToPdf(args);
   if (command != "show" && command != "load")
     return fail("unknown command or missing file\n" + std::string(kUsage));
 

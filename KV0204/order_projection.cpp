@@ -1,0 +1,294 @@
+// KV0204, the inventory order projection: the calculation from the beginning date to the
+// order quantities, and the printed projection and order.
+//
+// Step labels (the LINE of an error-log line):
+//   300  beginning date in the weekly projection file
+//   310  notice: days on the volume history
+//   320  volume measure from the system definitions
+//   330  volume history
+//   340  volume averages of the span
+//   400  sales item and inventory files
+//   410  sales mix
+//   420  projected sales
+//   500  batch-made items
+//   510  ingredient ratios
+//   520  usage from recipes
+//   530  usage from sub-recipes
+//   540  usage from batch recipes
+//   600  order quantities
+//   820  order file
+//   830  printing
+//   840  store name
+#include "KV0204/order_projection.h"
+
+#include <cmath>
+
+#include "KV0204/order_quantity.h"
+#include "KV0204/order_report.h"
+#include "KV0204/volumes.h"
+#include "common/clock.h"
+#include "common/common_block.h"
+#include "common/dates.h"
+#include "common/menu.h"
+#include "common/numbers.h"
+#include "common/printer.h"
+#include "common/program.h"
+#include "common/run_error.h"
+#include "common/screen.h"
+#include "formats/labor.h"
+#include "formats/recipe_usage.h"
+#include "formats/sales.h"
+#include "formats/store.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kMaxSpanDays = 90;
+
+const char* const kEmptyFileNotice[] = {
+    "  There are no projection  averages on file for this  store.  If you",
+    "would like to make modifications to the projected volumes, exit this",
+    "function.  If you do not make  modifications the system will use the",
+    "volume history as a basis for running this projection...",
+};
+const char* const kNotInRangeNotice[] = {
+    "  There are no projection averages on file for the date range selected.",
+    "If you would like to make modifications to the projected volumes, exit",
+    "this function.   If you do not make  modifications the system will use",
+    "the volume history for the days that do not have averages...",
+};
+
+// A file that ends in part of a record: the part is not used.
+bool endsInPart(double count) {
+  return count > std::floor(count);
+}
+
+std::string twoDigits(int v) {
+  return dates::zeroPadded(v, 2);
+}
+
+}  // namespace
+
+void OrderProjection::calculate() {
+  paintScreen();
+  locateBeginningDate();
+  paintScreen();
+  projectVolumes();
+  paintScreen();
+  projectItemSales();
+  projectUsage();
+  calculateOrderQuantities();
+}
+
+void OrderProjection::locateBeginningDate() {
+  setCurrentLine(300);
+  status("Locating beginning date in averages file...");
+  ProjectionFile projection = openProjectionFile();
+  if (projection.count() < 1) {
+    avgBase_ = kNoAveragesRecord;
+    historyNotice(true);
+    return;
+  }
+  const BeginningRecord found = kv::locateBeginningDate(projection, beginDay_);
+  avgBase_ = found.avgBase;
+  if (!found.found) {
+    noAveragesForRange_ = true;
+    historyNotice(false);
+  }
+}
+
+void OrderProjection::historyNotice(bool emptyFile) {
+  setCurrentLine(310);
+  for (int i = 0; i < 4; ++i)
+    screen().printAt(2 + i, 1, emptyFile ? kEmptyFileNotice[i] : kNotInRangeNotice[i]);
+  if (chooseFromMenu({"Continue with projection", "   Exit this function"}, 5) == 2) leave();
+}
+
+void OrderProjection::projectVolumes() {
+  setCurrentLine(320);
+  status("Getting orientation...");
+  {
+    LayoutFile definitions(systemDefinitionsLayout());
+    definitions.open();
+    if (definitions.count() <= 0) fatalStop("Volume orientation not defined...");
+    volumeBasis_ = readDefinitions(definitions).volumeIsTransactions() ? 'T' : 'D';
+  }
+
+  setCurrentLine(330);
+  status("Loading volume history...");
+  std::array<double, 7> history{};
+  {
+    HistoryFile file = openHistoryFile();
+    if (file.count() <= 0) fatalStop("Volume history not defined...");
+    history = historyVolumes(file, volumeBasis_);
+  }
+
+  setCurrentLine(340);
+  status("Loading volume averages...");
+  const int span = spanDays();
+  if (span > kMaxSpanDays) fatalStop("Cannot project more the 90 days...");
+  SpanVolumes volumes;
+  {
+    AveragesFile averages = openAveragesFile();
+    volumes = spanVolumes(averages, history, avgBase_, beginDay_, span, volumeBasis_);
+  }
+  if (volumes.total <= 0) fatalStop("No volumes on file...");
+  dayVolume_ = std::move(volumes.day);
+  if (volumes.usedHistory) noAveragesForRange_ = true;
+  if (noAveragesForRange_) historyNotice(false);
+}
+
+void OrderProjection::projectItemSales() {
+  setCurrentLine(400);
+  status("Opening system files...");
+  LayoutFile sales(salesItemLayout());
+  sales.open();
+  if (salesItemCount(sales) < 1) fatalStop("Sales items have not been defined...");
+  {
+    LayoutFile inventory(inventoryItemLayout());
+    inventory.open();
+    if (inventory.wholeRecords() < 1) fatalStop("Inventory has not been defined...");
+  }
+
+  setCurrentLine(410);
+  status("Loading average sales figures...");
+  const std::vector<SalesMixItem> mix = readSalesMix(sales);
+  sales.close();
+  recipeOf_.clear();
+  for (const SalesMixItem& m : mix) recipeOf_.push_back(m.recipe);
+
+  setCurrentLine(420);
+  status("Calculating projected sales...");
+  SpanVolumes span;
+  span.day = dayVolume_;
+  itemSales_ = projectedSales(mix, span, beginDay_, menuList_);
+}
+
+void OrderProjection::projectUsage() {
+  RecipeFile recipes = openRecipeFile();
+  RecipeFile batches = openBatchRecipeFile();
+  RecipeFile subs = openSubRecipeFile();
+  const RecipeBook book = readRecipeBook(recipes, batches, subs);
+  recipes.close();
+  batches.close();
+  subs.close();
+
+  LayoutFile inventory(inventoryItemLayout());
+  inventory.open();
+  const long items = inventory.wholeRecords();
+  RecipeUsage walk(book, items);
+
+  setCurrentLine(500);
+  status("Locating batch recipes...");
+  walk.markBatchMade();
+
+  setCurrentLine(510);
+  status("Building Ingredient ratio tables...");
+  std::vector<float> ratios;
+  ratios.reserve(static_cast<size_t>(items));
+  for (long k = 1; k <= items; ++k)
+    ratios.push_back(InventoryItem(inventory.read(k)).servingsPerCount());
+  inventory.close();
+  walk.setRatios(std::move(ratios));
+
+  setCurrentLine(520);
+  status("Calculating Inventory usage from recipes...");
+  walk.addRecipes(itemSales_, recipeOf_);
+  if (!book.subRecipes.empty()) {
+    setCurrentLine(530);
+    status("Calculating Inventory usage from sub-recipes...");
+    walk.addSubRecipes();
+  }
+  if (!book.batchRecipes.empty()) {
+    setCurrentLine(540);
+    status("Calculating Inventory usage from batch-recipes...");
+    walk.addBatchRecipes();
+  }
+  usage_ = walk.usage();
+}
+
+void OrderProjection::calculateOrderQuantities() {
+  setCurrentLine(600);
+  status("Calculating " + modeText() + "...");
+  LayoutFile inventory(inventoryItemLayout());
+  inventory.open();
+  calculateOrders(inventory, vendorCode_, usage_);
+}
+
+std::vector<std::string> OrderProjection::dataNotes() {
+  LayoutFile sales(salesItemLayout());
+  sales.open();
+  std::vector<int> recipeOf;
+  for (const SalesMixItem& m : readSalesMix(sales)) recipeOf.push_back(m.recipe);
+  const bool salesCut = endsInPart(sales.count());
+  sales.close();
+  LayoutFile inventory(inventoryItemLayout());
+  inventory.open();
+  const long items = inventory.wholeRecords();
+  const bool inventoryCut = endsInPart(inventory.count());
+  inventory.close();
+
+  RecipeFile recipes = openRecipeFile();
+  RecipeFile batches = openBatchRecipeFile();
+  RecipeFile subs = openSubRecipeFile();
+  std::vector<std::string> notes =
+      recipeProblems(readRecipeBook(recipes, batches, subs), recipeOf, items);
+  if (salesCut) notes.push_back("Sales item file ends in part of a record, not used");
+  if (inventoryCut) notes.push_back("Inventory item file ends in part of a record, not used");
+  return notes;
+}
+
+namespace {
+
+OrderHeading headingOf(bool orderMode, bool dayFirst, const int begin[3], const int end[3],
+                       int addDays, const std::string& code, const VendorRecord& v) {
+  OrderHeading h;
+  h.orderMode = orderMode;
+  h.dayFirst = dayFirst;
+  h.processDate = dates::displayDate(clock::systemDateText(), common.OptionFlags);
+  h.storeName = common.StoreName;
+  for (int i = 0; i < 3; ++i) {
+    h.begin[i] = twoDigits(begin[i]);
+    h.end[i] = twoDigits(end[i]);
+  }
+  h.addDays = addDays;
+  h.vendorCode = code;
+  h.vendorName = v.name();
+  h.address = v.address();
+  h.cityStateZip = v.cityStateZip();
+  h.contact = v.contact();
+  return h;
+}
+
+}  // namespace
+
+void OrderProjection::printProjection() {
+  setCurrentLine(840);
+  if (const std::optional<FoundStore> store = findStore(common.StoreNo))
+    common.StoreName = cutAtDoubleBlank(store->store.storeName());
+  const std::vector<std::string> notes = dataNotes();
+  setCurrentLine(830);
+  status("Printing...");
+  LayoutFile inventory(inventoryItemLayout());
+  inventory.open();
+  printOrderReport(headingOf(false, dayFirst_, begin_, end_, addDays_, vendorCode_, vendor_),
+                   inventory, "", false, notes);
+  common.ReviewStatus = "";
+}
+
+void OrderProjection::printOrder() {
+  const std::vector<std::string> notes = dataNotes();
+  LayoutFile inventory(inventoryItemLayout());
+  inventory.open();
+  setCurrentLine(820);
+  const bool interfaceActive = vendorCode_ == "PYA" && interfacePresent();
+  const std::string orderFile =
+      chooseOrderFile(vendorCode_, twoDigits(begin_[0]), twoDigits(begin_[1]), interfaceActive);
+  setCurrentLine(830);
+  status("Printing...");
+  printOrderReport(headingOf(true, dayFirst_, begin_, end_, addDays_, vendorCode_, vendor_),
+                   inventory, orderFile, !interfaceActive, notes);
+}
+
+}  // namespace kv

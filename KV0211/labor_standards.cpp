@@ -1,0 +1,218 @@
+// KV0211, the labor standards calculation.
+//
+// Step labels (the LINE of an error-log line):
+//   100  progress screen
+//   200  product mix from the sales items
+//   300  drive-through ratio from the register rings
+//   400  labor standards
+//   500  labor per transaction
+//   600  drive-through set-up
+//   700  table steps
+//   800  tables built and written
+//   900  hand-over to the labor projection
+#include "KV0211/labor_standards.h"
+
+#include <vector>
+
+#include "common/common_block.h"
+#include "common/installation.h"
+#include "common/numbers.h"
+#include "common/print_using.h"
+#include "common/run_error.h"
+#include "common/screen.h"
+#include "common/text_file.h"
+#include "formats/layout_file.h"
+#include "formats/sales.h"
+
+namespace kv {
+
+namespace {
+
+const std::string kTitle =
+    "                       Calculate Labor Standards Table                       ";
+const std::string kBuilding =
+    "Building product mix tables                                       ";
+const std::string kTableHeader = "Trans    WS 1  WS 2  WS 3  WS 4  WS 5  WS 6";
+const std::string kTableLine = "####      ###   ###   ###   ###   ###   ###";
+const std::string kNoLabor = "No work station has labor on this day: table left as it was";
+
+// Numbers one after the other as a plain print shows them.
+std::string plainNumbers(const std::vector<float>& values) {
+  std::string out;
+  for (float v : values) out += plainPrint(v);
+  return out;
+}
+
+}  // namespace
+
+void LaborStandardsCalculation::run() {
+  paintTitle();
+  buildProductMix();
+  readDriveThroughRatio();
+  readStandards();
+  laborPerTransaction();
+  driveThroughSetUp();
+  tableSteps();
+  createTables();
+  goOnToLaborProjection();
+}
+
+void LaborStandardsCalculation::printLine(const std::string& text) {
+  Screen& s = screen();
+  s.print(text);
+  if (s.row() >= 24) {
+    s.scrollTextUp();
+    s.locate(24, 1);
+  } else {
+    s.locate(s.row() + 1, 1);
+  }
+}
+
+void LaborStandardsCalculation::paintTitle() {
+  setCurrentLine(100);
+  normalColor();
+  screen().cls();
+  reverseColor();
+  screen().printAt(1, 1, kTitle);
+  normalColor();
+  screen().show();
+}
+
+// Seconds of work per transaction at each station and weekday: every item's seconds weighted
+// by how many of it a hundred transactions of the day sell.
+void LaborStandardsCalculation::buildProductMix() {
+  setCurrentLine(200);
+  Screen& s = screen();
+  s.printAt(3, 1, kBuilding);
+  LayoutFile items(salesItemLayout());
+  items.open(currentInstallation());
+  const long n = salesItemCount(items);
+  for (long i = 1; i <= n; ++i) {
+    s.printAt(3, 50, "Item : " + plainPrint(static_cast<float>(i)));
+    const SalesItem item(items.read(i));
+    std::array<float, standards::kDays> mix{};
+    std::array<int, standards::kStations> seconds{};
+    for (int d = 1; d <= standards::kDays; ++d) mix[static_cast<size_t>(d - 1)] = item.mix(d);
+    for (int k = 1; k <= standards::kStations; ++k)
+      seconds[static_cast<size_t>(k - 1)] = item.seconds(k);
+    standards::addItem(labor_, mix, seconds);
+    if (i % 100 == 0) s.show();
+  }
+  items.close();
+
+  s.locate(4, 1);
+  printLine("Seconds required at each WS for each day of week (for 1 tran day)");
+  for (int d = 1; d <= standards::kDays; ++d) {
+    std::vector<float> values;
+    for (int k = 1; k <= standards::kStations; ++k) values.push_back(labor_(k, d));
+    printLine(plainNumbers(values));
+  }
+  s.show();
+}
+
+void LaborStandardsCalculation::readDriveThroughRatio() {
+  setCurrentLine(300);
+  printLine("Checking drive through ratio");
+  LayoutFile rings(registerRingLayout());
+  rings.open(currentInstallation());
+  driveRatio_ = driveThroughRatio(rings);
+  rings.close();
+  printLine("");
+  printLine("Drv Ratio : " + plainPrint(driveRatio_));
+}
+
+void LaborStandardsCalculation::readStandards() {
+  setCurrentLine(400);
+  printLine("Reading system definitions table");
+  standards_ = readLaborStandards(currentInstallation());
+  printLine("Efficiency : " + plainPrint(standards_.efficiency));
+  for (int k = 1; k <= standards::kStations; ++k) {
+    const LaborStandards::Station& st = standards_.stations[static_cast<size_t>(k - 1)];
+    printLine("Work Station:" +
+              plainNumbers({static_cast<float>(k), st.kind, st.seconds, st.leastPeople}));
+  }
+  printLine("");
+  screen().show();
+}
+
+void LaborStandardsCalculation::laborPerTransaction() {
+  setCurrentLine(500);
+  printLine("Calculating average labor required per transaction");
+  standards::toHoursPerTransaction(labor_, standards_);
+  for (int d = 1; d <= standards::kDays; ++d) printLine("");
+}
+
+void LaborStandardsCalculation::driveThroughSetUp() {
+  setCurrentLine(600);
+  printLine("Checking drive through set up");
+  driveThrough_ = standards_.driveThroughStation();
+  if (driveThrough_ > 0) {
+    driveLevel_ = standards::driveThroughLevel(
+        standards_.stations[static_cast<size_t>(driveThrough_ - 1)].seconds, driveRatio_);
+    printLine("Drive thru WS= " + plainPrint(static_cast<float>(driveThrough_)));
+    printLine("Drive thru min:" + plainPrint(driveLevel_));
+  }
+}
+
+void LaborStandardsCalculation::tableSteps() {
+  setCurrentLine(700);
+  printLine("Determine table step increment");
+  for (int d = 1; d <= standards::kDays; ++d) {
+    const size_t i = static_cast<size_t>(d - 1);
+    lightest_[i] = standards::lightestStation(labor_, d, driveThrough_);
+    // A day without labor at any ordinary station has no step: its table is not built.
+    step_[i] = lightest_[i] == 0 ? 0
+                                 : standards::tableStep(labor_(lightest_[i], d), driveThrough_,
+                                                        driveLevel_);
+  }
+  printLine("Table increment: " + plainNumbers({step_.begin(), step_.end()}));
+  screen().show();
+}
+
+void LaborStandardsCalculation::createTables() {
+  setCurrentLine(800);
+  printLine("Creating labor tables");
+  LayoutFile definitions(systemDefinitionsLayout());
+  definitions.open(currentInstallation());
+  TextWriter text(currentInstallation().sharedFile("tables"));
+  auto both = [&](const std::string& line) {
+    printLine(line);
+    text.writeLine(line);
+  };
+  for (int d = 1; d <= standards::kDays; ++d) {
+    both("");
+    both("Day : " + plainPrint(static_cast<float>(d)));
+    if (lightest_[static_cast<size_t>(d - 1)] == 0) {
+      both(kNoLabor);
+      continue;
+    }
+    const standards::DayTable t =
+        standards::buildDayTable(labor_, d, step_[static_cast<size_t>(d - 1)], standards_,
+                                 driveThrough_, driveLevel_);
+    both(kTableHeader);
+    for (int r = 1; r <= standards::kRows; ++r) {
+      std::vector<UsingValue> values{t.limit[static_cast<size_t>(r - 1)]};
+      for (float p : t.people[static_cast<size_t>(r - 1)]) values.emplace_back(p);
+      both(printUsing(kTableLine, values));
+    }
+    const LaborTable table = standards::toLaborTable(t);
+    writeLaborTable(definitions, dayTableRecord(d), table);
+    if (d == 1) {
+      // The Friday table is also the store's lunch and dinner table until the manager
+      // edits them.
+      writeLaborTable(definitions, laborTableRecord(LaborTableId::A), table);
+      writeLaborTable(definitions, laborTableRecord(LaborTableId::B), table);
+    }
+    screen().show();
+  }
+  text.commit();
+  definitions.close();
+}
+
+void LaborStandardsCalculation::goOnToLaborProjection() {
+  setCurrentLine(900);
+  common.ChainName = "PALVERO";
+  handOver("kv0205");
+}
+
+}  // namespace kv

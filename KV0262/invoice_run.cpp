@@ -1,0 +1,371 @@
+// The review and transfer runs: the package's files opened, the transfer accounts or the
+// category names, the vendor map, and every invoice still open worked out, printed and (in the
+// transfer run) posted.
+//
+// Step numbers (line labels of the error log):
+//   200  run start: the payables control record again, the stand-by screen
+//   210  the package's files opened
+//   220  the transfer accounts looked up in the ledger
+//   230  the category names
+//   240  the vendor map and the invoice file
+//   250  invoice loop: the invoice's values
+//   260  the vendor in the package
+//   270  terms, dates and the transaction number
+//   280  the records built
+//   290  the posting
+//   300  the next transaction number written back
+//   310  the package's files closed
+#include <cmath>
+
+#include "KV0262/payables_transfer.h"
+#include "KV0262/wait_screen.h"
+#include "common/btrieve_screen.h"
+#include "common/common_block.h"
+#include "common/error_handler.h"
+#include "common/numbers.h"
+#include "common/record_file.h"
+#include "common/run_error.h"
+#include "common/screen.h"
+#include "common/typed_entry.h"
+#include "formats/gl_transfer.h"
+#include "formats/inventory.h"
+#include "formats/payables_posting.h"
+#include "formats/payables_terms.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int kVendorMapMinimum = 10;  // the map always has ten pairs, blank ones included
+
+// The largest invoice total the transaction record's ten digits of cents hold.
+constexpr double kLargestCents = 9999999999.0;
+
+std::string statusText(int status) {
+  return numText(static_cast<float>(status));
+}
+
+// The name a bucket goes under without ledger accounts: "CAT A".."CAT Z", "TAX", "Misc. 1"..
+std::string bucketName(int b) {
+  if (b <= kCategoryBuckets) return std::string("CAT ") + bucketLetter(b);
+  if (b == kTaxBucket) return "TAX";
+  return "Misc. " + std::to_string(b - kTaxBucket);
+}
+
+std::string bucketTitle(int b) {
+  if (b <= kCategoryBuckets) return std::string("CATEGORY ") + bucketLetter(b);
+  if (b == kTaxBucket) return "TAX";
+  return "MISCELLANEOUS # " + std::to_string(b - kTaxBucket);
+}
+
+}  // namespace
+
+void PayablesTransfer::transferRun(bool posting) {
+  setCurrentLine(200);
+  posting_ = posting;
+  normalColor();
+  screen().cls();
+  closeAllFiles();
+  readControl();
+  paintPayablesWaitScreen(kStartingBtrieve);
+
+  openPackageFiles();
+
+  setCurrentLine(240);
+  paintPayablesWaitScreen(kProcessingInvoices);
+  screen().printAt(2, 1, std::string(22, ' '));
+  loadVendorMap();
+  invoiceLoop();
+  closePackageFiles();
+}
+
+// ---- The package's files ----------------------------------------------------------------------
+
+int PayablesTransfer::openSlot(int slot) {
+  bt_->setCurrent(slot);
+  return bt_->call("open", 0);
+}
+
+void PayablesTransfer::openingFailure(const std::string& message, const std::string& second,
+                                      int status, int opCode) {
+  normalColor();
+  Screen& s = screen();
+  s.cls();
+  // Printed as lines from row 10, column 10: the centred message runs on into row 11.
+  s.locate(10, 10);
+  s.print(titleBar(message));
+  s.locate(s.row() + 2, 1);
+  s.print(titleBar(second));
+  s.waitKey();
+  btrieveFatalStop(*bt_, status, opCode);
+}
+
+void PayablesTransfer::openPackageFiles() {
+  setCurrentLine(210);
+  bt_ = std::make_unique<Btrieve>();
+  for (const Layout* l : {&apVendorLayout(), &apTransactionLayout(), &apDistributionLayout(),
+                          &glAccountLayout()})
+    declarePayablesSlot(*bt_, *l, company_);
+  Screen& s = screen();
+  s.printAt(2, 1, "Opening Vendor file      ");
+  if (int st = openSlot(payables_slot::kVendor); st != bt::status::kOk)
+    openingFailure("Can not Access Vendor file", "Run Aborted press any key", st, bt::op::kOpen);
+  s.printAt(2, 1, "Opening Transaction file ");
+  if (int st = openSlot(payables_slot::kTransaction); st != bt::status::kOk)
+    openingFailure("Can not Access Transaction file", "Run Aborted", st, bt::op::kOpen);
+  if (ledgerDistribution_) {
+    if (int st = openSlot(payables_slot::kDistribution); st != bt::status::kOk)
+      openingFailure("Can not Access Transaction file", "Run Aborted", st, bt::op::kOpen);
+    s.printAt(2, 1, "Opening Accts file       ");
+    if (int st = openSlot(payables_slot::kLedgerAccount); st != bt::status::kOk)
+      openingFailure("Can not Access General Ledger", "Run Aborted  Press any key", st,
+                     bt::op::kOpen);
+    loadTransferAccounts();
+  } else {
+    loadCategoryNames();
+  }
+  s.printAt(2, 1, "All file open            ");
+  s.show();
+}
+
+void PayablesTransfer::loadTransferAccounts() {
+  setCurrentLine(220);
+  bucketAccount_ = readTransferAccountList();
+  bucketDescription_.assign(kInvoiceBuckets, "");
+  bt_->setCurrent(payables_slot::kLedgerAccount);
+  for (int b = 1; b <= kInvoiceBuckets; ++b) {
+    const std::string& account = bucketAccount_[static_cast<size_t>(b - 1)];
+    if (val(account) <= 0) continue;
+    std::string key = account;
+    const int status = bt_->call("get =", 1, key);
+    if (status == bt::status::kOk) {
+      bucketDescription_[static_cast<size_t>(b - 1)] =
+          GlAccount(slotRecord(bt_->currentSlot(), glAccountLayout())).description();
+      continue;
+    }
+    // An account the ledger does not know: nothing can be distributed to it.
+    normalColor();
+    screen().cls();
+    refuse(Answer{account + "   Status=" + statusText(status)},
+           "LOMB GL Account not found. Run Aborted.");
+    bt_->closeAll();
+    closeAllFiles();
+    waitBox();
+    handOver("kv0000");
+  }
+}
+
+void PayablesTransfer::loadCategoryNames() {
+  setCurrentLine(230);
+  LayoutFile file(categoryLayout());
+  file.open();
+  prepareCategoryFile(file, CategoryCreate::NoRecord);
+  const CategoryNames names = readCategoryNames(file);
+  file.close();
+  bucketAccount_.assign(kInvoiceBuckets, kNoTransferAccount);
+  bucketDescription_.assign(kInvoiceBuckets, "");
+  for (int b = 1; b <= kCategoryBuckets; ++b)
+    bucketDescription_[static_cast<size_t>(b - 1)] = names[static_cast<size_t>(b - 1)];
+  bucketDescription_[kTaxBucket - 1] = "Tax";
+  for (int b = kFirstMiscBucket; b <= kInvoiceBuckets; ++b)
+    bucketDescription_[static_cast<size_t>(b - 1)] =
+        "Miscellaneous # " + std::to_string(b - kTaxBucket);
+}
+
+void PayablesTransfer::loadVendorMap() {
+  LayoutFile file(vendorLayout());
+  file.open();
+  const long n = std::max<long>(file.wholeRecords(), kVendorMapMinimum);
+  vendorMap_.clear();
+  for (long r = 1; r <= n; ++r) {
+    const VendorRecord v(file.read(r));
+    vendorMap_.emplace_back(v.code(), v.payablesVendorNo());
+  }
+  file.close();
+}
+
+void PayablesTransfer::closePackageFiles() {
+  setCurrentLine(310);
+  if (!bt_) return;
+  for (int n = 1; n <= Btrieve::kSlots; ++n) {
+    if (!bt_->slot(n).open) continue;
+    bt_->setCurrent(n);
+    const int status = bt_->call("close", 1);
+    screen().printAt(2, 1,
+                     "Buffer " + plainPrint(static_cast<float>(n)) + " Closed " +
+                         plainPrint(static_cast<float>(status)));
+  }
+  screen().show();
+  bt_.reset();
+}
+
+// ---- The invoices -------------------------------------------------------------------------------
+
+void PayablesTransfer::invoiceLoop() {
+  setCurrentLine(250);
+  handled_ = 0;
+  posted_ = 0;
+  startReport();
+  LayoutFile invoices = openInvoiceFile();
+  terms_.emplace(openApTermsFile(company_));
+  std::optional<InvoicePosting> posting;
+  if (posting_) {
+    posting.emplace(*bt_, invoices, ledgerDistribution_);
+    // An invoice that a stopped run left half-way is finished or undone first.
+    if (posting->recover() == Recovery::kCompleted) ++posted_;
+  }
+  const long n = invoiceCount(invoices);
+  for (long r = 1; r <= n; ++r) {
+    setCurrentLine(250);
+    Invoice invoice(invoices.read(r));
+    if (!invoice.open()) continue;
+    if (!handleInvoice(r, invoice, posting ? &*posting : nullptr)) break;
+  }
+
+  if (posting_ && posted_ > 0) writeNextTransactionNo();
+  if (posting) posting->finish();
+  endReport();
+  terms_->close();
+  terms_.reset();
+  invoices.close();
+}
+
+bool PayablesTransfer::handleInvoice(long recordNo, Invoice& invoice, InvoicePosting* posting) {
+  InvoiceBlock block;
+  block.invoiceDate = invoice.invoiceDate();
+  std::string invoiceNo = invoice.invoiceNo();
+  // An invoice without a number goes under the transaction number current at the time.
+  if (val(invoiceNo) == 0) invoiceNo = numTextDouble(nextTransactionNo_);
+  block.invoiceNoField = transactionInvoiceNoText(val(invoiceNo));
+  const std::string vendorNo = invoice.vendorNo();
+  block.total = roundToCents(invoice.total());
+  block.dueDate = invoice.effectiveDueDate();
+  for (int b = 1; b <= kInvoiceBuckets; ++b) {
+    const float amount = invoice.bucket(b);
+    if (amount == 0) continue;
+    DistributionLine line;
+    line.bucket = b;
+    line.amount = roundToCents(amount);
+    line.account = ledgerDistribution_ ? bucketAccount_[static_cast<size_t>(b - 1)] : bucketName(b);
+    line.description = bucketDescription_[static_cast<size_t>(b - 1)];
+    block.lines.push_back(line);
+  }
+
+  setCurrentLine(260);
+  screen().printAt(12, 20, "Searching for vendor " + vendorNo);
+  screen().show();
+  const std::string* vendorCode = nullptr;
+  for (const auto& [store, package] : vendorMap_) {
+    if (store == vendorNo) {
+      vendorCode = &package;
+      break;
+    }
+  }
+  if (vendorCode == nullptr) return true;  // not a vendor of the package: left for later
+  block.vendorCode = *vendorCode;
+  bt_->setCurrent(payables_slot::kVendor);
+  std::string key = *vendorCode;
+  if (int status = bt_->call("get =", 1, key); status != bt::status::kOk) {
+    // The package does not know the vendor: this invoice and every one after it wait until
+    // the vendor is set up.
+    normalColor();
+    screen().cls();
+    refuse(Answer{*vendorCode + statusText(status)},
+           "LOMB Vendor Code for " + vendorNo + " not found");
+    return false;
+  }
+  const ApVendor vendor(slotRecord(bt_->currentSlot(), apVendorLayout()));
+  processInvoice(recordNo, invoice, *vendorCode, vendor.defaultTermsCode(), block, posting);
+  return true;
+}
+
+void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std::string& vendorCode,
+                                      char vendorTerms, InvoiceBlock& block,
+                                      InvoicePosting* posting) {
+  setCurrentLine(270);
+  std::string refusal;  // why the invoice cannot go to the package
+  block.termsCode = invoiceTermsCode(invoice.termsText(), vendorTerms);
+  std::optional<ApTerms> terms;
+  if (termsCodeInRange(block.termsCode))
+    terms = readApTerms(*terms_, termsRecordOf(block.termsCode));
+  if (!terms)
+    block.notes.push_back(std::string("NO LOMB TERMS FOR CODE ") + block.termsCode +
+                          ": NO DISCOUNT");
+  const auto applied = applyTerms(terms, block.invoiceDate, block.dueDate, block.total);
+  std::string discountDate = "0";
+  if (applied) {
+    block.discount = applied->discount;
+    block.dueDate = applied->dueDate;
+    discountDate = applied->discountDate;
+  }
+  if (!mmddyyPlusDays(block.invoiceDate, 0)) refusal = "THE INVOICE DATE IS NOT A DATE";
+  block.transactionNo = nextFreeTransactionNo(*bt_, static_cast<long>(nextTransactionNo_));
+  nextTransactionNo_ = static_cast<double>(block.transactionNo);
+
+  setCurrentLine(280);
+  const double storeNo = val(common.StoreNo);
+  if (storeNo < 0 || storeNo > 99)
+    refusal = "STORE " + common.StoreNo + " DOES NOT FIT THE 2-DIGIT DEPARTMENT";
+  if (std::fabs(block.total) * 100 > kLargestCents) refusal = "THE TOTAL IS TOO LARGE FOR LOMB";
+  if (ledgerDistribution_) {
+    for (const DistributionLine& line : block.lines) {
+      if (val(line.account) <= 0) {
+        refusal = bucketTitle(line.bucket) + " HAS NO TRANSFER ACCOUNT";
+        break;
+      }
+    }
+  }
+  std::optional<ApTransaction> transaction;
+  std::vector<ApDistribution> lines;
+  if (refusal.empty()) {
+    const bool built = ignoreOverflow([&] {
+      ApTransactionValues v;
+      v.transactionNo = block.transactionNo;
+      v.invoiceNo = val(block.invoiceNoField);
+      v.total = block.total;
+      v.invoiceDate = block.invoiceDate;
+      v.vendorCode = vendorCode;
+      v.storeNo = common.StoreNo;
+      v.termsCode = block.termsCode;
+      v.dueDate = block.dueDate;
+      v.discount = block.discount;
+      v.discountDate = discountDate;
+      transaction = ApTransaction::build(v);
+      int i = 0;
+      for (const DistributionLine& line : block.lines)
+        lines.push_back(ApDistribution::build(block.transactionNo, ++i, line.account, line.amount));
+    });
+    if (!built) refusal = "A NUMBER DOES NOT FIT ITS LOMB FIELD";
+  }
+
+  setCurrentLine(290);
+  bool posted = false;
+  if (!refusal.empty()) {
+    block.notes.push_back("NOT TRANSFERRED: " + refusal);
+  } else if (posting != nullptr) {
+    const PostingResult result = posting->post(recordNo, invoice, *transaction, lines);
+    if (result.ok()) {
+      posted = true;
+    } else {
+      // Nothing of the invoice went in: it stays open for a later run.
+      screen().print((result.transaction ? "Transaction " : "Detail ") + statusText(result.status));
+      screen().waitKey();
+      block.notes.push_back("NOT TRANSFERRED: LOMB REFUSED IT, STATUS" +
+                            statusText(result.status));
+    }
+  }
+  printInvoice(block);
+  ++handled_;
+  if (posted) ++posted_;
+}
+
+void PayablesTransfer::writeNextTransactionNo() {
+  setCurrentLine(300);
+  ApControl control = readApControl(company_);
+  const long next = nextFreeTransactionNo(*bt_, static_cast<long>(nextTransactionNo_));
+  control.setNextTransactionNo(next);
+  writeApControl(company_, control);
+  nextTransactionNo_ = static_cast<double>(next);
+}
+
+}  // namespace kv

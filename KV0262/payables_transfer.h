@@ -1,0 +1,120 @@
+// Accounts-payable transfer: moves the store's vendor invoices into the payables side of the
+// accounting package, through the record manager. Its menu offers a review run (the report
+// only), a transfer run (the report and the posting), the set-up of the ledger accounts that
+// receive each invoice category, and a view of the package's payment terms.
+//
+// Modules: payables_transfer.cpp (start, menu, exit), invoice_run.cpp (the review and transfer
+// runs), transfer_report.cpp (the printed report), account_setup.cpp (the transfer accounts),
+// terms_view.cpp (the payment terms).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/btrieve.h"
+#include "common/program.h"
+#include "common/report.h"
+#include "formats/invoice.h"
+#include "formats/layout_file.h"
+#include "formats/payables.h"
+
+namespace kv {
+
+class InvoicePosting;
+
+class PayablesTransfer : public Program {
+ public:
+  /// Name, revision and the frame options: the payables start order, and an overflow that is
+  /// not an error (each invoice is one step of the run).
+  static ProgramInfo programInfo();
+  void run() override;
+
+ private:
+  /// One distribution line of an invoice: bucket, account text, description, dollars.
+  struct DistributionLine {
+    int bucket = 0;
+    std::string account;
+    std::string description;
+    double amount = 0;
+  };
+  /// Everything the report prints about one invoice.
+  struct InvoiceBlock {
+    long transactionNo = 0;
+    std::string invoiceNoField;  // the 10 characters of the transaction record
+    std::string invoiceDate;     // MMDDYY
+    std::string vendorCode;      // the package's vendor code
+    char termsCode = 'A';
+    std::string dueDate;  // MMDDYY
+    double discount = 0;
+    double total = 0;
+    std::vector<DistributionLine> lines;
+    std::vector<std::string> notes;  // printed under the totals line
+  };
+
+  // Frame and menu.
+  void readControl();
+  int mainMenu();
+  void waitBox();
+  [[noreturn]] void leave();
+
+  // The review and transfer runs.
+  void transferRun(bool posting);
+  void openPackageFiles();
+  int openSlot(int slot);
+  [[noreturn]] void openingFailure(const std::string& message, const std::string& second,
+                                   int status, int opCode);
+  void loadTransferAccounts();
+  void loadCategoryNames();
+  void loadVendorMap();
+  void invoiceLoop();
+  /// One invoice still open; false when the loop must end after it.
+  bool handleInvoice(long recordNo, Invoice& invoice, InvoicePosting* posting);
+  void processInvoice(long recordNo, Invoice& invoice, const std::string& vendorCode,
+                      char vendorTerms, InvoiceBlock& block, InvoicePosting* posting);
+  void writeNextTransactionNo();
+  void closePackageFiles();
+
+  // The report.
+  void startReport();
+  void endReport();
+  void pageHeading();
+  void printInvoice(const InvoiceBlock& block);
+
+  // The transfer accounts.
+  void accountSetup();
+  int pickBucket();
+  void accountEntry(int bucket);
+  std::string pickAccount();
+
+  // The payment terms.
+  void termsView();
+
+  std::string company_;
+  bool ledgerDistribution_ = false;
+  bool departmentFilter_ = false;
+  double nextTransactionNo_ = 0;
+  bool posting_ = false;
+
+  std::unique_ptr<Btrieve> bt_;
+  std::vector<std::string> bucketAccount_;      // buckets 1..32 at 0..31
+  std::vector<std::string> bucketDescription_;  // the same
+  std::vector<std::pair<std::string, std::string>> vendorMap_;  // store code, package code
+  std::optional<LayoutFile> terms_;
+
+  std::optional<Report> report_;
+  int handled_ = 0;
+  int posted_ = 0;
+
+  // Pick lists, built at their first use in a run of the program.
+  std::vector<std::string> bucketList_;
+  std::vector<std::string> accountList_;
+  std::vector<std::string> termsList_;
+  int bucketListFirst_ = 0;
+  int accountListFirst_ = 0;
+  int termsListFirst_ = 0;
+};
+
+}  // namespace kv

@@ -1,0 +1,120 @@
+// The payables transfer report: a page heading that says whether the run posts or only
+// reviews, and per invoice a block of five header lines with its distribution lines beside
+// them, the lines beyond five under them, and the totals line.
+//
+// Step numbers (line labels of the error log):
+//   400  page heading
+//   410  invoice block
+#include "KV0262/payables_transfer.h"
+#include "common/clock.h"
+#include "common/common_block.h"
+#include "common/dates.h"
+#include "common/numbers.h"
+#include "common/print_using.h"
+#include "common/report.h"
+#include "common/run_error.h"
+
+namespace kv {
+
+namespace {
+
+// A page takes invoices up to this many lines.
+constexpr int kPageLines = 55;
+// The heading's lines as the page's line count holds them.
+constexpr int kHeadingLines = 10;
+// Invoices of fewer lines take as many lines as five.
+constexpr int kHeaderLines = 5;
+
+const char* const kTitleFormat =
+    "REPORT  KV0RPAP         KVT ACCOUNTS PAYABLE TRANSFER      STORE \\ \\ PAGE \\    \\";
+const char* const kDateFormat = "DATE \\        \\      ";
+const char* const kTimeFormat = "               TIME \\   \\";
+const char* const kColumns =
+    "REF #                                   ACCT ACCOUNT DESCRIPTION   DIST. AMOUNT";
+const char* const kSeparator =
+    "------ ------------------------------ ------ -------------------- -------------";
+const char* const kHeaderFormats[kHeaderLines] = {
+    "###### INV: \\        \\ C/D: \\       \\",
+    "       \\ \\: \\       \\ DATE: \\       \\",
+    "       VEN: \\      \\                 ",
+    "       DEP: \\\\      Terms: !         ",
+    "       DUE: \\       \\                ",
+};
+const char* const kLineFormat = " \\     \\\\                    \\ ########.##";
+const char* const kTotalsFormat =
+    "       DISCOUNT:    #####.## PARTIAL PAID:       #####.##  TOTAL:     ######.##";
+
+// MM/DD/YY of an MMDDYY text.
+std::string slashed(const std::string& mmddyy) {
+  auto part = [&](size_t at) { return at < mmddyy.size() ? mmddyy.substr(at, 2) : ""; };
+  return part(0) + "/" + part(2) + "/" + part(4);
+}
+
+}  // namespace
+
+void PayablesTransfer::pageHeading() {
+  setCurrentLine(400);
+  Report& r = *report_;
+  r.line(printUsing(kTitleFormat, {common.StoreNo, dates::zeroPadded(r.page(), 5)}));
+  r.print(printUsing(kDateFormat, {clock::systemDateText()}));
+  r.print(posting_ ? "ACCOUNTS PAYABLE TRANSFER POSTING" : " ACCOUNTS PAYABLE TRANSFER REVIEW");
+  r.line(printUsing(kTimeFormat, {clock::systemTimeText().substr(0, 5)}));
+  r.line();
+  r.line(kColumns);
+  r.setLineCount(kHeadingLines);
+}
+
+void PayablesTransfer::startReport() {
+  report_.emplace();
+  report_->setHeading([this](Report&) { pageHeading(); });
+  // The first invoice starts a page.
+  report_->setLineCount(70);
+}
+
+void PayablesTransfer::endReport() {
+  // A run that printed an invoice ends its report with a form feed.
+  if (report_->page() > 0) {
+    report_->formFeed();
+    report_->end();
+  }
+  report_.reset();
+}
+
+void PayablesTransfer::printInvoice(const InvoiceBlock& block) {
+  setCurrentLine(410);
+  Report& r = *report_;
+  const int lines = static_cast<int>(block.lines.size());
+  if (r.breakUnlessFits(lines, kPageLines)) setCurrentLine(410);
+  r.line(kSeparator);
+  const std::vector<UsingValue> header[kHeaderLines] = {
+      {static_cast<double>(block.transactionNo), block.invoiceNoField, "DEBIT"},
+      {"PO#", " ", slashed(block.invoiceDate)},
+      {block.vendorCode},
+      {dates::zeroPadded(static_cast<int>(val(common.StoreNo)), 2),
+       std::string(1, block.termsCode)},
+      {slashed(block.dueDate)},
+  };
+  auto lineText = [](const DistributionLine& l) {
+    return printUsing(kLineFormat, {l.account, l.description, l.amount});
+  };
+  for (int k = 0; k < kHeaderLines; ++k) {
+    r.print(printUsing(kHeaderFormats[k], header[k]));
+    // Beside the header lines only lines of a positive amount are printed.
+    if (k < lines && block.lines[static_cast<size_t>(k)].amount > 0)
+      r.print(lineText(block.lines[static_cast<size_t>(k)]));
+    r.line();
+  }
+  for (int k = kHeaderLines; k < lines; ++k)
+    r.line(std::string(37, ' ') + lineText(block.lines[static_cast<size_t>(k)]));
+  // The separator, empty and totals lines are not counted.
+  r.count(lines > kHeaderLines ? lines : kHeaderLines);
+  r.line();
+  r.line(printUsing(kTotalsFormat, {block.discount, 0, block.total}));
+  // What kept the invoice from the package, or what it lacked, under its totals.
+  for (const std::string& note : block.notes) {
+    r.line("       *** " + note);
+    r.count();
+  }
+}
+
+}  // namespace kv

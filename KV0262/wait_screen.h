@@ -1,0 +1,42 @@
+// The stand-by screen of the payables transfer, shown while it opens the package's files and
+// while it works through the invoices, and the wait box it leaves on the screen at its exit.
+#pragma once
+
+#include <string>
+
+#include "common/screen.h"
+#include "common/stand_by.h"
+
+namespace kv {
+
+/// The messages of the stand-by screen.
+inline constexpr const char* kStartingBtrieve = "-Starting Btrieve-";
+inline constexpr const char* kProcessingInvoices = "-Processing Invoices-";
+
+/// The stand-by screen: the title bar on row 1 and an empty bar on row 24 in the normal colours
+/// reversed, and on row 10 the message framed from column 24 with five blanks either side
+/// (stand_by.h), the message itself from column 30. The screen is not cleared first; the
+/// normal colours are set afterwards.
+inline void paintPayablesWaitScreen(const std::string& text) {
+  showStandBy({"KVT Accounts Payable Transfer", invertedNormalAttr(), 24, 5}, text);
+}
+
+/// The wait box the program leaves when it hands control on: the screen cleared, then the
+/// frame on row 24 scrolled up to row 23 with "-Wait-" in it (stand_by.h).
+inline void paintPayablesWaitBox() {
+  normalColor();
+  screen().cls();
+  exitWaitMarkScrolled();
+  screen().show();
+}
+
+/// "Please Stand by" while a pick list is loaded: `text` on row 23 from column 1 blinking
+/// (ColorFg + 16); normal colours afterwards.
+inline void showLoading(const std::string& text) {
+  blinkColor();
+  screen().printAt(23, 1, text);
+  normalColor();
+  screen().show();
+}
+
+}  // namespace kv

@@ -1,0 +1,57 @@
+#include "common/spool_index.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace kv {
+
+std::string spoolIndexPath(const std::string& spoolPath) {
+  const size_t slash = spoolPath.find_last_of("/\\");
+  const size_t dot = spoolPath.rfind('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasExtension ? spoolPath.substr(0, dot) : spoolPath) + ".IDX";
+}
+
+bool addSpooledReport(const std::string& spoolPath, const SpooledReport& r) {
+  FILE* f = std::fopen(spoolIndexPath(spoolPath).c_str(), "ab");
+  if (f == nullptr) return false;
+  const int n = std::fprintf(f, "%ld %ld %s %s %s\r\n", r.offset, r.length, r.program.c_str(),
+                             r.store.c_str(), r.printedAt.c_str());
+  return std::fclose(f) == 0 && n > 0;
+}
+
+namespace {
+
+bool readIndexLine(const std::string& line, SpooledReport& r) {
+  std::istringstream in(line);
+  std::string date, time;
+  if (!(in >> r.offset >> r.length >> r.program >> r.store >> date >> time)) return false;
+  r.printedAt = date + " " + time;
+  return r.offset >= 0 && r.length > 0;
+}
+
+SpooledReport unknownBytes(long offset, long length) {
+  return {offset, length, "?", "?", ""};
+}
+
+}  // namespace
+
+std::vector<SpooledReport> spooledReports(const std::string& spoolPath, long spoolSize) {
+  std::vector<SpooledReport> reports;
+  std::ifstream in(spoolIndexPath(spoolPath), std::ios::binary);
+  std::string line;
+  long covered = 0;  // bytes of the spool accounted for so far
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    SpooledReport r;
+    if (!readIndexLine(line, r) || r.offset < covered || r.offset + r.length > spoolSize) continue;
+    if (r.offset > covered) reports.push_back(unknownBytes(covered, r.offset - covered));
+    reports.push_back(r);
+    covered = r.offset + r.length;
+  }
+  if (spoolSize > covered) reports.push_back(unknownBytes(covered, spoolSize - covered));
+  return reports;
+}
+
+}  // namespace kv

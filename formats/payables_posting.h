@@ -1,0 +1,102 @@
+// Posting one invoice into the accounting package so that a run stopped anywhere (power cut,
+// kill) leaves nothing posted twice and nothing lost: the next posting run finishes or undoes
+// the one invoice that was in flight, and every invoice ends up in the package exactly once.
+//
+// Order of the writes for one invoice:
+//   1. the posting journal names the invoice record, its transaction number, its number of
+//      distribution lines, its invoice number and vendor code (synced to the disk);
+//   2. in one record-manager transaction: the transaction record, then its distribution lines;
+//   3. the invoice is marked "D" in the invoice file (synced).
+// The journal is overwritten by the next invoice and emptied at the end of the run. A posting
+// run that starts with the journal naming an invoice still "U" looks into the package:
+//   - the transaction and all its lines are there: the posting was complete, and the invoice
+//     is marked "D" now;
+//   - only part of them is there (the package's files commit one after the other): that part
+//     is removed, and the run posts the invoice again;
+//   - nothing is there: the run posts the invoice again.
+// A transaction record counts as the invoice's only when it carries the journal's invoice
+// number and vendor code, so a record of the package's own is never touched.
+//
+// Journal "KVDapjrn." + StoreNo in DataPath, one record of 40 bytes: invoice record number
+// (8, right), transaction number (6, right), distribution lines (2, zero filled), invoice
+// number as in the transaction record (10), vendor code (7), 7 bytes blank. A blank record
+// (or none) means that no invoice is in flight.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "common/btrieve.h"
+#include "formats/invoice.h"
+#include "formats/layout.h"
+#include "formats/layout_file.h"
+#include "formats/payables.h"
+
+namespace kv {
+
+const Layout& postingJournalLayout();
+
+namespace posting_journal {
+enum Field : int { kInvoiceRecord, kTransactionNo, kLines, kInvoiceNo, kVendorCode, kUnused33 };
+}
+
+/// The writes of a posting, in their order, for a test that stops a run after each of them.
+enum class PostingWrite { kJournal, kTransaction, kDistribution, kCommit, kInvoice };
+
+/// What recover() found for the invoice the journal named.
+enum class Recovery {
+  kNothing,    // no invoice in flight, or it was marked "D", or nothing of it was posted
+  kCompleted,  // its posting was complete: the invoice is now marked "D"
+  kUndone,     // part of its posting was removed: it is still "U" and is posted again
+};
+
+/// Outcome of post().
+struct PostingResult {
+  int status = 0;              // 0: posted and marked "D"; else the record manager's status
+  bool transaction = false;    // the status refused the transaction record ("add")
+  int line = 0;                // ... else this distribution line (0: the end of the transaction)
+  bool ok() const { return status == 0; }
+};
+
+class InvoicePosting {
+ public:
+  /// `bt` has the transaction slot open and, when `distributions`, the distribution slot;
+  /// `invoices` is the open invoice file. The journal is opened here (created when missing).
+  InvoicePosting(Btrieve& bt, LayoutFile& invoices, bool distributions);
+
+  /// Called after each write (tests).
+  void onWrite(std::function<void(PostingWrite)> hook) { hook_ = std::move(hook); }
+
+  /// Finishes or undoes the invoice that the journal names (see the top of this file).
+  Recovery recover();
+
+  /// Posts invoice record `invoiceRecord`: journal, transaction record and distribution lines
+  /// in one record-manager transaction, then "D" in the invoice file. A status other than 0
+  /// on an "add" aborts the whole transaction: nothing of the invoice is in the package and
+  /// it stays "U".
+  PostingResult post(long invoiceRecord, Invoice& invoice, const ApTransaction& transaction,
+                     const std::vector<ApDistribution>& lines);
+
+  /// Empties the journal (the end of a posting run) and closes it.
+  void finish();
+
+ private:
+  void written(PostingWrite w) {
+    if (hook_) hook_(w);
+  }
+  void writeJournal(const Record& rec);
+  int add(int slot, const Record& rec);
+  void markPosted(long invoiceRecord, Invoice& invoice);
+  /// The number of the journal's distribution lines present, and whether the transaction
+  /// record is there and the invoice's.
+  void findPosted(const Record& journal, bool* header, int* lines);
+  int removePosted(const Record& journal, bool header);
+
+  Btrieve& bt_;
+  LayoutFile& invoices_;
+  bool distributions_;
+  LayoutFile journal_;
+  std::function<void(PostingWrite)> hook_;
+};
+
+}  // namespace kv

@@ -1,0 +1,244 @@
+#include "formats/payables_posting.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/common_block.h"
+#include "common/numbers.h"
+#include "formats/format_test_util.h"
+
+namespace kv {
+namespace {
+
+using testing::DataDir;
+
+// Three invoices of two distribution lines each, for store 001 with company "001".
+class PostingRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    common.AcctPath = dir.path() + "/";
+    LayoutFile invoices = openInvoiceFile();
+    for (long r = 1; r <= 3; ++r) {
+      Invoice inv;
+      inv.rec.setText(invoice_field::kStatus, "U");
+      inv.rec.setText(invoice_field::kInvoiceDate, "120126");
+      inv.rec.setText(invoice_field::kInvoiceNo, std::to_string(500 + r));
+      inv.rec.setText(invoice_field::kVendorNo, "PYA");
+      inv.rec.setNum(invoice_field::kTotal, 30.0 * r);
+      inv.rec.setNum(invoice_field::kBucket1, 10.0 * r);
+      inv.rec.setNum(invoice_field::kBucket1 + 1, 20.0 * r);
+      inv.rec.setText(invoice_field::kTermsText, "");
+      inv.rec.setText(invoice_field::kDueDate, "120126");
+      invoices.write(r, inv.rec);
+    }
+    invoices.close();
+  }
+
+  static void openPackage(Btrieve& bt) {
+    for (const Layout* l : {&apTransactionLayout(), &apDistributionLayout()}) {
+      declarePayablesSlot(bt, *l, "001");
+      bt.setCurrent(recordManagerSlot(*l));
+      ASSERT_EQ(bt.call("open", 0), 0);
+    }
+  }
+
+  static ApTransaction transaction(long no, const Invoice& inv) {
+    ApTransactionValues v;
+    v.transactionNo = no;
+    v.invoiceNo = val(inv.invoiceNo());
+    v.total = inv.total();
+    v.invoiceDate = inv.invoiceDate();
+    v.vendorCode = "PEL1000";
+    v.storeNo = "001";
+    v.dueDate = inv.dueDate();
+    v.discountDate = "0";
+    return ApTransaction::build(v);
+  }
+
+  /// A posting run as the transfer makes it: the journal's invoice first, then every invoice
+  /// still "U", each under the next free number from 1000.
+  static void postAll(const std::function<void(PostingWrite)>& hook = {}) {
+    Btrieve bt;
+    openPackage(bt);
+    LayoutFile invoices = openInvoiceFile();
+    InvoicePosting posting(bt, invoices, true);
+    posting.onWrite(hook);
+    posting.recover();
+    for (long r = 1; r <= invoiceCount(invoices); ++r) {
+      Invoice inv(invoices.read(r));
+      if (!inv.open()) continue;
+      const long no = nextFreeTransactionNo(bt, 1000);
+      std::vector<ApDistribution> lines;
+      for (int b = 1; b <= 2; ++b)
+        lines.push_back(ApDistribution::build(no, b, b == 1 ? "501001" : "502001", inv.bucket(b)));
+      ASSERT_TRUE(posting.post(r, inv, transaction(no, inv), lines).ok());
+    }
+    posting.finish();
+    invoices.close();
+  }
+
+  /// Every record of a package file, in the order of key 1.
+  static std::vector<std::string> records(const Layout& layout) {
+    std::unique_ptr<bt::File> f;
+    EXPECT_EQ(bt::File::open(lombFileName(layout, "001"), true, &f), 0);
+    std::vector<std::string> out;
+    if (!f) return out;
+    std::string rec, key;
+    for (int st = f->get(bt::op::kGetFirst, 0, "", &rec, &key); st == 0;
+         st = f->get(bt::op::kGetNext, 0, "", &rec, &key))
+      out.push_back(rec);
+    return out;
+  }
+
+  static std::string statuses() {
+    LayoutFile invoices = openInvoiceFile();
+    std::string s;
+    for (long r = 1; r <= invoiceCount(invoices); ++r) s += Invoice(invoices.read(r)).status();
+    return s;
+  }
+
+  /// Each invoice number's transactions and lines in the package.
+  static void expectEachInvoiceOnce() {
+    std::map<std::string, int> headers;  // invoice number -> count
+    std::map<std::string, std::string> numberOf;
+    for (const std::string& r : records(apTransactionLayout())) {
+      ++headers[r.substr(6, 10)];
+      numberOf[r.substr(6, 10)] = r.substr(0, 6);
+    }
+    EXPECT_EQ(headers.size(), 3u);
+    for (const auto& [invoice, n] : headers) EXPECT_EQ(n, 1) << invoice;
+    std::map<std::string, int> lines;  // transaction number -> lines
+    for (const std::string& r : records(apDistributionLayout())) ++lines[r.substr(0, 6)];
+    EXPECT_EQ(lines.size(), 3u);
+    for (const auto& [invoice, number] : numberOf) EXPECT_EQ(lines[number], 2) << invoice;
+    EXPECT_EQ(statuses(), "DDD");
+  }
+
+  DataDir dir;
+};
+
+TEST_F(PostingRun, AWholeRunPostsEveryInvoiceOnceAndEmptiesTheJournal) {
+  postAll();
+  expectEachInvoiceOnce();
+  const auto headers = records(apTransactionLayout());
+  ASSERT_EQ(headers.size(), 3u);
+  EXPECT_EQ(headers[0].substr(0, 16), "  1000 501      ");
+  EXPECT_EQ(headers[2].substr(0, 16), "  1002 503      ");
+  EXPECT_EQ(dir.get("KVDapjrn.001"), std::string(40, ' '));
+}
+
+// A run killed after each of its writes (6 per invoice: journal, transaction, two lines,
+// commit, "D"), then run again: every invoice is in the package exactly once and marked "D".
+TEST_F(PostingRun, ARunStoppedAfterAnyWriteIsFinishedByTheNextRun) {
+  const int writes = 3 * 6;
+  for (int stopAt = 1; stopAt <= writes; ++stopAt) {
+    SCOPED_TRACE(stopAt);
+    SetUp();  // the invoices as before the first run
+    for (const Layout* l : {&apTransactionLayout(), &apDistributionLayout()})
+      std::filesystem::remove(lombFileName(*l, "001"));
+    std::filesystem::remove(dir.file("KVDapjrn.001"));
+    const pid_t pid = fork();
+    if (pid == 0) {
+      int n = 0;
+      postAll([&](PostingWrite) {
+        if (++n == stopAt) _exit(0);  // the power goes off
+      });
+      _exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the run ended before its write";
+    postAll();
+    expectEachInvoiceOnce();
+  }
+}
+
+TEST_F(PostingRun, APartOfAPostingLeftInThePackageIsRemovedAndPostedAgain) {
+  // The transaction file took invoice 1's record and one of its two lines; the journal still
+  // names it and the invoice is "U".
+  {
+    Btrieve bt;
+    openPackage(bt);
+    LayoutFile invoices = openInvoiceFile();
+    Invoice inv(invoices.read(1));
+    bt.setCurrent(payables_slot::kTransaction);
+    putSlotRecord(bt.currentSlot(), transaction(1000, inv).rec);
+    ASSERT_EQ(bt.call("add", 1), 0);
+    bt.setCurrent(payables_slot::kDistribution);
+    putSlotRecord(bt.currentSlot(), ApDistribution::build(1000, 1, "501001", 10).rec);
+    ASSERT_EQ(bt.call("add", 1), 0);
+    LayoutFile journal(postingJournalLayout());
+    journal.open();
+    Record j(postingJournalLayout());
+    j.setText(posting_journal::kInvoiceRecord, "1");
+    j.setText(posting_journal::kTransactionNo, "1000");
+    j.setNum(posting_journal::kLines, 2);
+    j.setText(posting_journal::kInvoiceNo, transaction(1000, inv).invoiceNo());
+    j.setText(posting_journal::kVendorCode, "PEL1000");
+    journal.write(1, j);
+    journal.close();
+    InvoicePosting posting(bt, invoices, true);
+    EXPECT_EQ(posting.recover(), Recovery::kUndone);
+    EXPECT_EQ(records(apTransactionLayout()).size(), 0u);
+    EXPECT_EQ(records(apDistributionLayout()).size(), 0u);
+    EXPECT_EQ(statuses(), "UUU");
+  }
+  postAll();
+  expectEachInvoiceOnce();
+}
+
+TEST_F(PostingRun, ATransactionOfThePackagesOwnUnderTheJournalsNumberIsLeftAlone) {
+  Btrieve bt;
+  openPackage(bt);
+  LayoutFile invoices = openInvoiceFile();
+  Invoice other(invoices.read(2));
+  bt.setCurrent(payables_slot::kTransaction);
+  putSlotRecord(bt.currentSlot(), transaction(1000, other).rec);  // another invoice's number
+  ASSERT_EQ(bt.call("add", 1), 0);
+  LayoutFile journal(postingJournalLayout());
+  journal.open();
+  Record j(postingJournalLayout());
+  j.setText(posting_journal::kInvoiceRecord, "1");
+  j.setText(posting_journal::kTransactionNo, "1000");
+  j.setNum(posting_journal::kLines, 0);
+  j.setText(posting_journal::kInvoiceNo, " 501");
+  j.setText(posting_journal::kVendorCode, "PEL1000");
+  journal.write(1, j);
+  journal.close();
+  InvoicePosting posting(bt, invoices, true);
+  EXPECT_EQ(posting.recover(), Recovery::kNothing);
+  EXPECT_EQ(records(apTransactionLayout()).size(), 1u);
+  EXPECT_EQ(statuses(), "UUU");
+}
+
+TEST_F(PostingRun, ARefusedLineLeavesNothingOfTheInvoiceInThePackage) {
+  Btrieve bt;
+  openPackage(bt);
+  // A line of transaction 1000 is there already (the package's own): line 1 is refused.
+  bt.setCurrent(payables_slot::kDistribution);
+  putSlotRecord(bt.currentSlot(), ApDistribution::build(1000, 1, "999999", 1).rec);
+  ASSERT_EQ(bt.call("add", 1), 0);
+  LayoutFile invoices = openInvoiceFile();
+  InvoicePosting posting(bt, invoices, true);
+  Invoice inv(invoices.read(1));
+  std::vector<ApDistribution> lines = {ApDistribution::build(1000, 1, "501001", 10),
+                                       ApDistribution::build(1000, 2, "502001", 20)};
+  const PostingResult result = posting.post(1, inv, transaction(1000, inv), lines);
+  EXPECT_EQ(result.status, bt::status::kDuplicateKey);
+  EXPECT_FALSE(result.transaction);
+  EXPECT_EQ(result.line, 1);
+  EXPECT_EQ(records(apTransactionLayout()).size(), 0u);
+  EXPECT_EQ(records(apDistributionLayout()).size(), 1u);
+  EXPECT_EQ(statuses(), "UUU");
+  EXPECT_EQ(inv.status(), 'U');
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,179 @@
+#include "formats/recipe_usage.h"
+
+#include <cmath>
+#include <utility>
+
+namespace kv {
+
+namespace {
+
+std::vector<RecipeRecord> wholeRecords(RecipeFile& file, const char* what,
+                                       std::vector<std::string>& cut) {
+  const double count = file.count();
+  const long n = static_cast<long>(std::floor(count));
+  if (count > static_cast<double>(n))
+    cut.push_back(std::string(what) + " file ends in part of a record, not used");
+  std::vector<RecipeRecord> out;
+  out.reserve(static_cast<size_t>(n));
+  for (long r = 1; r <= n; ++r) out.push_back(file.read(r));
+  return out;
+}
+
+std::string notOnFile(const std::string& where, const std::string& what, int n) {
+  return where + ": " + what + " " + std::to_string(n) + " is not on file";
+}
+
+std::string lineOf(const std::string& recipe, size_t r, int e) {
+  return recipe + " " + std::to_string(r) + " line " + std::to_string(e);
+}
+
+}  // namespace
+
+RecipeBook readRecipeBook(RecipeFile& recipes, RecipeFile& batchRecipes, RecipeFile& subRecipes) {
+  RecipeBook book;
+  book.recipes = wholeRecords(recipes, "Recipe", book.cutFiles);
+  book.batchRecipes = wholeRecords(batchRecipes, "Batch recipe", book.cutFiles);
+  book.subRecipes = wholeRecords(subRecipes, "Sub-recipe", book.cutFiles);
+  return book;
+}
+
+float ingredientRatio(float servingsPerCount) {
+  return servingsPerCount <= 0 ? 1.0f : servingsPerCount;
+}
+
+RecipeUsage::RecipeUsage(const RecipeBook& book, long inventoryCount)
+    : book_(book),
+      inventoryCount_(inventoryCount),
+      ratios_(static_cast<size_t>(inventoryCount), 1.0f),
+      usage_(static_cast<size_t>(inventoryCount), 0.0f),
+      subUsage_(book.subRecipes.size(), 0.0f),
+      batchUsage_(static_cast<size_t>(inventoryCount), 0.0f),
+      batchMade_(static_cast<size_t>(inventoryCount), 0) {}
+
+bool RecipeUsage::batchMade(long item) const {
+  return item >= 1 && item <= inventoryCount_ && batchMade_[static_cast<size_t>(item - 1)];
+}
+
+float RecipeUsage::ratio(int item) const {
+  return ratios_[static_cast<size_t>(item - 1)];
+}
+
+void RecipeUsage::markBatchMade() {
+  for (const RecipeRecord& b : book_.batchRecipes) {
+    const int p = b.producedItem();
+    if (isItem(p)) batchMade_[static_cast<size_t>(p - 1)] = 1;
+  }
+}
+
+void RecipeUsage::setRatios(std::vector<float> ratios) {
+  ratios.resize(static_cast<size_t>(inventoryCount_), 1.0f);
+  for (float& r : ratios) r = ingredientRatio(r);
+  ratios_ = std::move(ratios);
+}
+
+void RecipeUsage::addRecipes(const std::vector<float>& itemSales,
+                             const std::vector<int>& recipeOf) {
+  const size_t items = std::min(itemSales.size(), recipeOf.size());
+  for (size_t j = 0; j < items; ++j) {
+    const float sold = itemSales[j];
+    if (!(sold > 0)) continue;
+    const int r = recipeOf[j];
+    if (r < 1 || static_cast<size_t>(r) > book_.recipes.size()) continue;
+    const RecipeRecord& recipe = book_.recipes[static_cast<size_t>(r - 1)];
+    for (int e = 1; e <= recipe::kLines; ++e) {
+      const int n = recipe.ingredient(e);
+      const float q = recipe.quantity(e);
+      if (n < 0) {
+        // A sub-recipe beyond the sub-recipe file has no lines to break down into.
+        const size_t s = static_cast<size_t>(-n);
+        if (s <= subUsage_.size()) subUsage_[s - 1] = subUsage_[s - 1] + sold * q;
+      } else if (isItem(n)) {
+        const size_t k = static_cast<size_t>(n - 1);
+        if (batchMade_[k]) {
+          batchUsage_[k] = batchUsage_[k] + sold * q;
+        } else {
+          usage_[k] = usage_[k] + (sold / ratio(n)) * q;
+        }
+      }
+    }
+  }
+}
+
+void RecipeUsage::addSubRecipes() {
+  for (size_t s = 0; s < book_.subRecipes.size(); ++s) {
+    const float portions = subUsage_[s];
+    if (portions == 0) continue;
+    const RecipeRecord& sub = book_.subRecipes[s];
+    for (int e = 1; e <= recipe::kLines; ++e) {
+      const int n = sub.ingredient(e);
+      if (!isItem(n)) continue;
+      const float x = (static_cast<float>(sub.quantityThousandths(e)) * portions) / 1000.0f;
+      usage_[static_cast<size_t>(n - 1)] = usage_[static_cast<size_t>(n - 1)] + x / ratio(n);
+    }
+  }
+}
+
+void RecipeUsage::addBatchRecipes() {
+  for (const RecipeRecord& batch : book_.batchRecipes) {
+    const int p = batch.producedItem();
+    if (!isItem(p)) continue;
+    const float needed = batchUsage_[static_cast<size_t>(p - 1)];
+    if (needed == 0) continue;
+    const float yield = batch.batchYield();
+    if (!(yield > 0)) continue;  // no batches can be counted from it: named on the report
+    const float perBatch = ratio(p) * yield * 1000.0f;
+    for (int e = 1; e <= recipe::kLines; ++e) {
+      const int n = batch.ingredient(e);
+      if (!isItem(n)) continue;
+      const float add = (static_cast<float>(batch.quantityThousandths(e)) * needed) / perBatch;
+      usage_[static_cast<size_t>(n - 1)] = usage_[static_cast<size_t>(n - 1)] + add;
+    }
+  }
+}
+
+std::vector<std::string> recipeProblems(const RecipeBook& book, const std::vector<int>& recipeOf,
+                                        long inventoryCount) {
+  std::vector<std::string> out;
+  auto isItem = [&](int n) { return n >= 1 && n <= inventoryCount; };
+  for (size_t j = 0; j < recipeOf.size(); ++j) {
+    const int r = recipeOf[j];
+    if (r < 0 || static_cast<size_t>(r) > book.recipes.size())
+      out.push_back(notOnFile("Sales item " + std::to_string(j + 1), "recipe", r));
+  }
+  for (size_t r = 0; r < book.recipes.size(); ++r) {
+    for (int e = 1; e <= recipe::kLines; ++e) {
+      const int n = book.recipes[r].ingredient(e);
+      if (n < 0 && static_cast<size_t>(-n) > book.subRecipes.size())
+        out.push_back(notOnFile(lineOf("Recipe", r + 1, e), "sub-recipe", -n));
+      else if (n > 0 && !isItem(n))
+        out.push_back(notOnFile(lineOf("Recipe", r + 1, e), "inventory item", n));
+    }
+  }
+  for (size_t s = 0; s < book.subRecipes.size(); ++s) {
+    for (int e = 1; e <= recipe::kLines; ++e) {
+      const int n = book.subRecipes[s].ingredient(e);
+      if (n != 0 && !isItem(n))
+        out.push_back(notOnFile(lineOf("Sub-recipe", s + 1, e), "inventory item", n));
+    }
+  }
+  for (size_t b = 0; b < book.batchRecipes.size(); ++b) {
+    const RecipeRecord& batch = book.batchRecipes[b];
+    const std::string name = "Batch recipe " + std::to_string(b + 1);
+    const int p = batch.producedItem();
+    if (p == 0) continue;  // an empty record
+    if (!isItem(p)) {
+      out.push_back(notOnFile(name, "inventory item made", p));
+      continue;
+    }
+    if (!(batch.batchYield() > 0)) out.push_back(name + ": no batch yield, not used");
+    for (int e = 1; e <= recipe::kLines; ++e) {
+      const int n = batch.ingredient(e);
+      if (n != 0 && !isItem(n))
+        out.push_back(notOnFile(lineOf("Batch recipe", b + 1, e), "inventory item", n));
+    }
+  }
+  out.insert(out.end(), book.cutFiles.begin(), book.cutFiles.end());
+  return out;
+}
+
+}  // namespace kv

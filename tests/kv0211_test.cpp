@@ -1,0 +1,269 @@
+// The labor standards calculation end to end: sales items, register rings and labor standards
+// made here, the day tables read back from the labor tables file byte by byte, the "tables"
+// text, and the hand-over to the labor projection.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "formats/format_test_util.h"
+#include "tests/scenario.h"
+
+namespace kvtest {
+namespace {
+
+using kv::testing::dbl;
+using kv::testing::i16;
+using kv::testing::mbf;
+
+constexpr size_t kTableLen = 308;
+
+// A sales item: the product mix of weekday 1..7 and the seconds at station 1..6, the other
+// fields marked so that nothing else is read as labor.
+std::string salesItem(const std::array<float, 7>& mix, const std::array<int, 6>& seconds) {
+  std::string r(200, 'x');
+  for (int d = 0; d < 7; ++d) r.replace(126 + 4 * d, 4, mbf(mix[d]));
+  for (int k = 0; k < 6; ++k) r.replace(155 + 2 * k, 2, i16(seconds[k]));
+  return r;
+}
+
+// The labor standards: efficiency, then per station kind, seconds, least people.
+struct Station {
+  float kind, seconds, least;
+};
+std::string standards(float efficiency, const std::array<Station, 6>& stations) {
+  std::string f = mbf(efficiency) + mbf(0) + mbf(0);
+  for (const Station& s : stations) f += mbf(s.kind) + mbf(s.seconds) + mbf(s.least);
+  return f;
+}
+
+// A register ring day with the day's transactions and drive-through transactions.
+std::string ringDay(double transactions, double driveThrough) {
+  std::string r;
+  for (int f = 1; f <= 32; ++f) r += dbl(f == 4 ? transactions : f == 28 ? driveThrough : 7);
+  return r;
+}
+
+// A labor table record from its rows' limits and a rule for the people.
+std::string table(const std::vector<int>& limits, const std::function<int(int r, int k)>& people) {
+  std::string t;
+  for (int r = 1; r <= 22; ++r) {
+    t += i16(limits[static_cast<size_t>(r - 1)]);
+    for (int k = 1; k <= 6; ++k) t += i16(people(r, k));
+  }
+  return t;
+}
+
+// A table the calculation must not touch: record n has every limit n and 9 people.
+std::string marked(int n) {
+  return table(std::vector<int>(22, n), [](int, int) { return 9; });
+}
+
+struct Install : Scenario {
+  Install() {
+    std::string f;
+    for (int n = 1; n <= 11; ++n) f += marked(n);
+    writeFile(data("KVDEMP.001"), f);
+  }
+  std::string record(int n) const {
+    return readFile(data("KVDEMP.001")).substr((n - 1) * kTableLen, kTableLen);
+  }
+  /// The lines of the "tables" text without their CR LF.
+  std::vector<std::string> tablesText() const {
+    std::vector<std::string> out = lines(readFile(data("tables")));
+    for (std::string& l : out)
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+    return out;
+  }
+};
+
+std::string pad(std::string text) {
+  text.resize(80, ' ');
+  return text;
+}
+
+const std::string kHeader = "Trans    WS 1  WS 2  WS 3  WS 4  WS 5  WS 6";
+const std::string kNoLabor = "No work station has labor on this day: table left as it was";
+
+// One line of a table as printed: the limit in four places, the six stations in three.
+std::string tableLine(int limit, const std::array<int, 6>& people) {
+  char buf[64];
+  snprintf(buf, sizeof buf, "%4d      %3d   %3d   %3d   %3d   %3d   %3d", limit, people[0],
+           people[1], people[2], people[3], people[4], people[5]);
+  return buf;
+}
+
+// ---- The Friday example ----------------------------------------------------------------------
+
+// One item sold 50 times per 100 Friday transactions, 12 seconds at station 2, nothing else:
+// 6 seconds a transaction, half a person at 300 transactions, rows of 300 up to 6300.
+TEST(KV0211Tables, FridayItemStepsByThreeHundred) {
+  static const struct {
+    const char* what;
+    std::string standards;  // "-" = no labor standards file
+  } cases[] = {
+      {"no standards file", "-"},
+      {"efficiency 0 counts as 1", standards(0, {})},
+      {"efficiency 1", standards(1, {})},
+  };
+  for (const auto& c : cases) {
+    Install s;
+    writeFile(s.data("KVDITEM.001"), salesItem({50, 0, 0, 0, 0, 0, 0}, {0, 12, 0, 0, 0, 0}));
+    if (c.standards != "-") writeFile(s.dir / "labstd.001", c.standards);
+    ASSERT_EQ(s.run("KV0211", ""), 0) << c.what << "\n" << s.stderrText();
+    EXPECT_EQ(s.next(), "kv0205") << c.what;
+    EXPECT_EQ(s.after.ChainName, "PALVERO") << c.what;
+    EXPECT_EQ(s.after.ProgRev, "4.0:001") << c.what;
+
+    std::vector<int> limits{1};
+    for (int r = 2; r <= 22; ++r) limits.push_back(300 * (r - 1));
+    // X transactions of 6 seconds are X / 600 people, a half counting as a whole.
+    const std::string friday =
+        table(limits, [](int r, int k) { return r > 1 && k == 2 ? r / 2 : 0; });
+    EXPECT_EQ(s.record(5), friday) << c.what;
+    EXPECT_EQ(s.record(1), friday) << c.what;  // table A
+    EXPECT_EQ(s.record(2), friday) << c.what;  // table B
+    for (int n : {3, 4, 6, 7, 8, 9, 10, 11}) EXPECT_EQ(s.record(n), marked(n)) << c.what << n;
+    EXPECT_EQ(readFile(s.data("KVDEMP.001")).size(), 11 * kTableLen) << c.what;
+
+    std::vector<std::string> expected = {"", "Day :  1 ", kHeader, tableLine(1, {})};
+    for (int r = 2; r <= 22; ++r) expected.push_back(tableLine(300 * (r - 1), {0, r / 2}));
+    for (int d = 2; d <= 7; ++d) {
+      expected.push_back("");
+      expected.push_back("Day :  " + std::to_string(d) + " ");
+      expected.push_back(kNoLabor);
+    }
+    EXPECT_EQ(s.tablesText(), expected) << c.what;
+    // Lines end in CR LF, the text file's own line ends.
+    EXPECT_EQ(readFile(s.data("tables")).substr(0, 14), "\r\nDay :  1 \r\nT") << c.what;
+
+    // The progress ends with the last weekday, which has no labor.
+    EXPECT_EQ(s.row(21), pad("")) << c.what;
+    EXPECT_EQ(s.row(22), pad("Day :  7")) << c.what;
+    EXPECT_EQ(s.row(23), pad(kNoLabor)) << c.what;
+    EXPECT_EQ(s.row(24), pad("")) << c.what;
+    if (c.standards == "-") {
+      EXPECT_EQ(readFile(s.dir / "labstd.001"), "") << "created empty by opening it";
+    }
+  }
+}
+
+// ---- Drive-through ---------------------------------------------------------------------------
+
+// 180 seconds a transaction at station 1 (a person per 20 transactions): steps of 10. Station 3
+// is the drive-through, its level 25 transactions an hour: a row of its own between 20 and 30,
+// the rows after it one down, and one person at station 3 from that row on.
+TEST(KV0211Tables, DriveThroughLevelGetsARowOfItsOwn) {
+  static const struct {
+    const char* what;
+    float driveSeconds;
+    std::string rings;  // "-" = no register ring file
+  } cases[] = {
+      {"no register history: the level as it stands", 25, "-"},
+      {"half the rings at the drive-through: 12.5 becomes 25", 12.5f,
+       ringDay(60, 30) + ringDay(0.5, 1000) + ringDay(40, 20)},
+  };
+  for (const auto& c : cases) {
+    Install s;
+    writeFile(s.dir / "labstd.001",
+              standards(1, {{{0, 180, 0}, {0, 0, 1}, {1, c.driveSeconds, 0}, {1, 0, 0}}}));
+    if (c.rings != "-") writeFile(s.data("KVDRING.001"), c.rings);
+    ASSERT_EQ(s.run("KV0211", ""), 0) << c.what << "\n" << s.stderrText();
+
+    const std::vector<int> limits = {1,   10,  20,  25,  30,  40,  50,  60,  70,  80,  90,
+                                     100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200};
+    auto people = [&](int r, int k) {
+      if (r == 1) return 0;
+      const int x = limits[static_cast<size_t>(r - 1)];
+      if (k == 1) return static_cast<int>(std::floor(x / 20.0 + 0.5));
+      if (k == 2) return 1;                // least people
+      if (k == 3) return x >= 25 ? 1 : 0;  // the drive-through
+      return 0;  // station 4 has kind 1 too, but only the first such station is the drive-through
+    };
+    const std::string expected = table(limits, people);
+    for (int n : {1, 2, 5, 6, 7, 8, 9, 10, 11}) EXPECT_EQ(s.record(n), expected) << c.what << n;
+    EXPECT_EQ(s.record(4), marked(4)) << c.what;
+
+    const auto text = s.tablesText();
+    ASSERT_EQ(text.size(), 7u * 25) << c.what;
+    EXPECT_EQ(text[3], tableLine(1, {})) << c.what;
+    EXPECT_EQ(text[5], tableLine(20, {1, 1, 0})) << c.what;
+    EXPECT_EQ(text[6], tableLine(25, {1, 1, 1})) << c.what;  // 1.25 people
+    EXPECT_EQ(text[7], tableLine(30, {2, 1, 1})) << c.what;
+    EXPECT_EQ(text[24], tableLine(200, {10, 1, 1})) << c.what;
+    EXPECT_EQ(text[7 * 25 - 1], tableLine(200, {10, 1, 1})) << c.what;
+  }
+}
+
+// ---- Missing files ---------------------------------------------------------------------------
+
+// A store with none of the files: every station without labor on every day; nothing changes
+// in the tables, the text says so for each day, and the labor projection follows.
+TEST(KV0211Tables, NothingToComputeLeavesTheTables) {
+  Install s;
+  ASSERT_EQ(s.run("KV0211", ""), 0) << s.stderrText();
+  EXPECT_EQ(s.next(), "kv0205");
+  for (int n = 1; n <= 11; ++n) EXPECT_EQ(s.record(n), marked(n)) << n;
+  std::vector<std::string> expected;
+  for (int d = 1; d <= 7; ++d) {
+    expected.push_back("");
+    expected.push_back("Day :  " + std::to_string(d) + " ");
+    expected.push_back(kNoLabor);
+  }
+  EXPECT_EQ(s.tablesText(), expected);
+  EXPECT_FALSE(fs::exists(s.dir / "KVDELOG"));
+}
+
+// A store whose labor tables file does not exist yet: the computed tables come with zero
+// tables and empty definitions before them, never blank records.
+TEST(KV0211Tables, ANewLaborTablesFileIsCompleted) {
+  Install s;
+  fs::remove(s.data("KVDEMP.001"));
+  writeFile(s.data("tables"), "an old text that is replaced whole\r\n");
+  writeFile(s.data("KVDITEM.001"),
+            salesItem({50, 50, 50, 50, 50, 50, 50}, {0, 12, 0, 0, 0, 0}) + "a short record");
+  ASSERT_EQ(s.run("KV0211", ""), 0) << s.stderrText();
+  const std::string file = readFile(s.data("KVDEMP.001"));
+  ASSERT_EQ(file.size(), 11 * kTableLen);
+  const std::string fifth = s.record(5);
+  EXPECT_EQ(fifth.substr(0, 4), i16(1) + i16(0));
+  EXPECT_EQ(fifth.substr(14, 6), i16(300) + i16(0) + i16(1));
+  for (int n : {1, 2, 6, 11}) EXPECT_EQ(s.record(n), fifth) << n;
+  EXPECT_EQ(s.record(4), std::string(kTableLen, '\0'));
+  // Record 3: zero numbers, blank names and volume measure.
+  const std::string defs = s.record(3);
+  EXPECT_EQ(defs.substr(0, 2), i16(0));
+  EXPECT_EQ(defs.substr(2, 120), std::string(120, ' '));
+  EXPECT_EQ(defs.substr(126, 1), " ");
+  EXPECT_EQ(defs.substr(127, 4), std::string(4, '\0'));
+  EXPECT_EQ(s.tablesText().size(), 7u * 25);
+}
+
+// ---- The hand-over ---------------------------------------------------------------------------
+
+// Without KV_NEXT the labor projection really starts: its week menu is the first screen that
+// waits for a key. Needs the labor projection program to be built.
+TEST(KV0211Chain, HandsOverToTheLaborProjection) {
+  if (!fs::exists(fs::path(KV_BIN_DIR) / "KV0205")) GTEST_SKIP() << "KV0205 is not built";
+  Install s;
+  std::string store(256, ' ');
+  store.replace(0, 3, "001");
+  store.replace(38, 7, "MAIN ST");
+  writeFile(s.data("KVD050"), store);
+  writeFile(s.data("KVDITEM.001"), salesItem({50, 0, 0, 0, 0, 0, 0}, {0, 12, 0, 0, 0, 0}));
+  s.run("KV0211", "", {{"KV_NEXT", ""}});
+  const std::string screens = s.screens();
+  const auto first = Scenario::lines(screens);
+  ASSERT_GE(first.size(), 2u) << s.stderrText();
+  EXPECT_EQ(first[0], "=== wait 1 ===");
+  EXPECT_NE(first[1].find("Labor Projection [Select week to project] STORE:001"),
+            std::string::npos)
+      << first[1];
+  EXPECT_EQ(s.record(5).substr(14, 2), i16(300));
+}
+
+}  // namespace
+}  // namespace kvtest

@@ -1,0 +1,397 @@
+// The accounts-payable transfer end to end: the menu and its exit, the review and the transfer
+// runs (printer bytes, the records added to the package's files, the invoice file's marks,
+// the next transaction number), the failures of the package's files, the transfer accounts
+// and the payment terms.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/btrieve.h"
+#include "common/numbers.h"
+#include "formats/inventory.h"
+#include "formats/invoice.h"
+#include "formats/layout.h"
+#include "formats/payables.h"
+#include "formats/store.h"
+#include "tests/scenario.h"
+
+namespace kvtest {
+namespace {
+
+std::string L(const std::string& s = "") {
+  return s + "\r\n";
+}
+std::string rjust(const std::string& s, size_t n) {
+  return std::string(n > s.size() ? n - s.size() : 0, ' ') + s;
+}
+std::string ljust(std::string s, size_t n) {
+  s.resize(n, ' ');
+  return s;
+}
+std::string sp(size_t n) {
+  return std::string(n, ' ');
+}
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+std::string bytesOf(const kv::Record& r) {
+  return std::string(r.bytes().begin(), r.bytes().end());
+}
+
+// ---- Fixtures ------------------------------------------------------------------------------
+
+struct InvoiceSpec {
+  char status;
+  const char* date;
+  const char* number;
+  const char* vendor;
+  double total;
+  std::vector<std::pair<int, double>> buckets;
+  const char* terms;
+};
+
+void writeInvoices(Scenario& s, const std::vector<InvoiceSpec>& invoices) {
+  std::string file;
+  for (const InvoiceSpec& i : invoices) {
+    kv::Record r(kv::invoiceLayout(), std::vector<uint8_t>(200, 0));
+    namespace f = kv::invoice_field;
+    r.setText(f::kStatus, std::string(1, i.status));
+    r.setText(f::kInvoiceDate, i.date);
+    r.setText(f::kInvoiceNo, i.number);
+    r.setText(f::kVendorNo, i.vendor);
+    r.setNum(f::kTotal, i.total);
+    for (const auto& [b, amount] : i.buckets) r.setNum(f::kBucket1 + b - 1, amount);
+    r.setText(f::kTermsText, i.terms);
+    r.setText(f::kDueDate, "000000");
+    file += bytesOf(r);
+  }
+  writeFile(s.data("KVDINVO.001"), file);
+}
+
+/// A record-manager file of `layout` for company `company` holding `records`.
+void writeLombFile(Scenario& s, const kv::Layout& layout, const std::string& company,
+                   const std::vector<kv::Record>& records) {
+  const std::string path = s.acct(std::string(layout.baseName) + company).string();
+  ASSERT_EQ(kv::bt::File::create(path, kv::recordManagerFileSpec(layout), true), 0);
+  std::unique_ptr<kv::bt::File> f;
+  ASSERT_EQ(kv::bt::File::open(path, false, &f), 0);
+  for (const kv::Record& r : records) ASSERT_EQ(f->insert(bytesOf(r), 0), 0);
+}
+
+/// Every record of a package file, in the order of key 1.
+std::vector<std::string> lombRecords(const Scenario& s, const kv::Layout& layout,
+                                     const std::string& company = "001") {
+  std::unique_ptr<kv::bt::File> f;
+  std::vector<std::string> out;
+  if (kv::bt::File::open(s.acct(std::string(layout.baseName) + company).string(), true, &f) != 0)
+    return out;
+  std::string rec, key;
+  for (int st = f->get(kv::bt::op::kGetFirst, 0, "", &rec, &key); st == 0;
+       st = f->get(kv::bt::op::kGetNext, 0, "", &rec, &key))
+    out.push_back(rec);
+  return out;
+}
+
+kv::Record apVendor(const std::string& code, char terms) {
+  kv::Record r(kv::apVendorLayout());
+  r.setText(kv::ap_vendor::kVendorCode, code);
+  r.setText(kv::ap_vendor::kVendorName, code + " FOODS");
+  r.setText(kv::ap_vendor::kDefaultTerms, std::string(1, terms));
+  return r;
+}
+
+kv::Record glAccount(const std::string& account, const std::string& description,
+                     const std::string& department) {
+  kv::Record r(kv::glAccountLayout());
+  r.setText(kv::gl_account::kAccount, account);
+  r.setText(kv::gl_account::kDescription, description);
+  r.setText(kv::gl_account::kDepartment, department);
+  return r;
+}
+
+std::string termsRecord(char code, const std::string& description, const std::string& percent,
+                        const std::string& dueDays, const std::string& discountDays) {
+  kv::Record r(kv::apTermsLayout());
+  r.setText(kv::ap_terms::kTermsCode, std::string(1, code));
+  r.setText(kv::ap_terms::kDescription, description);
+  r.setText(kv::ap_terms::kDiscountPercent, percent);
+  r.setText(kv::ap_terms::kDueDays, dueDays);
+  r.setText(kv::ap_terms::kUnread29, discountDays);
+  return bytesOf(r);
+}
+
+std::string controlRecord(const std::string& distribution, const std::string& next,
+                          const std::string& filter) {
+  std::string r = std::string(160, 'c') + distribution + rjust(next, 6) + std::string(18, 'k') +
+                  filter + std::string(198, 'k');
+  return r;
+}
+
+const char* const kAccountList =
+    "501001\r\n000000\r\n000000\r\n000000\r\n000000\r\n000000\r\n000000\r\n000000\r\n000000\r\n"
+    "511001\r\n000000\r\n000000\r\n000000\r\n000000\r\n000000\r\n000000\r\n000000\r\n000000\r\n"
+    "000000\r\n000000\r\n000000\r\n000000\r\n000000\r\n000000\r\n000000\r\n000000\r\n519001\r\n"
+    "000000\r\n000000\r\n000000\r\n000000\r\n000000\r\n";
+
+/// Store 001 (absent from the store control file: company code "001"), three vendors of the
+/// store (one unknown to the package), the package's vendors, accounts, terms and control
+/// record, the transfer account list and the invoices of `invoices`.
+void standardFixture(Scenario& s, const std::vector<InvoiceSpec>& invoices,
+                     const std::string& distribution = "Y") {
+  std::string vendors;
+  for (const auto& [code, lomb] : std::vector<std::pair<std::string, std::string>>{
+           {"PYA", "PEL1000"}, {"MDC", "MEA1000"}, {"XXX", "XXX9999"}}) {
+    kv::VendorRecord v;
+    v.rec.setText(kv::vendor_field::VendorName, code + " VENDOR");
+    v.rec.setText(kv::vendor_field::VendorCode, code);
+    v.rec.setText(kv::vendor_field::PayablesVendorNo, lomb);
+    vendors += bytesOf(v.rec);
+  }
+  writeFile(s.data("KVDVEND"), vendors);
+  writeLombFile(s, kv::apVendorLayout(), "001", {apVendor("PEL1000", 'A'), apVendor("MEA1000", 'C')});
+  writeLombFile(s, kv::glAccountLayout(), "001",
+                {glAccount("501001", "POULTRY PURCHASES", "01"),
+                 glAccount("511001", "PAPER & PACKAGING", "01"),
+                 glAccount("519001", "PURCHASE TAX", "01"), glAccount("201000", "ACCOUNTS PAYABLE", "00")});
+  writeFile(s.acct("apd005.001"), controlRecord(distribution, "1000", "N"));
+  writeFile(s.acct("APD020.001"), termsRecord('A', "NET 30", " 0", "30", "  ") +
+                                      termsRecord('B', "NET 10", " 0", "10", "  ") +
+                                      termsRecord('C', "2% 10 NET 30", " 2", "30", "10"));
+  writeFile(s.data("KVDapacc.001"), kAccountList);
+  writeInvoices(s, invoices);
+}
+
+// The small invoice file of the report and posting scenarios.
+const std::vector<InvoiceSpec> kInvoices = {
+    // The vendor's default terms C: 2 % of 150.00.
+    {'U', "121526", "458812", "MDC", 150.00, {{1, 150.00}}, ""},
+    // Three lines beside the first three header lines; "Term C" over the vendor's A.
+    {'U', "121626", "1187734", "PYA", 19.99, {{1, 10.00}, {10, 5.00}, {27, 4.99}}, "Term C"},
+    // A credit memo whose number reads as 0: it carries the current transaction number.
+    {'U', "121726", "CM-2231", "PYA", -45.10, {{10, -45.10}}, ""},
+    {'D', "120126", "400001", "PYA", 99.00, {{1, 99.00}}, ""},  // transferred before
+    {'U', "121726", "777", "ZZZ", 5.00, {{1, 5.00}}, ""},       // not a vendor of the package
+    // "Terms 30": the sixth character is a blank, which is terms A.
+    {'U', "121826", "00123", "PYA", 12.00, {{1, 12.00}}, "Terms 30"},
+};
+
+// ---- Expected printer lines ------------------------------------------------------------------
+
+std::string heading(const std::string& mode, int page) {
+  return L("REPORT  KV0RPAP         KVT ACCOUNTS PAYABLE TRANSFER      STORE 001 PAGE " +
+           ljust(std::string(5 - std::to_string(page).size(), '0') + std::to_string(page), 6)) +
+         L("DATE 12-22-2026      " + mode + "               TIME 10:00") + L() +
+         L("REF #                                   ACCT ACCOUNT DESCRIPTION   DIST. AMOUNT");
+}
+const std::string kReviewMode = " ACCOUNTS PAYABLE TRANSFER REVIEW";
+const std::string kPostingMode = "ACCOUNTS PAYABLE TRANSFER POSTING";
+
+std::string dist(const std::string& account, const std::string& description,
+                 const std::string& amount) {
+  return " " + ljust(account, 7) + ljust(description, 22) + " " + rjust(amount, 11);
+}
+
+struct Block {
+  std::string number, invoice, date, vendor, terms, due, discount, total;
+  std::vector<std::string> beside;  // up to five, "" for none
+  std::vector<std::string> below;
+  std::vector<std::string> notes;
+};
+
+std::string block(const Block& b) {
+  std::vector<std::string> header = {
+      rjust(b.number, 6) + " INV: " + ljust(b.invoice, 10) + " C/D: DEBIT    ",
+      "       PO#: " + sp(9) + " DATE: " + ljust(b.date, 9),
+      "       VEN: " + ljust(b.vendor, 8) + sp(17),
+      "       DEP: 01      Terms: " + b.terms + sp(9),
+      "       DUE: " + ljust(b.due, 9) + sp(16),
+  };
+  std::string out = L("------ ------------------------------ ------ -------------------- -------------");
+  for (size_t k = 0; k < 5; ++k) out += L(header[k] + (k < b.beside.size() ? b.beside[k] : ""));
+  for (const std::string& l : b.below) out += L(sp(37) + l);
+  out += L();
+  out += L("       DISCOUNT:    " + rjust(b.discount, 8) + " PARTIAL PAID:           0.00  TOTAL:     " +
+           rjust(b.total, 9));
+  for (const std::string& n : b.notes) out += L("       *** " + n);
+  return out;
+}
+
+const std::string kPoultry = "POULTRY PURCHASES";
+
+std::string reportOf(const std::string& mode, const std::vector<std::string>& numbers,
+                     const std::string& creditInvoice) {
+  return heading(mode, 1) +
+         block({numbers[0], " 458812", "12/15/26", "MEA1000", "C", "01/14/27", "3.00", "150.00",
+                {dist("501001", kPoultry, "150.00")}, {}, {}}) +
+         block({numbers[1], " 1187734", "12/16/26", "PEL1000", "C", "01/15/27", "0.40", "19.99",
+                {dist("501001", kPoultry, "10.00"), dist("511001", "PAPER & PACKAGING", "5.00"),
+                 dist("519001", "PURCHASE TAX", "4.99")},
+                {}, {}}) +
+         // The credit memo's negative line is not printed beside the header lines.
+         block({numbers[2], creditInvoice, "12/17/26", "PEL1000", "A", "01/16/27", "0.00",
+                "-45.10", {}, {}, {}}) +
+         block({numbers[3], " 123", "12/18/26", "PEL1000", "A", "01/17/27", "0.00", "12.00",
+                {dist("501001", kPoultry, "12.00")}, {}, {}}) +
+         "\x0C";
+}
+
+// ---- Expected package records ----------------------------------------------------------------
+
+std::string transactionRecord(const std::string& number, const std::string& invoice, char side,
+                              const std::string& date, const std::string& vendor, char terms,
+                              const std::string& due, const std::string& cents,
+                              const std::string& discountCents, const std::string& discountDate) {
+  return rjust(number, 6) + ljust(invoice, 10) + side + sp(10) + date + vendor + sp(7) + sp(6) +
+         "01" + terms + due + rjust(cents, 10) + rjust(discountCents, 10) + "U" + rjust("0", 10) +
+         rjust("0", 10) + rjust("0", 6) + "U" + std::string(1, '\0') + "0" + "0     " +
+         discountDate + "N" + "\x01";
+}
+
+std::string distributionRecord(const std::string& number, const std::string& line,
+                               const std::string& account, const std::string& cents) {
+  return rjust(number, 6) + line + "L" + account + rjust(cents, 10) + sp(6);
+}
+
+std::string invoiceStatuses(const Scenario& s) {
+  const std::string file = readFile(s.data("KVDINVO.001"));
+  std::string out;
+  for (size_t at = 0; at + 200 <= file.size(); at += 200) out += file[at];
+  return out;
+}
+
+int waitCount(const std::string& screens) {
+  int n = 0;
+  for (size_t at = 0; (at = screens.find("=== wait ", at)) != std::string::npos; ++at) ++n;
+  return n;
+}
+
+std::vector<std::string> waitScreen(const Scenario& s, int n) {
+  const std::string all = s.screens();
+  const std::string mark = "=== wait " + std::to_string(n) + " ===\n";
+  const size_t at = all.find(mark);
+  if (at == std::string::npos) return {};
+  std::vector<std::string> lines = Scenario::lines(all.substr(at + mark.size()));
+  lines.resize(25);
+  return lines;
+}
+
+const std::string kReview = "<Down><Enter>";
+const std::string kTransfer = "<Down><Down><Enter>";
+const std::string kSetup = "<Down><Down><Down><Enter>";
+const std::string kTerms = "<Down><Down><Down><Down><Enter>";
+
+// ---- Frame and menu ----------------------------------------------------------------------------
+
+TEST(KV0262Frame, MenuAndTheWaitBoxAtExit) {
+  Scenario s;
+  standardFixture(s, kInvoices);
+  s.common.KeyExit = "";
+  s.common.ReturnProg = "elsewhere";
+  // The key script ends at the menu: the screen files hold it as it waits for a key.
+  ASSERT_EQ(s.run("KV0262", ""), 3);
+  const std::vector<std::string> menu = s.screen();
+  ASSERT_EQ(menu.size(), 25u);
+  // Centred in 79 columns: CINT(39 - 15) blanks, the text, CINT(40 - 15) blanks.
+  EXPECT_EQ(menu[0], sp(24) + "KVT Accounts Payable Interface" + sp(26));
+  EXPECT_EQ(menu[23], sp(30) + "Press [F1] to exit" + sp(32));
+  EXPECT_EQ(s.attr(1, 1), 0x71);  // ColorBg on ColorFg
+  EXPECT_EQ(s.attr(1, 79), 0x71);
+  EXPECT_EQ(s.attr(24, 31), 0x71);
+  // Style 5: the lines from row 8, column 40 (CINT(40 - 1 / 2)), in a double frame.
+  EXPECT_EQ(menu[6], sp(38) + "╔" + repeat("═", 26) + "╗" + sp(14));
+  const char* lines[] = {" ", "  Account Payable Review", " Account Payable Transfer",
+                         " Setup Transfer Accounts", "   View Payable Terms", "      Exit to menu"};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(menu[7 + i], sp(38) + "║" + ljust(lines[i], 26) + "║" + sp(14)) << i;
+  EXPECT_EQ(menu[13], sp(38) + "╚" + repeat("═", 26) + "╝" + sp(14));
+
+  ASSERT_EQ(s.run("KV0262", "<F1>"), 0);
+  // F1 chose the exit: the wait box on row 23 after the line feed, control to the main menu.
+  EXPECT_EQ(s.next(), "kv0000");
+  EXPECT_EQ(s.row(23), "│◄-Wait-►│" + sp(70));
+  EXPECT_EQ(s.row(24), sp(80));
+  EXPECT_EQ(s.attr(23, 1), 0x1F);  // ColorFg + 8 on ColorBg
+  EXPECT_EQ(s.attr(23, 2), 0x9F);  // ColorFg + 24: bright and blinking
+  EXPECT_EQ(s.attr(23, 10), 0x1F);
+  // Its own start order: KeyExit and ReturnProg set before anything else.
+  EXPECT_EQ(s.after.KeyExit, std::string("\0;", 2));
+  EXPECT_EQ(s.after.ReturnProg, "kv0000");
+  EXPECT_EQ(s.after.ProgRev, "6.0:001 DIF2(256)");
+  EXPECT_EQ(s.printer(), "");
+}
+
+TEST(KV0262Frame, TheSetupEntryDoesNothingWithoutLedgerDistribution) {
+  Scenario s;
+  standardFixture(s, kInvoices, "N");
+  ASSERT_EQ(s.run("KV0262", kSetup + "<F1>"), 0);
+  // Four keys in the menu, then the menu again as it was first shown.
+  EXPECT_EQ(waitCount(s.screens()), 5);
+  EXPECT_EQ(waitScreen(s, 5), waitScreen(s, 1));
+  EXPECT_EQ(s.next(), "kv0000");
+}
+
+// ---- The review and transfer runs ----------------------------------------------------------------
+
+TEST(KV0262Run, ReviewPrintsEveryOpenInvoiceAndPostsNothing) {
+  Scenario s;
+  standardFixture(s, kInvoices);
+  const std::string invoicesBefore = readFile(s.data("KVDINVO.001"));
+  const std::string controlBefore = readFile(s.acct("apd005.001"));
+  ASSERT_EQ(s.run("KV0262", kReview + "<F1>"), 0);
+
+  // Nothing is added in a review, so every invoice shows the same transaction number.
+  EXPECT_EQ(s.printer(), reportOf(kReviewMode, {"1000", "1000", "1000", "1000"}, " 1000"));
+  EXPECT_EQ(readFile(s.data("KVDINVO.001")), invoicesBefore);
+  EXPECT_EQ(readFile(s.acct("apd005.001")), controlBefore);
+  EXPECT_TRUE(lombRecords(s, kv::apTransactionLayout()).empty());
+  EXPECT_TRUE(lombRecords(s, kv::apDistributionLayout()).empty());
+  EXPECT_EQ(s.next(), "kv0000");
+}
+
+TEST(KV0262Run, TransferPostsTheInvoicesMarksThemAndAdvancesTheNumber) {
+  Scenario s;
+  standardFixture(s, kInvoices);
+  ASSERT_EQ(s.run("KV0262", kTransfer + "<F1>"), 0);
+
+  // The credit memo carries the number current before its own was searched: 1001.
+  EXPECT_EQ(s.printer(), reportOf(kPostingMode, {"1000", "1001", "1002", "1003"}, " 1001"));
+  EXPECT_EQ(lombRecords(s, kv::apTransactionLayout()),
+            (std::vector<std::string>{
+                transactionRecord("1000", " 458812", 'D', "121526", "MEA1000", 'C', "011427",
+                                  "15000", "300", "122526"),
+                // 2 % of 19.99 is 0.3998: 39 cents.
+                transactionRecord("1001", " 1187734", 'D', "121626", "PEL1000", 'C', "011527",
+                                  "1999", "39", "122626"),
+                transactionRecord("1002", " 1001", 'C', "121726", "PEL1000", 'A', "011627", "4510",
+                                  "0", "121726"),
+                transactionRecord("1003", " 123", 'D', "121826", "PEL1000", 'A', "011727", "1200",
+                                  "0", "121826"),
+            }));
+  EXPECT_EQ(lombRecords(s, kv::apDistributionLayout()),
+            (std::vector<std::string>{
+                distributionRecord("1000", "01", "501001", "15000"),
+                distributionRecord("1001", "01", "501001", "1000"),
+                distributionRecord("1001", "02", "511001", "500"),
+                distributionRecord("1001", "03", "519001", "499"),
+                distributionRecord("1002", "01", "511001", "4510"),
+                distributionRecord("1003", "01", "501001", "1200"),
+            }));
+  EXPECT_EQ(invoiceStatuses(s), "DDDDUD");
+  // The next free number after the last one used, right-justified at offset 161; the
+  // package's other bytes as they were.
+  EXPECT_EQ(readFile(s.acct("apd005.001")), controlRecord("Y", "1004", "N"));
+  EXPECT_EQ(readFile(s.data("KVDapjrn.001")), sp(40));  // no invoice left in flight
+
+  // A second transfer finds nothing open: no report, nothing added.
+  ASSERT_EQ(s.run("KV0262", kTransfer + "<F1>"), 0);
+  EXPECT_EQ(s.printer(), reportOf(kPostingMode, {"1000", "1001", "1002", "1003"}, " 1001"));
+  EXPECT_EQ(lombRecords(s, kv::apTransactionLayout()).size(), 4u);
+}
+
+}  // namespace
+}  // namespace kvtest
