@@ -1159,11 +1159,11 @@ class Installer {
   static float prepUsage(const DemoStore& s, int item, int d) {
     double perHundredDollars = 0;
     switch (item) {
-      case kChickenCut: perHundredDollars = 2.5; break;      // LB
+      case kChickenCut: perHundredDollars = 2.0; break;      // LB
       case kPrepSlaw: perHundredDollars = 0.5; break;        // LB
       case kPrepMashed: perHundredDollars = 0.6; break;      // LB
       case kPrepGravy: perHundredDollars = 0.08; break;      // GL
-      case kPrepBiscuits: perHundredDollars = 0.25; break;   // DZ
+      case kPrepBiscuits: perHundredDollars = 0.15; break;   // DZ
       default: return 0;
     }
     const double weekend = d <= 3 ? 1.1 : 1.0;
