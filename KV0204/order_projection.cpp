@@ -84,7 +84,7 @@ void OrderProjection::calculate() {
 void OrderProjection::locateBeginningDate() {
   setCurrentLine(300);
   status("Locating beginning date in averages file...");
-  ProjectionFile projection = openProjectionFile();
+  ProjectionFile projection = openProjectionFile(currentInstallation());
   if (projection.count() < 1) {
     avgBase_ = kNoAveragesRecord;
     historyNotice(true);
@@ -110,7 +110,7 @@ void OrderProjection::projectVolumes() {
   status("Getting orientation...");
   {
     LayoutFile definitions(systemDefinitionsLayout());
-    definitions.open();
+    definitions.open(currentInstallation());
     if (definitions.count() <= 0) fatalStop("Volume orientation not defined...");
     volumeBasis_ = readDefinitions(definitions).volumeIsTransactions() ? 'T' : 'D';
   }
@@ -119,7 +119,7 @@ void OrderProjection::projectVolumes() {
   status("Loading volume history...");
   std::array<double, 7> history{};
   {
-    HistoryFile file = openHistoryFile();
+    HistoryFile file = openHistoryFile(currentInstallation());
     if (file.count() <= 0) fatalStop("Volume history not defined...");
     history = historyVolumes(file, volumeBasis_);
   }
@@ -130,7 +130,7 @@ void OrderProjection::projectVolumes() {
   if (span > kMaxSpanDays) fatalStop("Cannot project more the 90 days...");
   SpanVolumes volumes;
   {
-    AveragesFile averages = openAveragesFile();
+    AveragesFile averages = openAveragesFile(currentInstallation());
     volumes = spanVolumes(averages, history, avgBase_, beginDay_, span, volumeBasis_);
   }
   if (volumes.total <= 0) fatalStop("No volumes on file...");
@@ -143,11 +143,11 @@ void OrderProjection::projectItemSales() {
   setCurrentLine(400);
   status("Opening system files...");
   LayoutFile sales(salesItemLayout());
-  sales.open();
+  sales.open(currentInstallation());
   if (salesItemCount(sales) < 1) fatalStop("Sales items have not been defined...");
   {
     LayoutFile inventory(inventoryItemLayout());
-    inventory.open();
+    inventory.open(currentInstallation());
     if (inventory.wholeRecords() < 1) fatalStop("Inventory has not been defined...");
   }
 
@@ -166,16 +166,16 @@ void OrderProjection::projectItemSales() {
 }
 
 void OrderProjection::projectUsage() {
-  RecipeFile recipes = openRecipeFile();
-  RecipeFile batches = openBatchRecipeFile();
-  RecipeFile subs = openSubRecipeFile();
+  RecipeFile recipes = openRecipeFile(currentInstallation());
+  RecipeFile batches = openBatchRecipeFile(currentInstallation());
+  RecipeFile subs = openSubRecipeFile(currentInstallation());
   const RecipeBook book = readRecipeBook(recipes, batches, subs);
   recipes.close();
   batches.close();
   subs.close();
 
   LayoutFile inventory(inventoryItemLayout());
-  inventory.open();
+  inventory.open(currentInstallation());
   const long items = inventory.wholeRecords();
   RecipeUsage walk(book, items);
 
@@ -212,26 +212,26 @@ void OrderProjection::calculateOrderQuantities() {
   setCurrentLine(600);
   status("Calculating " + modeText() + "...");
   LayoutFile inventory(inventoryItemLayout());
-  inventory.open();
+  inventory.open(currentInstallation());
   calculateOrders(inventory, vendorCode_, usage_);
 }
 
 std::vector<std::string> OrderProjection::dataNotes() {
   LayoutFile sales(salesItemLayout());
-  sales.open();
+  sales.open(currentInstallation());
   std::vector<int> recipeOf;
   for (const SalesMixItem& m : readSalesMix(sales)) recipeOf.push_back(m.recipe);
   const bool salesCut = endsInPart(sales.count());
   sales.close();
   LayoutFile inventory(inventoryItemLayout());
-  inventory.open();
+  inventory.open(currentInstallation());
   const long items = inventory.wholeRecords();
   const bool inventoryCut = endsInPart(inventory.count());
   inventory.close();
 
-  RecipeFile recipes = openRecipeFile();
-  RecipeFile batches = openBatchRecipeFile();
-  RecipeFile subs = openSubRecipeFile();
+  RecipeFile recipes = openRecipeFile(currentInstallation());
+  RecipeFile batches = openBatchRecipeFile(currentInstallation());
+  RecipeFile subs = openSubRecipeFile(currentInstallation());
   std::vector<std::string> notes =
       recipeProblems(readRecipeBook(recipes, batches, subs), recipeOf, items);
   if (salesCut) notes.push_back("Sales item file ends in part of a record, not used");
@@ -265,13 +265,13 @@ OrderHeading headingOf(bool orderMode, bool dayFirst, const int begin[3], const 
 
 void OrderProjection::printProjection() {
   setCurrentLine(840);
-  if (const std::optional<FoundStore> store = findStore(common.StoreNo))
+  if (const std::optional<FoundStore> store = findStore(currentInstallation(), common.StoreNo))
     common.StoreName = cutAtDoubleBlank(store->store.storeName());
   const std::vector<std::string> notes = dataNotes();
   setCurrentLine(830);
   status("Printing...");
   LayoutFile inventory(inventoryItemLayout());
-  inventory.open();
+  inventory.open(currentInstallation());
   printOrderReport(headingOf(false, dayFirst_, begin_, end_, addDays_, vendorCode_, vendor_),
                    inventory, "", false, notes);
   common.ReviewStatus = "";
@@ -280,9 +280,9 @@ void OrderProjection::printProjection() {
 void OrderProjection::printOrder() {
   const std::vector<std::string> notes = dataNotes();
   LayoutFile inventory(inventoryItemLayout());
-  inventory.open();
+  inventory.open(currentInstallation());
   setCurrentLine(820);
-  const bool interfaceActive = vendorCode_ == "PYA" && interfacePresent();
+  const bool interfaceActive = vendorCode_ == "PYA" && programFileFound("kv0pyaor.exe");
   const std::string orderFile =
       chooseOrderFile(vendorCode_, twoDigits(begin_[0]), twoDigits(begin_[1]), interfaceActive);
   setCurrentLine(830);

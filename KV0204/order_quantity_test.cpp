@@ -94,7 +94,7 @@ TEST(OrderQuantity, StockOnHandFromTheCounts) {
 TEST(OrderQuantity, TheVendorsItemsInTheFile) {
   testing::DataDir dir;
   LayoutFile file(inventoryItemLayout());
-  file.open();
+  file.open(currentInstallation());
   // Item 1: PYA in slot 3 with its own package and unit; item 2: another vendor's, with old
   // results that stay; item 3: PYA in slot 1 with old results that are cleared.
   InventoryItem slot3 = item(1);

@@ -98,7 +98,8 @@ std::string orderFileName(char letter, const std::string& vendorCode, const std:
 std::string chooseOrderFile(const std::string& vendorCode, const std::string& month,
                             const std::string& day, bool interfaceActive) {
   auto path = [&](char letter, char kind) {
-    return dataFileName(orderFileName(letter, vendorCode, month, day, kind, common.StoreNo), false);
+    return currentInstallation().sharedFile(
+        orderFileName(letter, vendorCode, month, day, kind, common.StoreNo));
   };
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     if (interfaceActive) {

@@ -74,7 +74,7 @@ void OrderProjection::run() {
 
   readMode();
   setCurrentLine(120);
-  vendors_.open();
+  vendors_.open(currentInstallation());
   if (vendors_.wholeRecords() < 1) fatalStop("No vendors defined...");
 
   setupDialogue();
@@ -87,7 +87,7 @@ void OrderProjection::run() {
 
 void OrderProjection::readMode() {
   setCurrentLine(110);
-  projectionMode_ = readCompany().projectionMode();
+  projectionMode_ = readCompany(currentInstallation()).projectionMode();
   modeWord_ = projectionMode_ ? "project" : "order";
   modeSuffix_ = projectionMode_ ? "ion" : "";
 }

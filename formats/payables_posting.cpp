@@ -39,7 +39,7 @@ const Layout& postingJournalLayout() {
 
 InvoicePosting::InvoicePosting(Btrieve& bt, LayoutFile& invoices, bool distributions)
     : bt_(bt), invoices_(invoices), distributions_(distributions), journal_(postingJournalLayout()) {
-  journal_.open();
+  journal_.open(currentInstallation());
 }
 
 void InvoicePosting::writeJournal(const Record& rec) {

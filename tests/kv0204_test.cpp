@@ -330,6 +330,16 @@ TEST(KV0204Setup, OrderModeBeginsTodayAndAsksTheEndingDate) {
   EXPECT_EQ(s.attr(8, 41), kNormal);
 }
 
+TEST(KV0204Setup, DayFirstDates) {
+  Install s('P');
+  s.common.OptionFlags = "    I";
+  // The day comes first: "23" is the 23rd, then the month and year are kept.
+  ASSERT_EQ(s.run("KV0204", "PYA23<Enter><Enter>"), 3);
+  EXPECT_EQ(s.row(7), pad("Enter beginning date for this projection   23-12-26"));
+  EXPECT_EQ(s.row(8), pad("Enter ending date for this projection      22-12-26"));
+  EXPECT_EQ(s.attr(8, 44), kReverse) << "the day field of the ending date waits";
+}
+
 TEST(KV0204Setup, RefusedEntriesAndTheirMessages) {
   static const struct {
     const char* what;
