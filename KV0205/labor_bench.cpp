@@ -3,7 +3,8 @@
 // fixed and training hours on every day, 30 prep tasks over a 999-item inventory file. The
 // whole program runs as the main menu starts it (script backend, printer to a file) for a
 // whole week: the prep schedule, fourteen pages and the summary sheet twice. It is measured
-// against reading and decoding the same input files once, which it cannot do with less.
+// against what no run can do without: the program's start and exit, and reading and
+// decoding the same input files once.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -49,7 +50,7 @@ std::string two(int v) {
 
 class LargeInstallation {
  public:
-  LargeInstallation() {
+  explicit LargeInstallation(float menuFunc = 0) {
     char tmpl[] = "/tmp/kvbench205.XXXXXX";
     dir_ = mkdtemp(tmpl);
     fs::create_directories(dir_ / "data");
@@ -134,6 +135,7 @@ class LargeInstallation {
 
     kv::CommonBlock c;
     c.MenuStarted = 2;
+    c.MenuFunc = menuFunc;
     c.KeyExit = std::string("\0;", 2);
     c.DataPath = data.string() + "/";
     c.ProgPath = std::string(KV_BIN_DIR) + "/";
@@ -188,6 +190,19 @@ void BM_LaborProjectionWholeWeek(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LaborProjectionWholeWeek)->Unit(benchmark::kMillisecond);
+
+// The program's start and standard exit alone: a run already made (MenuFunc 999) looks the
+// store up, reads the company name and hands back to the main menu. Every run pays this.
+void BM_LaborProjectionStartAndExit(benchmark::State& state) {
+  LargeInstallation inst(999);
+  for (auto _ : state) {
+    if (!inst.run()) {
+      state.SkipWithError("the labor projection did not end with the hand-over");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_LaborProjectionStartAndExit)->Unit(benchmark::kMillisecond);
 
 // Every input file of the run read and decoded once: what no run can do without.
 void BM_LaborProjectionReadInputs(benchmark::State& state) {
