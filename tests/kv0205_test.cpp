@@ -490,6 +490,28 @@ TEST(LaborProjection, ADayWithoutRoomForItsPrepLinesSaysSo) {
   EXPECT_EQ(t.hoursLine(5, 1), prepLine(9, 30, 0, 30, "MAKE SLAW"));  // Tuesday goes on
 }
 
+// ---- Missing files ---------------------------------------------------------------------------
+
+TEST(LaborProjection, AnInstallationWithoutItsLaborFilesRunsAWeekOfZeros) {
+  Scenario t;
+  writeFile(t.data("KVD050"), storeRecord("001", "MAIN ST", "  "));
+  ASSERT_EQ(t.run("KV0205", std::string("<Enter>") + kDown7 + "<Enter>"), 0) << t.stderrText();
+  EXPECT_EQ(t.next(), "KV0000");
+  EXPECT_FALSE(fs::exists(t.dir / "KVDELOG"));
+  const std::string printed = t.printer();
+  // No stations, no fixed hours, days of one dollar: seven day pages, seven fixed and training
+  // pages and the sheet twice; hours printed from 1 when the store has no first hour.
+  EXPECT_NE(printed.find("[TRANSACTIONS]\r\n" + rep("   0 ", 24)), std::string::npos);
+  EXPECT_NE(printed.find("[STAFF]" + hourRow([](int) { return std::string(); }) ), std::string::npos);
+  EXPECT_NE(printed.find("[FIXED & TRAINING HOURS]    1    2    3"), std::string::npos);
+  size_t sheets = 0;
+  for (size_t at = 0; (at = printed.find("LABOR PROJECTION SUMMARY SHEET", at)) != std::string::npos; ++at)
+    ++sheets;
+  EXPECT_EQ(sheets, 2u);
+  EXPECT_EQ(fileLines(readFile(t.data("KVDHIST.001"))).size(), 7u);
+  EXPECT_EQ(fileLines(readFile(t.data("laborsum.001"))).size(), 81u);
+}
+
 // ---- Menus and exits -------------------------------------------------------------------------
 
 TEST(LaborProjection, WeekMenuShowsTheWeeksInTheInstallationsDateStyle) {
