@@ -26,7 +26,7 @@ class OrderProjection : public Program {
   void setupDialogue();
   void askVendor();
   std::string lookUpVendor();
-  bool askBeginningDate();
+  void askBeginningDate();
   void askEndingDate();
   bool askAdditionalDays();
   bool askMenus();

@@ -127,9 +127,8 @@ void OrderProjection::setupDialogue() {
   while (step <= 6) {
     switch (step) {
       case 3:
-        if (askBeginningDate()) {
-          step = 4;
-        }
+        askBeginningDate();
+        step = 4;
         break;
       case 4:
         askEndingDate();
@@ -206,7 +205,7 @@ void OrderProjection::setToday(int parts[3]) {
   parts[2] = dates::twoDigitYear(now.year);
 }
 
-bool OrderProjection::askBeginningDate() {
+void OrderProjection::askBeginningDate() {
   setCurrentLine(220);
   if (!projectionMode_) {
     setToday(begin_);
@@ -215,7 +214,6 @@ bool OrderProjection::askBeginningDate() {
     dateEntry(7, "Enter beginning date for this " + modeText() + " ", begin_);
   }
   beginDay_ = dates::dayNumber(dates::fullYear(begin_[2]), begin_[0], begin_[1]);
-  return true;
 }
 
 void OrderProjection::askEndingDate() {

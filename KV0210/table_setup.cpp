@@ -26,7 +26,7 @@
 #include "common/record_file.h"
 #include "common/run_error.h"
 #include "common/screen.h"
-#include "common/store_lookup.h"
+#include "lookups/store_lookup.h"
 
 namespace kv {
 

@@ -22,7 +22,7 @@
 #include "common/run_error.h"
 #include "common/screen.h"
 #include "common/stand_by.h"
-#include "common/store_lookup.h"
+#include "lookups/store_lookup.h"
 
 namespace kv {
 

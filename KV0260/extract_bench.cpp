@@ -15,6 +15,7 @@
 
 #include "common/common_block.h"
 #include "formats/financial.h"
+#include "formats/gl_transfer.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "common/screen.h"
 #include "formats/gl_transfer.h"
 
-using namespace kv;
+namespace kv {
 
 namespace {
 
@@ -249,3 +249,5 @@ float KV0260::dayOfText(const std::string& text) {
   const int year = static_cast<int>(val(text.substr(6, 2)));
   return dates::dayNumber(dates::fullYear(year), month, day);
 }
+
+}  // namespace kv

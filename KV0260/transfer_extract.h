@@ -10,8 +10,11 @@
 
 #include "common/program.h"
 #include "formats/financial.h"
+#include "formats/gl_transfer.h"
 
-class KV0260 : public kv::Program {
+namespace kv {
+
+class KV0260 : public Program {
  public:
   void run() override;
 
@@ -53,3 +56,5 @@ class KV0260 : public kv::Program {
 
   std::vector<Account> accounts_;
 };
+
+}  // namespace kv

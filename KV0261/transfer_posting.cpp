@@ -38,7 +38,7 @@
 #include "formats/gl_files.h"
 #include "formats/store.h"
 
-using namespace kv;
+namespace kv {
 
 namespace {
 
@@ -148,8 +148,8 @@ bool KV0261::checkUnposted() {
       normalColor();
       screen().cls();
       // Any other answer, F1 too, only asks again on a cleared screen.
-      const Answer a =
-          enter({.row = 1, .col = 2, .prompt = "UNPOSTED TRANSACTIONS ON DISK - CONTINUE? Y=YES, N=NO "});
+      const Answer a = enter(
+          {.row = 1, .col = 2, .prompt = "UNPOSTED TRANSACTIONS ON DISK - CONTINUE? Y=YES, N=NO "});
       if (a.text == "N") {
         closeAllFiles();
         return false;
@@ -388,3 +388,5 @@ void KV0261::writeBatchDetails(GlBatchDetailFile& detail, double batchNo) {
   detail.write(recordNo, detailRecord);
   detail.close();
 }
+
+}  // namespace kv

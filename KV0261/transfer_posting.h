@@ -13,7 +13,9 @@
 #include "formats/gl_files.h"
 #include "formats/gl_transfer.h"
 
-class KV0261 : public kv::Program {
+namespace kv {
+
+class KV0261 : public Program {
  public:
   void run() override;
 
@@ -68,3 +70,5 @@ class KV0261 : public kv::Program {
   int sectionLines_ = 0;
   std::vector<TotalsLine> totals_;
 };
+
+}  // namespace kv

@@ -67,7 +67,7 @@ void PayablesTransfer::accountSetup() {
   closeWindow();
 
   bt_ = std::make_unique<Btrieve>();
-  declarePayablesSlot(*bt_, glAccountLayout(), company_);
+  declarePayablesSlot(*bt_, currentInstallation(), glAccountLayout(), company_);
   if (int st = openSlot(payables_slot::kLedgerAccount); st != bt::status::kOk)
     openingFailure("Can not Access General Ledger", "Run Aborted  Press any key", st,
                    bt::op::kOpen);
@@ -79,7 +79,7 @@ void PayablesTransfer::accountSetup() {
   }
 
   setCurrentLine(540);
-  writeTransferAccountList(bucketAccount_);
+  writeTransferAccountList(currentInstallation(), bucketAccount_);
   bt_->closeAll();
   bt_.reset();
 }
@@ -88,8 +88,7 @@ int PayablesTransfer::pickBucket() {
   setCurrentLine(510);
   if (bucketList_.empty()) {
     showLoading("Loading categories Please Stand by...");
-    LayoutFile file(categoryLayout());
-    file.open();
+    LayoutFile file = openLayoutFile(categoryLayout(), currentInstallation());
     prepareCategoryFile(file, CategoryCreate::NoRecord);
     const CategoryNames names = readCategoryNames(file);
     file.close();

@@ -105,7 +105,7 @@ void PayablesTransfer::openPackageFiles() {
   bt_ = std::make_unique<Btrieve>();
   for (const Layout* l : {&apVendorLayout(), &apTransactionLayout(), &apDistributionLayout(),
                           &glAccountLayout()})
-    declarePayablesSlot(*bt_, *l, company_);
+    declarePayablesSlot(*bt_, currentInstallation(), *l, company_);
   Screen& s = screen();
   s.printAt(2, 1, "Opening Vendor file      ");
   if (int st = openSlot(payables_slot::kVendor); st != bt::status::kOk)
@@ -130,7 +130,7 @@ void PayablesTransfer::openPackageFiles() {
 
 void PayablesTransfer::loadTransferAccounts() {
   setCurrentLine(220);
-  bucketAccount_ = readTransferAccountList();
+  bucketAccount_ = readTransferAccountList(currentInstallation());
   bucketDescription_.assign(kInvoiceBuckets, "");
   bt_->setCurrent(payables_slot::kLedgerAccount);
   for (int b = 1; b <= kInvoiceBuckets; ++b) {
@@ -157,8 +157,7 @@ void PayablesTransfer::loadTransferAccounts() {
 
 void PayablesTransfer::loadCategoryNames() {
   setCurrentLine(230);
-  LayoutFile file(categoryLayout());
-  file.open();
+  LayoutFile file = openLayoutFile(categoryLayout(), currentInstallation());
   prepareCategoryFile(file, CategoryCreate::NoRecord);
   const CategoryNames names = readCategoryNames(file);
   file.close();
@@ -173,8 +172,7 @@ void PayablesTransfer::loadCategoryNames() {
 }
 
 void PayablesTransfer::loadVendorMap() {
-  LayoutFile file(vendorLayout());
-  file.open();
+  LayoutFile file = openLayoutFile(vendorLayout(), currentInstallation());
   const long n = std::max<long>(file.wholeRecords(), kVendorMapMinimum);
   vendorMap_.clear();
   for (long r = 1; r <= n; ++r) {
@@ -206,11 +204,11 @@ void PayablesTransfer::invoiceLoop() {
   handled_ = 0;
   posted_ = 0;
   startReport();
-  LayoutFile invoices = openInvoiceFile();
-  terms_.emplace(openApTermsFile(company_));
+  LayoutFile invoices = openInvoiceFile(currentInstallation());
+  terms_.emplace(openApTermsFile(currentInstallation(), company_));
   std::optional<InvoicePosting> posting;
   if (posting_) {
-    posting.emplace(*bt_, invoices, ledgerDistribution_);
+    posting.emplace(currentInstallation(), *bt_, invoices, ledgerDistribution_);
     // An invoice that a stopped run left half-way is finished or undone first.
     if (posting->recover() == Recovery::kCompleted) ++posted_;
   }
@@ -361,10 +359,10 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
 
 void PayablesTransfer::writeNextTransactionNo() {
   setCurrentLine(300);
-  ApControl control = readApControl(company_);
+  ApControl control = readApControl(currentInstallation(), company_);
   const long next = nextFreeTransactionNo(*bt_, static_cast<long>(nextTransactionNo_));
   control.setNextTransactionNo(next);
-  writeApControl(company_, control);
+  writeApControl(currentInstallation(), company_, control);
   nextTransactionNo_ = static_cast<double>(next);
 }
 

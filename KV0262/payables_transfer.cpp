@@ -42,7 +42,7 @@ ProgramInfo PayablesTransfer::programInfo() {
   ProgramInfo info;
   info.name = "KV0262";
   info.revision = "6.0:001 DIF2(256)";
-  info.payablesStartOrder = true;
+  info.startOrder = StartOrder::HandlerFirst;
   info.overflowIsNotError = true;
   return info;
 }
@@ -53,7 +53,7 @@ void PayablesTransfer::run() {
   screen().cls();
   // The line printer is set to 132 columns; the report's lines are at most 80 wide, so
   // nothing is sent for it.
-  company_ = payablesCompanyCode(findStore(common.StoreNo), common.StoreNo);
+  company_ = payablesCompanyCode(findStore(currentInstallation(), common.StoreNo), common.StoreNo);
   readControl();
 
   for (;;) {
@@ -80,7 +80,7 @@ void PayablesTransfer::run() {
 
 void PayablesTransfer::readControl() {
   setCurrentLine(110);
-  const ApControl control = readApControl(company_);
+  const ApControl control = readApControl(currentInstallation(), company_);
   ledgerDistribution_ = control.ledgerDistribution();
   departmentFilter_ = control.departmentFilter();
   nextTransactionNo_ = control.nextTransactionNo();

@@ -16,14 +16,14 @@ namespace kv {
 void PayablesTransfer::termsView() {
   setCurrentLine(600);
   if (termsList_.empty()) {
-    LayoutFile terms = openApTermsFile(company_);
+    LayoutFile terms = openApTermsFile(currentInstallation(), company_);
     const long n = terms.wholeRecords();
     if (n == 0) {
       terms.close();
       screen().bell();
       return;
     }
-    LayoutFile copy = openTermsCopy();
+    LayoutFile copy = openTermsCopy(currentInstallation());
     showLoading("Loading Terms Please Stand by...");
     std::vector<std::string> lines(8, "");
     for (long r = 1; r <= n; ++r) {

@@ -36,8 +36,8 @@ struct ProgramInfo {
   /// Files of the program folder whose presence is tested at start, after the error handler is
   /// installed (an empty file left by the test is deleted again); see programFileFound().
   std::vector<std::string> programFilesTested = {};
-  /// An overflow (error 6) is not treated as an error. Declared for the payables transfer;
-  /// not read yet.
+  /// An overflow (error 6) is not treated as an error: a step wrapped in ignoreOverflow
+  /// (error_handler.h) ends without a log line and the program goes on (the payables transfer).
   bool overflowIsNotError = false;
   /// Runs whatever MenuStarted holds and sets it to 2 itself, for the programs it starts: the
   /// main menu, where the suite starts.

@@ -52,23 +52,6 @@ const Layout& dailyFinancialLayout() {
   return layout;
 }
 
-const Layout& transferAccountLayout() {
-  static const Layout layout{"transfer-accounts",
-                             "KVDDFINA.",
-                             NameRule::PerStore,
-                             transfer_accounts::kRecordLength,
-                             {
-                                 {"description", 0, 20, Enc::TextLeft},
-                                 {"transferFlag", 20, 1, Enc::TextLeft},
-                                 {"side", 21, 1, Enc::TextLeft},
-                                 {"account", 22, 10, Enc::TextLeft},
-                                 {"unused32", 32, 4, Enc::TextLeft},
-                             },
-                             "Transfer account definitions: record r says whether and where "
-                             "amount r of the daily financial file goes to the ledger"};
-  return layout;
-}
-
 FinancialDay::FinancialDay()
     : rec(dailyFinancialLayout(), std::vector<uint8_t>(financial::kRecordLength, 0)) {}
 
@@ -118,20 +101,6 @@ long financialRecordNo(float dayNumber, float baseDay) {
 std::string periodKey(double period) {
   const std::string text = "  " + numText(static_cast<float>(period));
   return text.substr(text.size() - 2);
-}
-
-TransferAccountFile openTransferAccountFile(const Installation& inst) {
-  return openTypedFile<TransferAccountDef>(transferAccountLayout(), inst);
-}
-
-std::vector<TransferAccount> transferredAccounts(TransferAccountFile& file) {
-  std::vector<TransferAccount> accounts;
-  for (int r = 1; r <= transfer_accounts::kRecords; ++r) {
-    const TransferAccountDef def = file.read(r);
-    if (def.transferred())
-      accounts.push_back({def.description(), def.side(), def.accountText(), r});
-  }
-  return accounts;
 }
 
 }  // namespace kv

@@ -1,7 +1,7 @@
-// Financial data files that feed the general-ledger transfer: the daily financial file (one
-// record per business day with 85 money amounts) and the transfer account definitions (for
-// each amount: whether it goes to the ledger, its side and its account). Both are written by
-// other parts of the product; the transfer extract only sets a day's transfer mark.
+// The daily financial file that feeds the general-ledger transfer: one record per business day
+// with 85 money amounts (which of them go to the ledger, and where, is said by the transfer
+// account definitions beside the transfer file, formats/gl_transfer.h). Written by other parts
+// of the product; the transfer extract only sets a day's transfer mark.
 //
 // Daily financial "KVDFIN." + store, 430-byte records; record n holds day BaseDay + n - 1,
 // BaseDay being the date of record 1:
@@ -13,11 +13,6 @@
 //   field 98 (1) field 99 (1) not fielded (7)
 // Along the file DayStatus ascends in character order and the period ascends within 0..99
 // (compared as two-character right-justified texts): the extract finds days by binary search.
-//
-// Transfer account definitions "KVDDFINA." + store, 42-byte records 1..85, record r for
-// amount r:
-//   description (20) transfer flag (1, "Y" = transfer) side (1, "D"/"C") account (10, its
-//   leading number is the ledger account) not used (4) not fielded (6)
 #pragma once
 
 #include <string>
@@ -53,15 +48,7 @@ enum Field : int {
 };
 }  // namespace financial
 
-namespace transfer_accounts {
-inline constexpr int kRecordLength = 42;
-inline constexpr int kRecords = 85;
-/// Field indexes of the transfer account definitions layout.
-enum Field : int { kDescription, kTransferFlag, kSide, kAccount, kUnused32 };
-}  // namespace transfer_accounts
-
 const Layout& dailyFinancialLayout();
-const Layout& transferAccountLayout();
 
 /// One business day of the daily financial file.
 struct FinancialDay {
@@ -109,39 +96,5 @@ long financialRecordNo(float dayNumber, float baseDay);
 /// The search key of a period: its number as a two-character right-justified text (the
 /// decimal text with its leading blank after two blanks, last two characters: 4 -> " 4").
 std::string periodKey(double period);
-
-/// One record of the transfer account definitions.
-struct TransferAccountDef {
-  Record rec;
-  explicit TransferAccountDef(Record r) : rec(std::move(r)) {}
-
-  /// The 20-character description, trailing blanks included.
-  std::string description() const { return rec.text(transfer_accounts::kDescription); }
-  /// True only for "Y" in the transfer flag ("y" is not transferred).
-  bool transferred() const { return rec.text(transfer_accounts::kTransferFlag) == "Y"; }
-  /// The 1-character side, "D" or "C".
-  std::string side() const { return rec.text(transfer_accounts::kSide); }
-  /// The 10-character account field, trailing blanks included.
-  std::string accountText() const { return rec.text(transfer_accounts::kAccount); }
-  /// The ledger account: the account field's leading number (VAL).
-  double accountNumber() const { return rec.num(transfer_accounts::kAccount); }
-};
-
-using TransferAccountFile = TypedFile<TransferAccountDef>;
-
-/// The store's transfer account definitions file, opened (created empty when missing).
-TransferAccountFile openTransferAccountFile(const Installation& inst);
-
-/// An amount that goes to the ledger: its definition's texts and the amount field it takes.
-struct TransferAccount {
-  std::string description;  // 20 characters
-  std::string side;         // 1 character
-  std::string account;      // 10 characters
-  int field = 0;            // amount field 1..85 = definitions record number
-};
-
-/// The transferred accounts: records 1..85 of the definitions with "Y" in their transfer flag,
-/// in record order (records past the end of the file transfer nothing).
-std::vector<TransferAccount> transferredAccounts(TransferAccountFile& file);
 
 }  // namespace kv

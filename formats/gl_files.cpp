@@ -119,6 +119,21 @@ const Layout& glBatchDetailLayout() {
   return layout;
 }
 
+const Layout& glAccountLayout() {
+  static const Layout layout{"gl-account",
+                             "gld010.",
+                             NameRule::RecordManager,
+                             292,
+                             {
+                                 {"account", 0, 6, Enc::TextLeft},
+                                 {"description", 7, 20, Enc::TextLeft},
+                                 {"department", 29, 2, Enc::TextLeft},
+                             },
+                             "Accounting package ledger accounts (record manager, slot 4; name "
+                             "gld010. + company code)"};
+  return layout;
+}
+
 // ---- Names ----------------------------------------------------------------------------------
 
 std::string lombProgDir(const std::string& acctPath) {

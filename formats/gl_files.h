@@ -18,6 +18,10 @@
 //   amount in cents (10, decimal text with its leading blank, left-justified)
 // Empty entries: header "9999", 20 blanks, "000000", "0000", "999", "E", "03", 2 blanks;
 // detail "9999", MBF 999999, "D", "0000000000".
+//
+// Ledger accounts "gld010." + company, 292-byte records kept through the record manager (the
+// payables transfer's slot 4, formats/payables.h): account (6) at 0, description (20) at 7,
+// department (2, "00" = company-wide) at 29; keys 1/6 unique, 7/7 duplicates.
 #pragma once
 
 #include <string>
@@ -188,5 +192,22 @@ std::string glCentsText(double wholeCents);
 /// Whole cents of a totals amount in cents: INT(cents + 0.9), where 0.9 is the single-precision
 /// constant widened to double (0.8999999762).
 double glWholeCents(double cents);
+
+// ---- Ledger accounts ------------------------------------------------------------------------
+
+const Layout& glAccountLayout();
+namespace gl_account {
+enum Field : int { kAccount, kDescription, kDepartment };
+}
+
+struct GlAccount {
+  Record rec;
+  explicit GlAccount(Record r) : rec(std::move(r)) {}
+  std::string account() const { return rec.text(gl_account::kAccount); }
+  std::string description() const { return rec.text(gl_account::kDescription); }
+  std::string department() const { return rec.text(gl_account::kDepartment); }
+  /// A company-wide account: department "00".
+  bool companyWide() const { return department() == "00"; }
+};
 
 }  // namespace kv

@@ -9,6 +9,41 @@
 
 namespace kv {
 
+// ---- Transfer account definitions -----------------------------------------------------------
+
+const Layout& transferAccountLayout() {
+  static const Layout layout{"transfer-accounts",
+                             "KVDDFINA.",
+                             NameRule::PerStore,
+                             transfer_accounts::kRecordLength,
+                             {
+                                 {"description", 0, 20, Enc::TextLeft},
+                                 {"transferFlag", 20, 1, Enc::TextLeft},
+                                 {"side", 21, 1, Enc::TextLeft},
+                                 {"account", 22, 10, Enc::TextLeft},
+                                 {"unused32", 32, 4, Enc::TextLeft},
+                             },
+                             "Transfer account definitions: record r says whether and where "
+                             "amount r of the daily financial file goes to the ledger"};
+  return layout;
+}
+
+TransferAccountFile openTransferAccountFile(const Installation& inst) {
+  return openTypedFile<TransferAccountDef>(transferAccountLayout(), inst);
+}
+
+std::vector<TransferAccount> transferredAccounts(TransferAccountFile& file) {
+  std::vector<TransferAccount> accounts;
+  for (int r = 1; r <= transfer_accounts::kRecords; ++r) {
+    const TransferAccountDef def = file.read(r);
+    if (def.transferred())
+      accounts.push_back({def.description(), def.side(), def.accountText(), r});
+  }
+  return accounts;
+}
+
+// ---- The transfer file ----------------------------------------------------------------------
+
 namespace {
 
 std::string quoted(const std::string& text) {

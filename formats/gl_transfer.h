@@ -13,6 +13,11 @@
 // with no blanks. The amount is unquoted: the standard decimal text of a double (a blank
 // before a value >= 0, "-" before a negative one, up to 16 digits, ".25" without a zero before
 // the point, no point for whole numbers) followed by one blank.
+//
+// Transfer account definitions "KVDDFINA." + store, 42-byte records 1..85, record r for
+// amount r of the daily financial file (formats/financial.h):
+//   description (20) transfer flag (1, "Y" = transfer) side (1, "D"/"C") account (10, its
+//   leading number is the ledger account) not used (4) not fielded (6)
 #pragma once
 
 #include <optional>
@@ -21,8 +26,57 @@
 
 #include "common/installation.h"
 #include "common/text_file.h"
+#include "formats/layout.h"
+#include "formats/typed_file.h"
 
 namespace kv {
+
+// ---- Transfer account definitions -----------------------------------------------------------
+
+namespace transfer_accounts {
+inline constexpr int kRecordLength = 42;
+inline constexpr int kRecords = 85;
+/// Field indexes of the transfer account definitions layout.
+enum Field : int { kDescription, kTransferFlag, kSide, kAccount, kUnused32 };
+}  // namespace transfer_accounts
+
+const Layout& transferAccountLayout();
+
+/// One record of the transfer account definitions.
+struct TransferAccountDef {
+  Record rec;
+  explicit TransferAccountDef(Record r) : rec(std::move(r)) {}
+
+  /// The 20-character description, trailing blanks included.
+  std::string description() const { return rec.text(transfer_accounts::kDescription); }
+  /// True only for "Y" in the transfer flag ("y" is not transferred).
+  bool transferred() const { return rec.text(transfer_accounts::kTransferFlag) == "Y"; }
+  /// The 1-character side, "D" or "C".
+  std::string side() const { return rec.text(transfer_accounts::kSide); }
+  /// The 10-character account field, trailing blanks included.
+  std::string accountText() const { return rec.text(transfer_accounts::kAccount); }
+  /// The ledger account: the account field's leading number (VAL).
+  double accountNumber() const { return rec.num(transfer_accounts::kAccount); }
+};
+
+using TransferAccountFile = TypedFile<TransferAccountDef>;
+
+/// The store's transfer account definitions file, opened (created empty when missing).
+TransferAccountFile openTransferAccountFile(const Installation& inst);
+
+/// An amount that goes to the ledger: its definition's texts and the amount field it takes.
+struct TransferAccount {
+  std::string description;  // 20 characters
+  std::string side;         // 1 character
+  std::string account;      // 10 characters
+  int field = 0;            // amount field 1..85 = definitions record number
+};
+
+/// The transferred accounts: records 1..85 of the definitions with "Y" in their transfer flag,
+/// in record order (records past the end of the file transfer nothing).
+std::vector<TransferAccount> transferredAccounts(TransferAccountFile& file);
+
+// ---- The transfer file ----------------------------------------------------------------------
 
 /// The rounding constant of ledger amounts, just below one half.
 inline constexpr double kCentsRounding = 0.49999998882412910;

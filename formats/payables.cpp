@@ -110,21 +110,6 @@ const Layout& apDistributionLayout() {
   return layout;
 }
 
-const Layout& glAccountLayout() {
-  static const Layout layout{"gl-account",
-                             "gld010.",
-                             NameRule::RecordManager,
-                             292,
-                             {
-                                 {"account", 0, 6, Enc::TextLeft},
-                                 {"description", 7, 20, Enc::TextLeft},
-                                 {"department", 29, 2, Enc::TextLeft},
-                             },
-                             "Accounting package ledger accounts (record manager, slot 4; name "
-                             "gld010. + company code)"};
-  return layout;
-}
-
 const Layout& apControlLayout() {
   static const Layout layout{"ap-control",
                              "apd005.",

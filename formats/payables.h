@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "common/btrieve.h"
+#include "formats/gl_files.h"
 #include "formats/layout.h"
 #include "formats/layout_file.h"
 
@@ -52,7 +53,6 @@ namespace kv {
 const Layout& apVendorLayout();
 const Layout& apTransactionLayout();
 const Layout& apDistributionLayout();
-const Layout& glAccountLayout();
 const Layout& apControlLayout();
 const Layout& apTermsLayout();
 const Layout& termsCopyLayout();
@@ -90,9 +90,6 @@ enum Field : int {
 }
 namespace ap_distribution {
 enum Field : int { kTransactionNo, kLineNo, kLineMark, kAccount, kAmountCents, kNotWritten };
-}
-namespace gl_account {
-enum Field : int { kAccount, kDescription, kDepartment };
 }
 namespace ap_control {
 enum Field : int {
@@ -216,16 +213,6 @@ struct ApDistribution {
   static ApDistribution build(long transactionNo, int lineNo, const std::string& account,
                               double amount);
   std::string account() const { return rec.text(ap_distribution::kAccount); }
-};
-
-struct GlAccount {
-  Record rec;
-  explicit GlAccount(Record r) : rec(std::move(r)) {}
-  std::string account() const { return rec.text(gl_account::kAccount); }
-  std::string description() const { return rec.text(gl_account::kDescription); }
-  std::string department() const { return rec.text(gl_account::kDepartment); }
-  /// A company-wide account: department "00".
-  bool companyWide() const { return department() == "00"; }
 };
 
 /// Record 1 of the payables control file.

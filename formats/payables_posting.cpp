@@ -37,9 +37,10 @@ const Layout& postingJournalLayout() {
   return layout;
 }
 
-InvoicePosting::InvoicePosting(Btrieve& bt, LayoutFile& invoices, bool distributions)
+InvoicePosting::InvoicePosting(const Installation& inst, Btrieve& bt, LayoutFile& invoices,
+                               bool distributions)
     : bt_(bt), invoices_(invoices), distributions_(distributions), journal_(postingJournalLayout()) {
-  journal_.open(currentInstallation());
+  journal_.open(inst);
 }
 
 void InvoicePosting::writeJournal(const Record& rec) {

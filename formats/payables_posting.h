@@ -61,8 +61,9 @@ struct PostingResult {
 class InvoicePosting {
  public:
   /// `bt` has the transaction slot open and, when `distributions`, the distribution slot;
-  /// `invoices` is the open invoice file. The journal is opened here (created when missing).
-  InvoicePosting(Btrieve& bt, LayoutFile& invoices, bool distributions);
+  /// `invoices` is the open invoice file. The journal of `inst` is opened here (created when
+  /// missing).
+  InvoicePosting(const Installation& inst, Btrieve& bt, LayoutFile& invoices, bool distributions);
 
   /// Called after each write (tests).
   void onWrite(std::function<void(PostingWrite)> hook) { hook_ = std::move(hook); }

@@ -23,7 +23,7 @@ class PostingRun : public ::testing::Test {
  protected:
   void SetUp() override {
     common.AcctPath = dir.path() + "/";
-    LayoutFile invoices = openInvoiceFile();
+    LayoutFile invoices = openInvoiceFile(currentInstallation());
     for (long r = 1; r <= 3; ++r) {
       Invoice inv;
       inv.rec.setText(invoice_field::kStatus, "U");
@@ -42,7 +42,7 @@ class PostingRun : public ::testing::Test {
 
   static void openPackage(Btrieve& bt) {
     for (const Layout* l : {&apTransactionLayout(), &apDistributionLayout()}) {
-      declarePayablesSlot(bt, *l, "001");
+      declarePayablesSlot(bt, currentInstallation(), *l, "001");
       bt.setCurrent(recordManagerSlot(*l));
       ASSERT_EQ(bt.call("open", 0), 0);
     }
@@ -66,8 +66,8 @@ class PostingRun : public ::testing::Test {
   static void postAll(const std::function<void(PostingWrite)>& hook = {}) {
     Btrieve bt;
     openPackage(bt);
-    LayoutFile invoices = openInvoiceFile();
-    InvoicePosting posting(bt, invoices, true);
+    LayoutFile invoices = openInvoiceFile(currentInstallation());
+    InvoicePosting posting(currentInstallation(), bt, invoices, true);
     posting.onWrite(hook);
     posting.recover();
     for (long r = 1; r <= invoiceCount(invoices); ++r) {
@@ -86,7 +86,7 @@ class PostingRun : public ::testing::Test {
   /// Every record of a package file, in the order of key 1.
   static std::vector<std::string> records(const Layout& layout) {
     std::unique_ptr<bt::File> f;
-    EXPECT_EQ(bt::File::open(lombFileName(layout, "001"), true, &f), 0);
+    EXPECT_EQ(bt::File::open(lombFileName(currentInstallation(), layout, "001"), true, &f), 0);
     std::vector<std::string> out;
     if (!f) return out;
     std::string rec, key;
@@ -97,7 +97,7 @@ class PostingRun : public ::testing::Test {
   }
 
   static std::string statuses() {
-    LayoutFile invoices = openInvoiceFile();
+    LayoutFile invoices = openInvoiceFile(currentInstallation());
     std::string s;
     for (long r = 1; r <= invoiceCount(invoices); ++r) s += Invoice(invoices.read(r)).status();
     return s;
@@ -141,7 +141,7 @@ TEST_F(PostingRun, ARunStoppedAfterAnyWriteIsFinishedByTheNextRun) {
     SCOPED_TRACE(stopAt);
     SetUp();  // the invoices as before the first run
     for (const Layout* l : {&apTransactionLayout(), &apDistributionLayout()})
-      std::filesystem::remove(lombFileName(*l, "001"));
+      std::filesystem::remove(lombFileName(currentInstallation(), *l, "001"));
     std::filesystem::remove(dir.file("KVDapjrn.001"));
     const pid_t pid = fork();
     if (pid == 0) {
@@ -166,7 +166,7 @@ TEST_F(PostingRun, APartOfAPostingLeftInThePackageIsRemovedAndPostedAgain) {
   {
     Btrieve bt;
     openPackage(bt);
-    LayoutFile invoices = openInvoiceFile();
+    LayoutFile invoices = openInvoiceFile(currentInstallation());
     Invoice inv(invoices.read(1));
     bt.setCurrent(payables_slot::kTransaction);
     putSlotRecord(bt.currentSlot(), transaction(1000, inv).rec);
@@ -175,7 +175,7 @@ TEST_F(PostingRun, APartOfAPostingLeftInThePackageIsRemovedAndPostedAgain) {
     putSlotRecord(bt.currentSlot(), ApDistribution::build(1000, 1, "501001", 10).rec);
     ASSERT_EQ(bt.call("add", 1), 0);
     LayoutFile journal(postingJournalLayout());
-    journal.open();
+    journal.open(currentInstallation());
     Record j(postingJournalLayout());
     j.setText(posting_journal::kInvoiceRecord, "1");
     j.setText(posting_journal::kTransactionNo, "1000");
@@ -184,7 +184,7 @@ TEST_F(PostingRun, APartOfAPostingLeftInThePackageIsRemovedAndPostedAgain) {
     j.setText(posting_journal::kVendorCode, "PEL1000");
     journal.write(1, j);
     journal.close();
-    InvoicePosting posting(bt, invoices, true);
+    InvoicePosting posting(currentInstallation(), bt, invoices, true);
     EXPECT_EQ(posting.recover(), Recovery::kUndone);
     EXPECT_EQ(records(apTransactionLayout()).size(), 0u);
     EXPECT_EQ(records(apDistributionLayout()).size(), 0u);
@@ -197,13 +197,13 @@ TEST_F(PostingRun, APartOfAPostingLeftInThePackageIsRemovedAndPostedAgain) {
 TEST_F(PostingRun, ATransactionOfThePackagesOwnUnderTheJournalsNumberIsLeftAlone) {
   Btrieve bt;
   openPackage(bt);
-  LayoutFile invoices = openInvoiceFile();
+  LayoutFile invoices = openInvoiceFile(currentInstallation());
   Invoice other(invoices.read(2));
   bt.setCurrent(payables_slot::kTransaction);
   putSlotRecord(bt.currentSlot(), transaction(1000, other).rec);  // another invoice's number
   ASSERT_EQ(bt.call("add", 1), 0);
   LayoutFile journal(postingJournalLayout());
-  journal.open();
+  journal.open(currentInstallation());
   Record j(postingJournalLayout());
   j.setText(posting_journal::kInvoiceRecord, "1");
   j.setText(posting_journal::kTransactionNo, "1000");
@@ -212,7 +212,7 @@ TEST_F(PostingRun, ATransactionOfThePackagesOwnUnderTheJournalsNumberIsLeftAlone
   j.setText(posting_journal::kVendorCode, "PEL1000");
   journal.write(1, j);
   journal.close();
-  InvoicePosting posting(bt, invoices, true);
+  InvoicePosting posting(currentInstallation(), bt, invoices, true);
   EXPECT_EQ(posting.recover(), Recovery::kNothing);
   EXPECT_EQ(records(apTransactionLayout()).size(), 1u);
   EXPECT_EQ(statuses(), "UUU");
@@ -225,8 +225,8 @@ TEST_F(PostingRun, ARefusedLineLeavesNothingOfTheInvoiceInThePackage) {
   bt.setCurrent(payables_slot::kDistribution);
   putSlotRecord(bt.currentSlot(), ApDistribution::build(1000, 1, "999999", 1).rec);
   ASSERT_EQ(bt.call("add", 1), 0);
-  LayoutFile invoices = openInvoiceFile();
-  InvoicePosting posting(bt, invoices, true);
+  LayoutFile invoices = openInvoiceFile(currentInstallation());
+  InvoicePosting posting(currentInstallation(), bt, invoices, true);
   Invoice inv(invoices.read(1));
   std::vector<ApDistribution> lines = {ApDistribution::build(1000, 1, "501001", 10),
                                        ApDistribution::build(1000, 2, "502001", 20)};

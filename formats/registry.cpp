@@ -3,6 +3,7 @@
 #include "formats/company.h"
 #include "formats/financial.h"
 #include "formats/gl_files.h"
+#include "formats/gl_transfer.h"
 #include "formats/inventory.h"
 #include "formats/invoice.h"
 #include "formats/labor.h"

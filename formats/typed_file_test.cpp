@@ -7,6 +7,7 @@
 #include "formats/financial.h"
 #include "formats/format_test_util.h"
 #include "formats/gl_files.h"
+#include "formats/gl_transfer.h"
 #include "formats/projection.h"
 #include "formats/recipe.h"
 #include "formats/store_params.h"

@@ -527,6 +527,49 @@ TEST(KV0204Notices, DaysOnTheVolumeHistory) {
   EXPECT_EQ(s.file("KVDINVT.001"), bytesOf(items()));
 }
 
+// ---- Volumes ----------------------------------------------------------------------------------
+
+kv::InventoryItem itemRecord(const std::string& file, int k) {
+  const auto from = file.begin() + 380 * (k - 1);
+  return kv::InventoryItem(
+      kv::Record(kv::inventoryItemLayout(), std::vector<uint8_t>(from, from + 380)));
+}
+
+TEST(KV0204Volumes, SpanFromTheThirdDayOfWeekTwo) {
+  // Weeks begun on Mondays from 30 November; averages record r is a day of $100 x r (r
+  // hundreds). From Wednesday 9 December (week 2, weekday 6: record 13) to Sunday the 27th the
+  // days take records 13 to 28 (the Friday after the start is record 15, week 3's Friday), then
+  // the history for 25 to 27 December (10 hundreds each): 328 + 30 = 358 sold of sales item 1,
+  // 358 x 0.25 / 4 = 22.375 LB of item 1, 11.1875 of its cases.
+  Install s('P');
+  std::string weeks, averages;
+  for (int r = 1; r <= 28; ++r) {
+    std::string rec(180, '\0');
+    const int d = r <= 1 ? 30 : r - 1;  // 30 November, then 1 .. 27 December
+    rec.replace(0, 6, (r <= 1 ? "11" : "12") + two(d) + "26");
+    weeks += rec;
+    averages += day(100.0f * r, r);
+  }
+  writeFile(s.data("KVDPROJ.001"), weeks);
+  writeFile(s.data("KVDAVG.001"), averages);
+  ASSERT_EQ(s.run("KV0204", "PYA<Enter>09<Enter><Enter>27<Enter><Enter>*<Enter><Enter>"), 0);
+  EXPECT_EQ(s.next(), "KV0000");
+  EXPECT_FLOAT_EQ(itemRecord(s.file("KVDINVT.001"), 1).projectedUsage(), 11.1875f);
+  EXPECT_EQ(s.firstWaitWith(2, "  There are no projection averages on file for the date range"),
+            s.firstWaitWith(2, "  There are no projection"))
+      << "one notice: the days after the weeks";
+}
+
+TEST(KV0204Volumes, TransactionsInHundreds) {
+  // A store that projects transactions: 850 a day are 8.5 hundreds, 25.5 sold over three days,
+  // 25.5 x 0.25 / 4 LB of item 1 in cases of 2.
+  Install s;
+  writeFile(s.data("KVDEMP.001"), definitions('T'));
+  writeFile(s.data("KVDAVG.001"), repeat(day(2000, 850), 28));
+  ASSERT_EQ(s.run("KV0204", kOrderSetup), 0);
+  EXPECT_FLOAT_EQ(itemRecord(s.file("KVDINVT.001"), 1).projectedUsage(), 0.796875f);
+}
+
 // ---- Hand-over to the review and the printed order ------------------------------------------
 
 TEST(KV0204Order, HandsTheOrderToTheReview) {
@@ -826,6 +869,30 @@ TEST(KV0204Order, SkippedRecipeLinesAreNamedOnTheReport) {
       "Skipped: Batch recipe 1: no batch yield, not used\r\n"
       "*** End of report ***\r\n\x0C";
   EXPECT_NE(p.find(tail), std::string::npos) << p;
+}
+
+// The demo installation gives a real order: vendor PYA's items with quantities, a total, an
+// order file, and no recipe data left out.
+TEST(KV0204Order, DemoInstallationGivesAnOrder) {
+  Scenario s;
+  const fs::path demo = s.dir / "demo";
+  const std::string make =
+      "KV_CLOCK='" + s.clock + "' " + KV_BIN_DIR + "/kvdemo " + demo.string() + " >/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  s.common.load((demo / "COMMON.BLK").string());
+  ASSERT_EQ(s.run("KV0204", kOrderSetup + "<Enter><Enter>"), 0);
+  ASSERT_EQ(s.next(), "kv0502");
+  s.common = s.after;
+  s.common.ReviewStatus = "ORDER REVIEWED";
+  ASSERT_EQ(s.run("KV0204", "<Down><Enter>"), 0);
+  const std::vector<std::string> lines = Scenario::lines(s.printer());
+  int ordered = 0;
+  for (const std::string& l : lines)
+    if (l.find("  per ") != std::string::npos) ++ordered;
+  EXPECT_GE(ordered, 5) << s.printer();
+  EXPECT_NE(s.printer().find("TOTAL EXTENDED COST OF THIS ORDER"), std::string::npos);
+  EXPECT_EQ(s.printer().find("Skipped:"), std::string::npos) << s.printer();
+  EXPECT_GT(fs::file_size(demo / "data" / "APYA1222.P01"), 200u);
 }
 
 // ---- The projection report -------------------------------------------------------------------

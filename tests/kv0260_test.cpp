@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/financial.h"
+#include "formats/gl_transfer.h"
 #include "tests/scenario.h"
 
 namespace kvtest {

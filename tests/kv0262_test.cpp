@@ -39,6 +39,22 @@ std::string repeat(const std::string& s, int n) {
   for (int i = 0; i < n; ++i) out += s;
   return out;
 }
+/// `n` cells of a screen line (UTF-8, one glyph per cell) from column `col` (from 1).
+std::string cells(const std::string& line, int col, int n) {
+  std::string out;
+  int c = 1;
+  for (size_t i = 0; i < line.size();) {
+    size_t len = 1;
+    const unsigned char b = static_cast<unsigned char>(line[i]);
+    if (b >= 0xF0) len = 4;
+    else if (b >= 0xE0) len = 3;
+    else if (b >= 0xC0) len = 2;
+    if (c >= col && c < col + n) out += line.substr(i, len);
+    i += len;
+    ++c;
+  }
+  return out;
+}
 std::string bytesOf(const kv::Record& r) {
   return std::string(r.bytes().begin(), r.bytes().end());
 }
@@ -55,7 +71,8 @@ struct InvoiceSpec {
   const char* terms;
 };
 
-void writeInvoices(Scenario& s, const std::vector<InvoiceSpec>& invoices) {
+void writeInvoices(Scenario& s, const std::vector<InvoiceSpec>& invoices,
+                   const std::string& store = "001") {
   std::string file;
   for (const InvoiceSpec& i : invoices) {
     kv::Record r(kv::invoiceLayout(), std::vector<uint8_t>(200, 0));
@@ -70,7 +87,7 @@ void writeInvoices(Scenario& s, const std::vector<InvoiceSpec>& invoices) {
     r.setText(f::kDueDate, "000000");
     file += bytesOf(r);
   }
-  writeFile(s.data("KVDINVO.001"), file);
+  writeFile(s.data("KVDINVO." + store), file);
 }
 
 /// A record-manager file of `layout` for company `company` holding `records`.
@@ -142,7 +159,7 @@ const char* const kAccountList =
 /// store (one unknown to the package), the package's vendors, accounts, terms and control
 /// record, the transfer account list and the invoices of `invoices`.
 void standardFixture(Scenario& s, const std::vector<InvoiceSpec>& invoices,
-                     const std::string& distribution = "Y") {
+                     const std::string& distribution = "Y", const std::string& store = "001") {
   std::string vendors;
   for (const auto& [code, lomb] : std::vector<std::pair<std::string, std::string>>{
            {"PYA", "PEL1000"}, {"MDC", "MEA1000"}, {"XXX", "XXX9999"}}) {
@@ -153,17 +170,19 @@ void standardFixture(Scenario& s, const std::vector<InvoiceSpec>& invoices,
     vendors += bytesOf(v.rec);
   }
   writeFile(s.data("KVDVEND"), vendors);
-  writeLombFile(s, kv::apVendorLayout(), "001", {apVendor("PEL1000", 'A'), apVendor("MEA1000", 'C')});
-  writeLombFile(s, kv::glAccountLayout(), "001",
+  writeLombFile(s, kv::apVendorLayout(), store,
+                {apVendor("PEL1000", 'A'), apVendor("MEA1000", 'C')});
+  writeLombFile(s, kv::glAccountLayout(), store,
                 {glAccount("501001", "POULTRY PURCHASES", "01"),
                  glAccount("511001", "PAPER & PACKAGING", "01"),
-                 glAccount("519001", "PURCHASE TAX", "01"), glAccount("201000", "ACCOUNTS PAYABLE", "00")});
-  writeFile(s.acct("apd005.001"), controlRecord(distribution, "1000", "N"));
-  writeFile(s.acct("APD020.001"), termsRecord('A', "NET 30", " 0", "30", "  ") +
-                                      termsRecord('B', "NET 10", " 0", "10", "  ") +
-                                      termsRecord('C', "2% 10 NET 30", " 2", "30", "10"));
-  writeFile(s.data("KVDapacc.001"), kAccountList);
-  writeInvoices(s, invoices);
+                 glAccount("519001", "PURCHASE TAX", "01"),
+                 glAccount("201000", "ACCOUNTS PAYABLE", "00")});
+  writeFile(s.acct("apd005." + store), controlRecord(distribution, "1000", "N"));
+  writeFile(s.acct("APD020." + store), termsRecord('A', "NET 30", " 0", "30", "  ") +
+                                           termsRecord('B', "NET 10", " 0", "10", "  ") +
+                                           termsRecord('C', "2% 10 NET 30", " 2", "30", "10"));
+  writeFile(s.data("KVDapacc." + store), kAccountList);
+  writeInvoices(s, invoices, store);
 }
 
 // The small invoice file of the report and posting scenarios.
@@ -391,6 +410,221 @@ TEST(KV0262Run, TransferPostsTheInvoicesMarksThemAndAdvancesTheNumber) {
   ASSERT_EQ(s.run("KV0262", kTransfer + "<F1>"), 0);
   EXPECT_EQ(s.printer(), reportOf(kPostingMode, {"1000", "1001", "1002", "1003"}, " 1001"));
   EXPECT_EQ(lombRecords(s, kv::apTransactionLayout()).size(), 4u);
+}
+
+TEST(KV0262Run, ARefusedRecordLeavesItsInvoiceOpenAndSaysSoOnTheReport) {
+  Scenario s;
+  standardFixture(s, kInvoices);
+  // The package already holds a line 02 of transaction 1001: the second invoice's lines are
+  // refused, and nothing of it goes in.
+  kv::Record taken(kv::apDistributionLayout());
+  taken.setText(kv::ap_distribution::kTransactionNo, "  1001");
+  taken.setText(kv::ap_distribution::kLineNo, "02");
+  taken.setText(kv::ap_distribution::kAccount, "999999");
+  writeLombFile(s, kv::apDistributionLayout(), "001", {taken});
+  ASSERT_EQ(s.run("KV0262", kTransfer + "<Enter><F1>"), 0);
+
+  // The status at the cursor, after the vendor search, and a key awaited.
+  const std::vector<std::string> shown = waitScreen(s, 4);
+  EXPECT_EQ(shown[11], sp(19) + "Searching for vendor PYADetail  5" + sp(28));
+  EXPECT_EQ(invoiceStatuses(s), "DUDDUD");
+  const auto headers = lombRecords(s, kv::apTransactionLayout());
+  ASSERT_EQ(headers.size(), 3u);
+  EXPECT_EQ(headers[0].substr(0, 16), "  1000 458812   ");
+  // The next invoice takes the number the refused one left free.
+  EXPECT_EQ(headers[1].substr(0, 16), "  1001 1001     ");
+  EXPECT_EQ(headers[2].substr(0, 16), "  1002 123      ");
+  EXPECT_EQ(lombRecords(s, kv::apDistributionLayout()).size(), 4u);  // 1000, 1001 01 and 02, 1002
+  const std::string report = s.printer();
+  EXPECT_NE(report.find(L("       DISCOUNT:        0.40 PARTIAL PAID:           0.00  TOTAL:     "
+                          "    19.99") +
+                        L("       *** NOT TRANSFERRED: LOMB REFUSED IT, STATUS 5")),
+            std::string::npos);
+  EXPECT_EQ(readFile(s.acct("apd005.001")), controlRecord("Y", "1003", "N"));
+}
+
+TEST(KV0262Run, InvoicesThatCannotGoToThePackageAreNamedOnTheReport) {
+  Scenario s;
+  standardFixture(s, {
+                         // Bucket B has no transfer account.
+                         {'U', "121526", "1", "PYA", 7.00, {{1, 5.00}, {2, 2.00}}, ""},
+                         // Ten digits of cents hold at most 99999999.99.
+                         {'U', "121526", "2", "PYA", 123456789.0f, {{1, 123456789.0f}}, ""},
+                         {'U', "12/15/", "3", "PYA", 1.00, {{1, 1.00}}, ""},
+                         // A terms code the terms file has no record for.
+                         {'U', "121526", "4", "PYA", 1.00, {{1, 1.00}}, "Term E"},
+                     });
+  ASSERT_EQ(s.run("KV0262", kTransfer + "<F1>"), 0);
+  const std::string report = s.printer();
+  for (const char* note : {"       *** NOT TRANSFERRED: CATEGORY B HAS NO TRANSFER ACCOUNT\r\n",
+                           "       *** NOT TRANSFERRED: THE TOTAL IS TOO LARGE FOR LOMB\r\n",
+                           "       *** NOT TRANSFERRED: THE INVOICE DATE IS NOT A DATE\r\n",
+                           "       *** NO LOMB TERMS FOR CODE E: NO DISCOUNT\r\n"})
+    EXPECT_NE(report.find(note), std::string::npos) << note;
+  EXPECT_EQ(invoiceStatuses(s), "UUUD");
+  const auto headers = lombRecords(s, kv::apTransactionLayout());
+  ASSERT_EQ(headers.size(), 1u);
+  // No terms record: no discount, the invoice's own due date, discount date "0".
+  EXPECT_EQ(headers[0], transactionRecord("1000", " 4", 'D', "121526", "PEL1000", 'E', "121526",
+                                          "100", "0", "0     "));
+}
+
+TEST(KV0262Run, AStoreOfAHundredOrMoreIsNotPostedUnderAnotherStoresDepartment) {
+  Scenario s;
+  s.common.StoreNo = "101";
+  standardFixture(s, {{'U', "121526", "1", "PYA", 5.00, {{1, 5.00}}, ""}}, "Y", "101");
+  ASSERT_EQ(s.run("KV0262", kTransfer + "<F1>"), 0);
+  EXPECT_NE(s.printer().find("       DEP: 01      Terms: A"), std::string::npos);
+  EXPECT_NE(s.printer().find(
+                "       *** NOT TRANSFERRED: STORE 101 DOES NOT FIT THE 2-DIGIT DEPARTMENT\r\n"),
+            std::string::npos);
+  EXPECT_TRUE(lombRecords(s, kv::apTransactionLayout(), "101").empty());
+}
+
+TEST(KV0262Run, WithoutLedgerDistributionTheCategoryNamesAreUsed) {
+  Scenario s;
+  standardFixture(s, {kInvoices[1]}, "N");
+  ASSERT_EQ(s.run("KV0262", kTransfer + "<F1>"), 0);
+  // An empty category file gets its 26 blank names first.
+  EXPECT_EQ(readFile(s.data("KVD410")), sp(26 * 30));
+  EXPECT_EQ(s.printer(),
+            heading(kPostingMode, 1) +
+                block({"1000", " 1187734", "12/16/26", "PEL1000", "C", "01/15/27", "0.40", "19.99",
+                       {dist("CAT A", "", "10.00"), dist("CAT J", "", "5.00"),
+                        dist("TAX", "Tax", "4.99")},
+                       {}, {}}) +
+                "\x0C");
+  EXPECT_EQ(lombRecords(s, kv::apTransactionLayout()).size(), 1u);
+  // Nothing is distributed: the distribution and ledger files are not even opened.
+  EXPECT_FALSE(std::filesystem::exists(s.acct("apd110.001")));
+  EXPECT_EQ(invoiceStatuses(s), "D");
+}
+
+TEST(KV0262Run, PagesBreakByTheLinesEachInvoiceTakes) {
+  Scenario s;
+  // Eight lines (the sixth negative) count 8, each single line 5: after seven singles the
+  // page holds 10 + 8 + 35 = 53, so an invoice of three lines no longer fits 55 (had the
+  // eight counted 5, it would).
+  std::vector<InvoiceSpec> invoices = {{'U', "121526", "1", "PYA", 8.00,
+                                        {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, -1}, {7, 1},
+                                         {8, 4}},
+                                        ""}};
+  for (int i = 2; i <= 8; ++i) invoices.push_back({'U', "121526", "9", "PYA", 1, {{1, 1}}, ""});
+  invoices.push_back({'U', "121526", "3", "PYA", 3, {{1, 1}, {2, 1}, {3, 1}}, ""});
+  standardFixture(s, invoices, "N");
+  ASSERT_EQ(s.run("KV0262", kReview + "<F1>"), 0);
+  const std::string report = s.printer();
+  // Lines 6 to 8 below the header lines, the negative one too.
+  EXPECT_NE(report.find(L("       DUE: 01/14/27" + sp(17) + dist("CAT E", "", "1.00")) +
+                        L(sp(37) + dist("CAT F", "", "-1.00")) +
+                        L(sp(37) + dist("CAT G", "", "1.00")) +
+                        L(sp(37) + dist("CAT H", "", "4.00")) + L()),
+            std::string::npos);
+  const size_t page2 = report.find("\x0C" "REPORT");
+  ASSERT_NE(page2, std::string::npos);
+  EXPECT_EQ(report.substr(page2 + 1, 81),
+            "REPORT  KV0RPAP         KVT ACCOUNTS PAYABLE TRANSFER      STORE 001 PAGE 00002 \r");
+  size_t blocks = 0;
+  for (const std::string& line : Scenario::lines(report.substr(0, page2)))
+    blocks += line.rfind("------ ------------------------------", 0) == 0;
+  EXPECT_EQ(blocks, 8u);
+  EXPECT_EQ(report.back(), '\x0C');
+}
+
+TEST(KV0262Run, AVendorTheManagerMappedButThePackageLacksEndsTheRun) {
+  Scenario s;
+  standardFixture(s, {{'U', "121526", "1", "XXX", 5.00, {{1, 5.00}}, ""}, kInvoices[0]});
+  ASSERT_EQ(s.run("KV0262", kTransfer + "<Esc><F1>"), 0);
+  const std::vector<std::string> box = waitScreen(s, 4);
+  // The data-entry error box: the bracketed code and status from column CINT(49 / 2) = 24,
+  // the message centred from column 23.
+  EXPECT_EQ(cells(box[12], 24, 31), "Data entry error [ XXX9999 4 ] ");
+  EXPECT_EQ(cells(box[13], 23, 34), "LOMB Vendor Code for XXX not found");
+  // This invoice and every one after it wait for a later run.
+  EXPECT_EQ(invoiceStatuses(s), "UU");
+  EXPECT_TRUE(lombRecords(s, kv::apTransactionLayout()).empty());
+  EXPECT_EQ(s.printer(), "");
+}
+
+TEST(KV0262Run, ADamagedPackageFileEndsInTheFatalStatusDisplay) {
+  Scenario s;
+  standardFixture(s, kInvoices);
+  writeFile(s.acct("APD010.001"), std::string(2048, 'x'));  // not a record-manager file
+  ASSERT_EQ(s.run("KV0262", kTransfer + "<Enter><Enter>"), 0);
+  const std::vector<std::string> failure = waitScreen(s, 4);
+  EXPECT_EQ(failure[9], sp(9 + 26) + "Can not Access Vendor file" + sp(19));
+  EXPECT_EQ(failure[10], sp(80));
+  EXPECT_EQ(failure[12], sp(26) + "Run Aborted press any key" + sp(29));
+  const std::vector<std::string> fatal = waitScreen(s, 5);
+  const std::string message = "Not Found Operation= 0 Error= 30";
+  EXPECT_EQ(fatal[9], sp(23) + message + sp(25));
+  EXPECT_EQ(fatal[11], sp(29) + "Press any key" + sp(38));
+  EXPECT_EQ(s.next(), "kv0000");
+  EXPECT_EQ(invoiceStatuses(s), "UUUDUU");
+}
+
+// ---- Transfer accounts ---------------------------------------------------------------------------
+
+TEST(KV0262Accounts, ABucketsAccountTypedOrPickedGoesToTheList) {
+  Scenario s;
+  standardFixture(s, kInvoices);
+  // Bucket A: 1010, then Enter keeps it. Bucket B: "?" and the account list left without a
+  // choice, then "0": unchanged. Esc leaves the bucket list.
+  ASSERT_EQ(s.run("KV0262", kSetup + "S" + "<Enter>" + "1010<Enter><Enter>" + "<Down><Enter>" +
+                                "?<Esc>0<Enter>" + "<Esc><F1>"),
+            0);
+  std::string want = kAccountList;
+  want.replace(0, 6, "1010  ");
+  EXPECT_EQ(readFile(s.data("KVDapacc.001")), want);
+  EXPECT_EQ(s.next(), "kv0000");
+  // The account list showed the ledger's accounts.
+  EXPECT_NE(s.screens().find("201000 ACCOUNTS PAYABLE"), std::string::npos);
+  EXPECT_NE(s.screens().find("Category A"), std::string::npos);
+}
+
+TEST(KV0262Accounts, AllHandsOverToTheAccountProgramAndBack) {
+  Scenario s;
+  standardFixture(s, kInvoices);
+  ASSERT_EQ(s.run("KV0262", kSetup + "a"), 0);
+  EXPECT_EQ(s.next(), "accts");
+  EXPECT_EQ(s.after.ReturnProg, "kv0262");
+  EXPECT_EQ(s.row(23), "│◄-Wait-►│" + sp(70));
+}
+
+// ---- Payment terms ---------------------------------------------------------------------------------
+
+TEST(KV0262Terms, TheTermsAreCopiedOverTheOldCopyAndListed) {
+  Scenario s;
+  standardFixture(s, kInvoices);
+  const std::string old = std::string(5 * 40, 'o');
+  writeFile(s.data("KVDTerm.001"), old);
+  ASSERT_EQ(s.run("KV0262", kTerms + "<Esc>" + kTerms + "<Esc><F1>"), 0);
+  const std::string terms = readFile(s.acct("APD020.001"));
+  const std::string copy = readFile(s.data("KVDTerm.001"));
+  ASSERT_EQ(copy.size(), 200u);
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(copy.substr(r * 40, 32), terms.substr(r * 32, 32)) << r;
+    EXPECT_EQ(copy.substr(r * 40 + 32, 8), std::string(8, 'o')) << r;
+  }
+  EXPECT_EQ(copy.substr(120), std::string(80, 'o'));
+  // The list in its window from row 4, column 21; the bar on the first term.
+  const std::vector<std::string> list = waitScreen(s, 6);  // after the menu's five keys
+  EXPECT_EQ(cells(list[11], 21, 30), ljust("Term A NET 30", 30));
+  EXPECT_EQ(cells(list[12], 21, 30), ljust("Term B NET 10", 30));
+  EXPECT_EQ(cells(list[13], 21, 30), ljust("Term C 2% 10 NET 30", 30));
+  EXPECT_EQ(cells(list[10], 21, 30), sp(30));  // the eight empty lines before the first
+  // The second time the list built the first time is shown, the same.
+  EXPECT_EQ(waitScreen(s, 12), list);
+}
+
+TEST(KV0262Terms, AnEmptyTermsFileBeeps) {
+  Scenario s;
+  standardFixture(s, kInvoices);
+  writeFile(s.acct("APD020.001"), std::string(20, 'x'));  // less than one record
+  ASSERT_EQ(s.run("KV0262", kTerms + "<F1>"), 0);
+  EXPECT_EQ(s.sounds(), "bell\n");
+  EXPECT_FALSE(std::filesystem::exists(s.data("KVDTerm.001")));
+  EXPECT_EQ(waitCount(s.screens()), 6);  // the menu's five keys, then the menu again
 }
 
 }  // namespace

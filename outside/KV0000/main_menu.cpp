@@ -19,11 +19,11 @@
 #include "common/record_file.h"
 #include "common/run_error.h"
 #include "common/screen.h"
-#include "common/store_lookup.h"
 #include "common/terminal/terminal.h"
 #include "common/text_file.h"
 #include "common/window.h"
 #include "formats/store.h"
+#include "lookups/store_lookup.h"
 #include "outside/KV0000/spool_viewer.h"
 
 namespace kv {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/run_error.h"
-#include "formats/demo_installation.h"
+#include "tools/kvdemo/demo_installation.h"
 
 int main(int argc, char** argv) {
   // A leading "-" is an option nobody meant as a folder name ("--help").

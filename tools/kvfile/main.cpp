@@ -17,7 +17,7 @@
 #include "common/print_pdf.h"
 #include "common/spool_index.h"
 #include "formats/layout.h"
-#include "formats/layout_io.h"
+#include "tools/kvfile/layout_io.h"
 
 namespace {
 

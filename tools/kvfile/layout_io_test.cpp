@@ -1,4 +1,4 @@
-#include "formats/layout_io.h"
+#include "tools/kvfile/layout_io.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/store_lookup.h"
+#include "lookups/store_lookup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/store_lookup.h"
+#include "lookups/store_lookup.h"
 
 #include "common/common_block.h"
 #include "common/field_entry.h"

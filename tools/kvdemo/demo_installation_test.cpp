@@ -1,4 +1,4 @@
-#include "formats/demo_installation.h"
+#include "tools/kvdemo/demo_installation.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,11 @@
 #include "formats/invoice.h"
 #include "formats/labor.h"
 #include "formats/layout_file.h"
-#include "formats/layout_io.h"
 #include "formats/payables.h"
 #include "formats/projection.h"
 #include "formats/store.h"
 #include "formats/store_params.h"
+#include "tools/kvfile/layout_io.h"
 
 namespace kv::demo {
 namespace {
@@ -294,7 +294,7 @@ TEST_F(DemoInstallationTest, PayablesAccountsAndVendorsAreKnownToTheLedger) {
 
     // The terms hold their whole day counts and percents: "2% 10 NET 30" is 2 %, due in 30
     // days, discount within 10.
-    LayoutFile terms = openApTermsFile(company);
+    LayoutFile terms = openApTermsFile(currentInstallation(), company);
     const auto c = readApTerms(terms, termsRecordOf('C'));
     terms.close();
     ASSERT_TRUE(c.has_value());
