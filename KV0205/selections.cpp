@@ -31,7 +31,7 @@
 #include "common/report.h"
 #include "common/record_file.h"
 #include "common/screen.h"
-#include "common/store_lookup.h"
+#include "lookups/store_lookup.h"
 #include "common/text_file.h"
 #include "formats/company.h"
 #include "formats/projection.h"
