@@ -59,7 +59,8 @@ std::vector<ChartRow> buildChart(const std::vector<ChartLine>& lines) {
       for (int q = 0; q < l.length && free; ++q)
         free = row.dashes[static_cast<size_t>(wrap(l.startPlace + q))] != '-';
       if (!free) continue;
-      for (int q = 0; q < l.length; ++q) row.dashes[static_cast<size_t>(wrap(l.startPlace + q))] = '-';
+      for (int q = 0; q < l.length; ++q)
+        row.dashes[static_cast<size_t>(wrap(l.startPlace + q))] = '-';
       for (size_t c = 0; c < l.marker.size(); ++c)
         row.markers[static_cast<size_t>(wrap(l.startPlace + static_cast<int>(c)))] = l.marker[c];
       ++placed[i];

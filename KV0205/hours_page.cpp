@@ -107,10 +107,10 @@ void LaborProjection::printHoursLists() {
     for (int n = 1; n <= kHoursLines; ++n) {
       const HoursLine l = rec.line(n);
       if (!listed(l)) continue;
-      fixedList.add(printUsing(kFixedMask, {std::string(1, static_cast<char>(markerBase + n)),
-                                            two(l.startHour), two(l.startMinute),
-                                            two(l.hoursRequired), two(l.minutesRequired),
-                                            cint(l.people), l.jobDescription}));
+      fixedList.add(printUsing(
+          kFixedMask,
+          {std::string(1, static_cast<char>(markerBase + n)), two(l.startHour), two(l.startMinute),
+           two(l.hoursRequired), two(l.minutesRequired), cint(l.people), l.jobDescription}));
     }
   };
   fixedEntries(fixed_, 64);
@@ -125,9 +125,9 @@ void LaborProjection::printHoursLists() {
   for (int n = 1; n <= kHoursLines; ++n) {
     const HoursLine l = training_.line(n);
     if (!listed(l)) continue;
-    trainingList.add(printUsing(kTrainingMask, {two(n), two(l.startHour), two(l.startMinute),
-                                                two(l.hoursRequired), two(l.minutesRequired),
-                                                l.jobDescription, l.employeeName}));
+    trainingList.add(printUsing(kTrainingMask,
+                                {two(n), two(l.startHour), two(l.startMinute), two(l.hoursRequired),
+                                 two(l.minutesRequired), l.jobDescription, l.employeeName}));
   }
 }
 

@@ -89,7 +89,8 @@ class LargeInstallation {
     std::string defs(308, '\0');
     defs.replace(0, 2, i16(6));
     for (int k = 1; k <= 6; ++k)
-      defs.replace(2 + 20 * (k - 1), 20, ("STATION " + std::to_string(k) + "            ").substr(0, 20));
+      defs.replace(2 + 20 * (k - 1), 20,
+                   ("STATION " + std::to_string(k) + "            ").substr(0, 20));
     defs.replace(122, 2, i16(11));
     defs.replace(124, 2, i16(16));
     defs.replace(126, 1, "T");
@@ -118,7 +119,8 @@ class LargeInstallation {
     for (int i = 1; i <= 999; ++i) {
       std::string r(380, ' ');
       r.replace(75, 2, "LB");
-      for (int d = 1; d <= 7; ++d) r.replace(340 + 4 * d, 4, mbf(0.5f + 0.1f * static_cast<float>(d)));
+      for (int d = 1; d <= 7; ++d)
+        r.replace(340 + 4 * d, 4, mbf(0.5f + 0.1f * static_cast<float>(d)));
       items += r;
     }
     writeBytes(data / "KVDINVT.001", items);

@@ -48,8 +48,7 @@ class LaborProjection : public Program {
   void writeBack();
 
   // Printed pages (day_pages.cpp, hours_page.cpp).
-  void printHeading(const std::string& title, const std::string& titleLine, int d,
-                    bool dayPage);
+  void printHeading(const std::string& title, const std::string& titleLine, int d, bool dayPage);
   void printDayPage(int d);
   void printHourBlock(const std::string& label, const std::array<float, 25>& values);
   void printStationCharts(int d);

@@ -5,9 +5,9 @@
 #include <cctype>
 
 #include "KV0205/labor_projection.h"
-#include "common/installation.h"
 #include "common/common_block.h"
 #include "common/dates.h"
+#include "common/installation.h"
 #include "common/print_using.h"
 #include "common/report.h"
 
@@ -40,7 +40,8 @@ std::string shownLabel(const std::string& label) {
 }  // namespace
 
 bool LaborProjection::summaryAvailable() {
-  std::optional<LaborSummary> stored = readLaborSummary(laborSummaryFileName(currentInstallation()), today_);
+  std::optional<LaborSummary> stored =
+      readLaborSummary(laborSummaryFileName(currentInstallation()), today_);
   if (!stored) return false;
   summary_ = *stored;
   return true;
@@ -77,20 +78,21 @@ void LaborProjection::printSummary(bool first) {
       setCurrentLine(610);
       for (int d : {left, right}) {
         if (d == 8) continue;  // the week is not a day of the history
-        appendLaborHistory(currentInstallation(), laborHistoryLine(summary_.labels[static_cast<size_t>(d - 1)],
-                                            summary_.figures[static_cast<size_t>(d - 1)],
-                                            common.OptionFlags));
+        appendLaborHistory(
+            currentInstallation(),
+            laborHistoryLine(summary_.labels[static_cast<size_t>(d - 1)],
+                             summary_.figures[static_cast<size_t>(d - 1)], common.OptionFlags));
       }
       setCurrentLine(600);
     }
     const auto l = static_cast<size_t>(left - 1);
     const auto r = static_cast<size_t>(right - 1);
     report_.line(printUsing(kLabelMask, {shownLabel(summary_.labels[l])}) + kGap +
-                printUsing(kLabelMask, {shownLabel(summary_.labels[r])}));
+                 printUsing(kLabelMask, {shownLabel(summary_.labels[r])}));
     report_.line(kPlannedRule + kGap + kPlannedRule);
     for (size_t k = 0; k < kFigureMasks.size(); ++k)
       report_.line(printUsing(kFigureMasks[k], {summary_.figures[l][k]}) + kGap +
-                  printUsing(kFigureMasks[k], {summary_.figures[r][k]}));
+                   printUsing(kFigureMasks[k], {summary_.figures[r][k]}));
     report_.line(kClosingRule + kGap + kClosingRule);
     report_.line();
     report_.line();

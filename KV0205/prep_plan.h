@@ -18,10 +18,10 @@ inline constexpr float kReadyBy = 10;
 
 /// A task as the plan takes it: from the prep task record and its inventory item.
 struct TaskInput {
-  std::string name;                 // 20 characters
-  std::string unit;                 // counting unit of the item, 2 characters
-  int batchSize = 0;                // units per batch, at least 1
-  float batchHours = 0;             // hours of work per batch
+  std::string name;                  // 20 characters
+  std::string unit;                  // counting unit of the item, 2 characters
+  int batchSize = 0;                 // units per batch, at least 1
+  float batchHours = 0;              // hours of work per batch
   std::array<float, kDays> usage{};  // units per 100 of day volume, weekday 1..7 at [d - 1]
 };
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "KV0205/labor_projection.h"
-#include "common/installation.h"
 #include "common/brand_heading.h"
 #include "common/common_block.h"
 #include "common/dates.h"
+#include "common/installation.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/report.h"
@@ -149,8 +149,8 @@ void LaborProjection::writePrepLines(const std::vector<prep_plan::TaskPlan>& pla
       const prep_plan::DayPlan& day = plans[t].days[static_cast<size_t>(d - 1)];
       const prep_plan::HoursMinutes start = prep_plan::fileTime(day.start);
       const prep_plan::HoursMinutes time = prep_plan::fileTime(day.time);
-      rec.setLine(free, prepLaborLine(start.hours, start.minutes, time.hours, time.minutes,
-                                      plans[t].name));
+      rec.setLine(
+          free, prepLaborLine(start.hours, start.minutes, time.hours, time.minutes, plans[t].name));
     }
     file.write(fixedHoursRecord(d), rec.rec);
   }

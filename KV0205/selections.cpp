@@ -21,20 +21,20 @@
 #include <cctype>
 
 #include "KV0205/labor_projection.h"
-#include "common/installation.h"
 #include "common/clock.h"
 #include "common/common_block.h"
 #include "common/dates.h"
+#include "common/installation.h"
 #include "common/menu.h"
 #include "common/numbers.h"
 #include "common/printer.h"
-#include "common/report.h"
 #include "common/record_file.h"
+#include "common/report.h"
 #include "common/screen.h"
-#include "lookups/store_lookup.h"
 #include "common/text_file.h"
 #include "formats/company.h"
 #include "formats/projection.h"
+#include "lookups/store_lookup.h"
 
 namespace kv {
 
@@ -109,7 +109,8 @@ void LaborProjection::startUp() {
   dayFirst_ = dates::dayFirstDates(common.OptionFlags);
   today_ = clock::systemDateText();
   dayStartHour_ = lookUpStore(StorePromptExit::kMainMenu);
-  for (int i = 0; i < 24; ++i) hourOrder_[static_cast<size_t>(i)] = (dayStartHour_ - 1 + i) % 24 + 1;
+  for (int i = 0; i < 24; ++i)
+    hourOrder_[static_cast<size_t>(i)] = (dayStartHour_ - 1 + i) % 24 + 1;
   companyName_ = readCompany(currentInstallation()).companyName();
 }
 
@@ -122,8 +123,8 @@ int LaborProjection::chooseWeek() {
     for (int w = 1; w <= projection::kWeeks; ++w) {
       const ProjectionDay first = projection.read(projectionRecordNo(w, 1));
       const ProjectionDay last = projection.read(projectionRecordNo(w, 7));
-      items.push_back(numText(static_cast<float>(w)) + ".  " + menuDay(first, dayFirst_) +
-                      "   " + menuDay(last, dayFirst_));
+      items.push_back(numText(static_cast<float>(w)) + ".  " + menuDay(first, dayFirst_) + "   " +
+                      menuDay(last, dayFirst_));
     }
   }
   items.push_back("          Exit to Main Menu");

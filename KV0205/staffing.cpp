@@ -22,8 +22,8 @@ int stationCount(const SystemDefinitions& defs) {
   return std::clamp(defs.workStationCount(), 0, kWorkStations);
 }
 
-WeekStaffing::WeekStaffing(const SystemDefinitions& defs, const LaborTable& a,
-                           const LaborTable& b, const LaborTable& c, const WeekVolumes& volumes)
+WeekStaffing::WeekStaffing(const SystemDefinitions& defs, const LaborTable& a, const LaborTable& b,
+                           const LaborTable& c, const WeekVolumes& volumes)
     : tables_{a, b, c}, stations_(stationCount(defs)) {
   const std::string measure = defs.volumeMeasure();
   for (int h = 1; h <= kHours; ++h) hourTable_[static_cast<size_t>(h)] = defs.tableForHour(h);

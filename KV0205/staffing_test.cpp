@@ -1,5 +1,7 @@
 // The labor projection's calculation: table rows, staff hours, fixed hours, the fixed and
 // training chart and the food prep plan.
+#include "KV0205/staffing.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "KV0205/hours_chart.h"
 #include "KV0205/prep_plan.h"
-#include "KV0205/staffing.h"
 
 namespace kv {
 namespace {
@@ -43,8 +44,8 @@ TEST(TableRow, FindsTheRowThatCoversTheVolume) {
     EXPECT_EQ(staffing::tableRow(tableWithLimits(c.limits), c.measure, c.volume), c.row) << c.what;
 }
 
-SystemDefinitions definitions(int stations, const char* measure, int aBegin, int aEnd,
-                              int cBegin, int cEnd) {
+SystemDefinitions definitions(int stations, const char* measure, int aBegin, int aEnd, int cBegin,
+                              int cEnd) {
   SystemDefinitions defs = emptyDefinitions();
   namespace f = sysdef_field;
   defs.rec.setNum(f::WorkStationCount, stations);

@@ -2,8 +2,8 @@
 // set-up, each reported day's fixed hours and summary figures, and the hourly sales and labor
 // written back into the weekly projection.
 #include "KV0205/labor_projection.h"
-#include "common/installation.h"
 #include "common/dates.h"
+#include "common/installation.h"
 #include "common/run_error.h"
 #include "formats/layout_file.h"
 #include "formats/projection.h"
@@ -38,7 +38,8 @@ void LaborProjection::loadWeek() {
       const int d = dates::weekday(day.dayNumber());
       lineWeekday_[static_cast<size_t>(n)] = d;
       mgrHours_[static_cast<size_t>(d)] = static_cast<float>(day.mgr());
-      dateText_[static_cast<size_t>(d)] = day.monthText() + "/" + day.dayText() + "/" + day.yearText();
+      dateText_[static_cast<size_t>(d)] =
+          day.monthText() + "/" + day.dayText() + "/" + day.yearText();
     }
   }
   AveragesFile averages = openAveragesFile(currentInstallation());

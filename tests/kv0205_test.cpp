@@ -85,7 +85,7 @@ std::string definitions(int stations, const std::string& measure, float crewRate
   r.replace(0, 2, i16(stations));
   r.replace(2, 20, pad("GRILL", 20));
   r.replace(22, 20, pad("COUNTER", 20));
-  r.replace(122, 2, i16(1));   // table A: hours 1..24
+  r.replace(122, 2, i16(1));  // table A: hours 1..24
   r.replace(124, 2, i16(24));
   r.replace(126, 1, measure);
   r.replace(127, 4, mbf(crewRate));
@@ -122,8 +122,8 @@ struct Install : Scenario {
     writeFile(data("KVDAVG.001"), avg);
     const std::string table = laborTable({{1000, 2}});
     writeFile(data("KVDEMP.001"), table + table + definitions(1, "T", 5) + table);
-    std::string hours = hoursRecord({{1, {5, 0, 2, 0, 2, "OPENING", ""}},
-                                     {2, {23, 0, 2, 0, 1, "CLOSING", ""}}});
+    std::string hours =
+        hoursRecord({{1, {5, 0, 2, 0, 2, "OPENING", ""}}, {2, {23, 0, 2, 0, 1, "CLOSING", ""}}});
     for (int r = 2; r <= 8; ++r) hours += hoursRecord({});
     hours += hoursRecord({{1, {6, 0, 1, 0, 1, "REGISTER", "ANN"}}});
     for (int r = 10; r <= 15; ++r) hours += hoursRecord({});
@@ -188,7 +188,9 @@ std::string fridayDayPage() {
        kCrLf + kUnderline + kCrLf + kCrLf;
   // The station: two full rows of cells and the closing blank row, then the counts.
   p += kCrLf + pad("GRILL", 20) + kCrLf;
-  p += "  " + hourRow([](int h) { return " " + std::string(h < 10 ? " " : "") + std::to_string(h) + "  "; }) +
+  p += "  " + hourRow([](int h) {
+         return " " + std::string(h < 10 ? " " : "") + std::to_string(h) + "  ";
+       }) +
        kCrLf + kCrLf;
   p += rep("----.", 24) + kCrLf + rep("----.", 24) + kCrLf + rep("    .", 24) + kCrLf;
   p += rep("   2 ", 24);
@@ -214,7 +216,9 @@ std::string fridayHoursPage() {
   p += cells({{6, "A"}, {24, "B"}}, {6, 7, 24, 1});
   p += cells({{6, "A"}}, {6, 7});
   p += cells({{7, "01"}}, {7});
-  p += kCrLf + hourRow([](int h) { return num4(h == 6 ? 2 : h == 7 ? 3 : h == 24 || h == 1 ? 1 : 0); });
+  p += kCrLf + hourRow([](int h) {
+         return num4(h == 6 ? 2 : h == 7 ? 3 : h == 24 || h == 1 ? 1 : 0);
+       });
   p += kCrLf + "[FIXED LABOR]" + kCrLf;
   const std::string fixedHeader = " POS. START TIME  TIME REQ.  PEOPLE REQ.  JOB DESCRIPTION   ";
   const std::string fixedRule = " ===  ==========  =========  ===========  ===============   ";
@@ -224,8 +228,8 @@ std::string fridayHoursPage() {
   p += kCrLf + kCrLf;
   const std::string trainingHeader = " POS. START TIME  TIME REQ.   JOB DESCRIPTION     NAME      ";
   const std::string trainingRule = " ===  ==========  =========  =================    ==========";
-  p += "[TRAINING LABOR]" + kCrLf + trainingHeader + " | " + trainingHeader + kCrLf +
-       trainingRule + " | " + trainingRule + kCrLf;
+  p += "[TRAINING LABOR]" + kCrLf + trainingHeader + " | " + trainingHeader + kCrLf + trainingRule +
+       " | " + trainingRule + kCrLf;
   p += " 01.     06:00      01:00    " + pad("REGISTER", 18) + "   " + pad("ANN", 10) + " | ";
   p += kCrLf + "[STAFF]" + hourRow(index) + kCrLf + kUnderline + kCrLf;
   p += hourRow([](int h) { return num4(h == 6 ? 4 : h == 7 ? 5 : h == 24 || h == 1 ? 3 : 2); });
@@ -238,12 +242,22 @@ TEST(LaborProjection, FridayPrintsItsDayPageAndFixedAndTrainingPage) {
   Install t;
   ASSERT_EQ(t.run("KV0205", "<Enter><Enter>"), 0) << t.stderrText();
   EXPECT_EQ(t.next(), "KV0000");
-  const std::string expected = kCompressedOn + "\x1B" "CB" + fridayDayPage() +
-                               fridayHoursPage() + kCompressedOff + "\x1B@";
+  const std::string expected = kCompressedOn +
+                               "\x1B"
+                               "CB" +
+                               fridayDayPage() + fridayHoursPage() + kCompressedOff + "\x1B@";
   EXPECT_EQ(t.printer(), expected);
   EXPECT_EQ(t.after.MenuFunc, 999);
   // No summary of today is on file: the processing line says so with two beeps.
   EXPECT_EQ(t.sounds(), "bell\nbell\n");
+  // The processing screen stays up under the standard exit's wait mark.
+  EXPECT_EQ(t.row(1), pad("                          Labor Projection  STORE:001", 80));
+  const std::string processing =
+      "Processing labor projection...Summary sheets can not be included...";
+  EXPECT_EQ(t.row(24), pad(processing, 80));
+  EXPECT_EQ(t.attr(24, 1), 0x97);  // white on blue, blinking
+  EXPECT_EQ(t.attr(24, static_cast<int>(processing.size())), 0x97);
+  EXPECT_EQ(t.attr(24, static_cast<int>(processing.size()) + 1), 0x17);
 }
 
 TEST(LaborProjection, FridayHourlySalesAndLaborGoBackIntoItsLine) {
@@ -272,7 +286,10 @@ TEST(LaborProjection, FOneDuringTheStationChartsAborts) {
   // The day page up to the station's hour row, then the form feed and the printer reset.
   const std::string page = fridayDayPage();
   const std::string upToChart = page.substr(0, page.find(rep("----.", 24)));
-  EXPECT_EQ(printed, kCompressedOn + "\x1B" "CB" + upToChart + "\x0C" + "\x1B@");
+  EXPECT_EQ(printed, kCompressedOn +
+                         "\x1B"
+                         "CB" +
+                         upToChart + "\x0C" + "\x1B@");
   EXPECT_EQ(t.file("KVDPROJ.001"), projBefore);
 }
 
@@ -305,42 +322,42 @@ TEST(LaborProjection, AWeekRunPrintsTheSummaryTwiceAndKeepsItsFiles) {
   ASSERT_EQ(summary.size(), 81u);
   EXPECT_EQ(summary[0], "12-22-2026");
   const std::vector<std::string> friday(summary.begin() + 1, summary.begin() + 10);
-  EXPECT_EQ(friday, (std::vector<std::string>{" 48 ", " 7 ", " 3 ", " 52 ", " 5 ", " 260 ",
-                                               " 150.5 ", kv::plainPrint(52 / 150.5f * 5 * 100),
-                                               " 15 "}));
+  EXPECT_EQ(friday,
+            (std::vector<std::string>{" 48 ", " 7 ", " 3 ", " 52 ", " 5 ", " 260 ", " 150.5 ",
+                                      kv::plainPrint(52 / 150.5f * 5 * 100), " 15 "}));
   const std::vector<std::string> week(summary.begin() + 64, summary.begin() + 73);
-  EXPECT_EQ(week, (std::vector<std::string>{" 336 ", " 7 ", " 15 ", " 328 ", " 5 ", " 1640 ",
-                                             " 1350.5 ", kv::plainPrint(1640 / 1350.5f * 100),
-                                             " 0 "}));
+  EXPECT_EQ(week,
+            (std::vector<std::string>{" 336 ", " 7 ", " 15 ", " 328 ", " 5 ", " 1640 ", " 1350.5 ",
+                                      kv::plainPrint(1640 / 1350.5f * 100), " 0 "}));
   EXPECT_EQ(summary[73], "FRIDAY   , 07/07/89");
   EXPECT_EQ(summary[79], "THURSDAY , 07/13/89");
   EXPECT_EQ(summary[80], "THE WEEK");
 
   // The sheet, twice: its first pair of columns and the week's column.
   const std::string gap(21, ' ');
-  const std::string pair1 =
-      "  LABOR SUMMARY FOR " + pad("FRIDAY   , 07/07/89", 33) + "  " + gap +
-      "  LABOR SUMMARY FOR " + pad("SATURDAY , 07/08/89", 33) + "  " + kCrLf +
-      "|<------------PLANNED---------------->|<----ACTUAL--->|" + gap +
-      "|<------------PLANNED---------------->|<----ACTUAL--->|" + kCrLf +
-      "|    OPERATING HOURS           48.00  |  -----------  |" + gap +
-      "|    OPERATING HOURS           48.00  |  -----------  |" + kCrLf +
-      "| (+)FIXED HOURS                7.00  |  -----------  |" + gap +
-      "| (+)FIXED HOURS                0.00  |  -----------  |" + kCrLf +
-      "| (-)MANAGEMENT HOURS           3.00  |  -----------  |" + gap +
-      "| (-)MANAGEMENT HOURS           2.00  |  -----------  |" + kCrLf +
-      "| (=)CREW HOURS                52.00  |  -----------  |" + gap +
-      "| (=)CREW HOURS                46.00  |  -----------  |" + kCrLf +
-      "| (X)AVERAGE CREW RATE          5.00  |  -----------  |" + gap +
-      "| (X)AVERAGE CREW RATE          5.00  |  -----------  |" + kCrLf +
-      "| (=)CREW LABOR DOLLARS      $260.00  |  -----------  |" + gap +
-      "| (=)CREW LABOR DOLLARS      $230.00  |  -----------  |" + kCrLf +
-      "| (/)SALES                   $150.50  |  -----------  |" + gap +
-      "| (/)SALES                   $200.00  |  -----------  |" + kCrLf +
-      "| (=)LABOR PERCENT            172.76% |  -----------  |" + gap +
-      "| (=)LABOR PERCENT            115.00% |  -----------  |" + kCrLf +
-      "|-------------------------------------|---------------|" + gap +
-      "|-------------------------------------|---------------|" + kCrLf + kCrLf + kCrLf;
+  const std::string pair1 = "  LABOR SUMMARY FOR " + pad("FRIDAY   , 07/07/89", 33) + "  " + gap +
+                            "  LABOR SUMMARY FOR " + pad("SATURDAY , 07/08/89", 33) + "  " + kCrLf +
+                            "|<------------PLANNED---------------->|<----ACTUAL--->|" + gap +
+                            "|<------------PLANNED---------------->|<----ACTUAL--->|" + kCrLf +
+                            "|    OPERATING HOURS           48.00  |  -----------  |" + gap +
+                            "|    OPERATING HOURS           48.00  |  -----------  |" + kCrLf +
+                            "| (+)FIXED HOURS                7.00  |  -----------  |" + gap +
+                            "| (+)FIXED HOURS                0.00  |  -----------  |" + kCrLf +
+                            "| (-)MANAGEMENT HOURS           3.00  |  -----------  |" + gap +
+                            "| (-)MANAGEMENT HOURS           2.00  |  -----------  |" + kCrLf +
+                            "| (=)CREW HOURS                52.00  |  -----------  |" + gap +
+                            "| (=)CREW HOURS                46.00  |  -----------  |" + kCrLf +
+                            "| (X)AVERAGE CREW RATE          5.00  |  -----------  |" + gap +
+                            "| (X)AVERAGE CREW RATE          5.00  |  -----------  |" + kCrLf +
+                            "| (=)CREW LABOR DOLLARS      $260.00  |  -----------  |" + gap +
+                            "| (=)CREW LABOR DOLLARS      $230.00  |  -----------  |" + kCrLf +
+                            "| (/)SALES                   $150.50  |  -----------  |" + gap +
+                            "| (/)SALES                   $200.00  |  -----------  |" + kCrLf +
+                            "| (=)LABOR PERCENT            172.76% |  -----------  |" + gap +
+                            "| (=)LABOR PERCENT            115.00% |  -----------  |" + kCrLf +
+                            "|-------------------------------------|---------------|" + gap +
+                            "|-------------------------------------|---------------|" + kCrLf +
+                            kCrLf + kCrLf;
   const std::string sheetHeading =
       "\x0C" + headingLine1() + std::string(33 + 19, ' ') + "ACME FOODS -   001-MAIN ST" + kCrLf +
       std::string(33 + 17, ' ') + "LABOR PROJECTION SUMMARY SHEET" + kCrLf + kCrLf;
@@ -376,9 +393,9 @@ TEST(LaborProjection, ASingleDayOfTheSameDayUsesTheStoredSummary) {
   EXPECT_EQ(history[11], "071189  400.00    40.00   2.00   46.00    0.00    5.00");
   const std::vector<std::string> summary = fileLines(t.file("laborsum.001"));
   ASSERT_EQ(summary.size(), 81u);
-  EXPECT_EQ(summary[1 + 9 * 4 + 6], " 400 ");   // Tuesday's sales
+  EXPECT_EQ(summary[1 + 9 * 4 + 6], " 400 ");     // Tuesday's sales
   EXPECT_EQ(summary[1 + 9 * 7 + 6], " 1550.5 ");  // the week's sales, summed again
-  EXPECT_EQ(summary[1 + 9 * 7 + 5], " 1640 ");  // crew dollars unchanged: Tuesday staffs the same
+  EXPECT_EQ(summary[1 + 9 * 7 + 5], " 1640 ");    // crew dollars unchanged: Tuesday staffs the same
 }
 
 TEST(LaborProjection, ASingleDayOnTheNextDayHasNoSummary) {
@@ -450,15 +467,17 @@ TEST(LaborProjection, ThePrepScheduleMakesWholeBatchesAndEntersItsLaborLines) {
   const std::string printed = t.printer();
   const std::string dayHeader = "|  Time Prep Task            On Hand  Need Today    Make  ";
   const std::string page =
-      kCompressedOn + "\x1B" "CB" +
+      kCompressedOn +
+      "\x1B"
+      "CB" +
       pad(pad(pad("PROCESS DATE : 12/22/2026", 37) + kMaker, 99) + "STORE: 001", 119) +
       "PAGE NO. 1" + kCrLf + std::string(59, ' ') + "Food Prep Schedule" + kCrLf + kCrLf + kCrLf +
       "** Prep task NO BATCH has no batch size - not scheduled **" + kCrLf + kCrLf +
       "|--------------------Friday    07/07/89-------------------" +
       "|--------------------Saturday  07/08/89-------------------|" + kCrLf + dayHeader +
-      dayHeader + "|" + kCrLf +
-      "|  6: 0 " + pad("MAKE SLAW", 21) + "    0LB        30LB    32LB  " +
-      "|  9:30 " + pad("MAKE SLAW", 21) + "    2LB         4LB     4LB  |" + kCrLf;
+      dayHeader + "|" + kCrLf + "|  6: 0 " + pad("MAKE SLAW", 21) +
+      "    0LB        30LB    32LB  " + "|  9:30 " + pad("MAKE SLAW", 21) +
+      "    2LB         4LB     4LB  |" + kCrLf;
   EXPECT_EQ(printed.substr(0, page.size()), page);
 
   EXPECT_EQ(t.hoursLine(1, 3), prepLine(6, 0, 4, 0, "MAKE SLAW"));
@@ -502,10 +521,12 @@ TEST(LaborProjection, AnInstallationWithoutItsLaborFilesRunsAWeekOfZeros) {
   // No stations, no fixed hours, days of one dollar: seven day pages, seven fixed and training
   // pages and the sheet twice; hours printed from 1 when the store has no first hour.
   EXPECT_NE(printed.find("[TRANSACTIONS]\r\n" + rep("   0 ", 24)), std::string::npos);
-  EXPECT_NE(printed.find("[STAFF]" + hourRow([](int) { return std::string(); }) ), std::string::npos);
+  EXPECT_NE(printed.find("[STAFF]" + hourRow([](int) { return std::string(); })),
+            std::string::npos);
   EXPECT_NE(printed.find("[FIXED & TRAINING HOURS]    1    2    3"), std::string::npos);
   size_t sheets = 0;
-  for (size_t at = 0; (at = printed.find("LABOR PROJECTION SUMMARY SHEET", at)) != std::string::npos; ++at)
+  for (size_t at = 0;
+       (at = printed.find("LABOR PROJECTION SUMMARY SHEET", at)) != std::string::npos; ++at)
     ++sheets;
   EXPECT_EQ(sheets, 2u);
   EXPECT_EQ(fileLines(readFile(t.data("KVDHIST.001"))).size(), 7u);
@@ -519,7 +540,8 @@ TEST(LaborProjection, WeekMenuShowsTheWeeksInTheInstallationsDateStyle) {
   t.common.OptionFlags = "    I";
   ASSERT_EQ(t.run("KV0205", ""), 3);
   const std::vector<std::string> s = t.screen();
-  EXPECT_EQ(s[0], "              Labor Projection [Select week to project] STORE:001               ");
+  EXPECT_EQ(s[0],
+            "              Labor Projection [Select week to project] STORE:001               ");
   // Menu style 5: the items from column CINT(40 - 34 / 2) = 23, the frame just before.
   EXPECT_EQ(s[7], std::string(21, ' ') + "\u2551 1.  FRI  07-07-89   THU  13-07-89 \u2551" +
                       std::string(22, ' '));
