@@ -39,6 +39,7 @@
 
 #include "common/clock.h"
 #include "common/common_block.h"
+#include "common/cp437.h"
 #include "common/dates.h"
 #include "common/date_entry.h"
 #include "common/form.h"
@@ -58,7 +59,7 @@ namespace kv {
 namespace {
 
 const std::string kBlankRow(79, ' ');
-const std::string kDoubleLine(77, '\xCD');  // code 205
+const std::string kDoubleLine(77, cp437::kDoubleLine);
 
 // Two-digit years typed into a beginning date are taken from 1984 on, through the one
 // two-digit-year window; 00 cannot be stored, since it marks an undefined day.

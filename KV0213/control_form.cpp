@@ -28,10 +28,6 @@ const char* const kTableBottom[3] = {
 // Hour and minutes, then per product the projection and the two cells the shift writes in.
 const char* const kSlotMask = "│\\\\:\\\\ │  ####  \\    \\  \\    \\│  ####  \\    \\  \\    \\│ ";
 
-std::string toPrinter(const char* utf8) {
-  return utf8ToCp437(utf8);
-}
-
 }  // namespace
 
 float projectedQuantity(float hourTrans, float factor) {
@@ -47,7 +43,7 @@ SlotQuantities slotQuantities(float hourTrans, const FryerSlot& factors) {
 }
 
 std::string slotTableLine(int slot, SlotQuantities q) {
-  static const std::string mask = toPrinter(kSlotMask);
+  static const std::string mask = utf8ToCp437(kSlotMask);
   return printUsing(mask, {dates::zeroPadded(fryer::slotHour(slot), 2),
                            fryer::slotMinutes(slot) == 30 ? "30" : "00", q.original, "________",
                            "__________", q.crispy, "_______", "________"});
@@ -56,13 +52,14 @@ std::string slotTableLine(int slot, SlotQuantities q) {
 std::vector<std::string> formBody(const std::array<SlotQuantities, 48>& bySlot) {
   std::vector<std::string> body;
   body.reserve(control_form::kBodyLines);
-  for (const char* top : kTableTop) body.push_back(toPrinter(top));
+  for (const char* top : kTableTop) body.push_back(utf8ToCp437(top));
   for (int s = 1; s <= 48; ++s) {
     const int slot = slotOfLine(s);
     body.push_back(slotTableLine(slot, bySlot[static_cast<size_t>(slot - 1)]));
   }
-  for (const char* bottom : kTableBottom) body.push_back(toPrinter(bottom));
-  for (int i = 1; i <= control_form::kBodyLines; ++i) body[static_cast<size_t>(i - 1)] += gridLine(i);
+  for (const char* bottom : kTableBottom) body.push_back(utf8ToCp437(bottom));
+  for (int i = 1; i <= control_form::kBodyLines; ++i)
+    body[static_cast<size_t>(i - 1)] += gridLine(i);
   return body;
 }
 

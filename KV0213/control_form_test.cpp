@@ -55,8 +55,8 @@ TEST(ControlForm, SlotLinesRunFromTenInTheMorning) {
     int line, slot;
     std::string label;
   } cases[] = {
-      {1, 20, "10:00"},  {2, 21, "10:30"},  {28, 47, "23:30"}, {29, 48, "24:00"},
-      {30, 1, "00:30"},  {31, 2, "01:00"},  {48, 19, "09:30"},
+      {1, 20, "10:00"}, {2, 21, "10:30"}, {28, 47, "23:30"}, {29, 48, "24:00"},
+      {30, 1, "00:30"}, {31, 2, "01:00"}, {48, 19, "09:30"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(slotOfLine(c.line), c.slot) << "line " << c.line;
@@ -89,7 +89,7 @@ TEST(ControlForm, GridsBesideTheTable) {
   EXPECT_EQ(gridLine(55), "");
   EXPECT_EQ(gridLine(16).size(), 80u);  // the temperature box's bottom, nothing after it
   EXPECT_EQ(gridLine(53).size(), 79u);  // the cooking record's bottom
-  EXPECT_EQ(static_cast<unsigned char>(gridLine(2)[0]), 218);  // ┌
+  EXPECT_EQ(static_cast<unsigned char>(gridLine(2)[0]), 218);   // ┌
   EXPECT_EQ(static_cast<unsigned char>(gridLine(53)[0]), 192);  // └
 }
 

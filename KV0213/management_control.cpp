@@ -63,8 +63,8 @@ std::string ManagementControl::weekMenuLine(int week, const ProjectionDay& first
   auto part = [&](const ProjectionDay& d) {
     // A day that cannot be a calendar date (a zero part, or a month past 12) has no weekday.
     const std::string name = d.defined() ? dates::dayName(d.dayNumber()) : "N/A";
-    const std::string date = twoDigits(d.month()) + "/" + twoDigits(d.day()) + "/" +
-                             twoDigits(d.year());
+    const std::string date =
+        twoDigits(d.month()) + "/" + twoDigits(d.day()) + "/" + twoDigits(d.year());
     return name + "  " + dates::displayDate(date, optionFlags, 1);
   };
   return numText(static_cast<float>(week)) + ".  " + part(first) + "   " + part(last);
@@ -181,8 +181,8 @@ void ManagementControl::printForm(int weekday) {
   h.brandCode = common.BrandCode;
   h.storeNo = common.StoreNo;
   h.storeName = common.StoreName;
-  h.processDate = shownDate(sysDate.substr(0, 2) + "/" + sysDate.substr(3, 2) + "/" +
-                            sysDate.substr(8, 2));
+  h.processDate =
+      shownDate(sysDate.substr(0, 2) + "/" + sysDate.substr(3, 2) + "/" + sysDate.substr(8, 2));
   h.processTime = clock::systemTimeText().substr(0, 5);
   h.dayLabel = kDayLabel[static_cast<size_t>(weekday - 1)];
   h.dayDate = shownDate(dayDate_[static_cast<size_t>(weekday - 1)]);

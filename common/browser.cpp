@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/cp437.h"
+#include "common/typed_entry.h"
 #include "common/field_entry.h"
 #include "common/numbers.h"
 #include "common/screen.h"
@@ -12,9 +14,9 @@ namespace kv {
 
 namespace {
 
-const std::string kBar = "\xB3";         // code 179, the thin vertical bar
-const std::string kArrows = "\x18\x19";  // codes 24 and 25: up and down arrows
-const std::string kPaste = "\x11\xD9";   // codes 17 and 217: the Enter key's hooked arrow
+const std::string kBar(1, cp437::kBar);
+const std::string kArrows = {cp437::kArrowUp, cp437::kArrowDown};
+const std::string kPaste = {cp437::kTriangleLeft, cp437::kBottomRight};  // the Enter key's arrow
 
 std::string keyLine(bool capitalPaste) {
   return "Browse  " + kBar + " ESC-end search " + kBar + " " + kPaste +
@@ -159,16 +161,15 @@ class Browser {
     openWindow(top_ + bar_ - 1, left_ + 1, top_ - bar_ + rows_ + 2, left_ + width_);
     screen().printAt(top_ + bar_ - 2, cint(width_ / 2.0 + left_ - 3), "Search");
 
-    const std::string prompt = entry.EntryPrompt;
-    const int pos = entry.EntryPos, max = entry.EntryMax;
-    entry.EntryPrompt.clear();
-    entry.EntryPos = top_ * 80 + left_ + 400;
-    entry.EntryMax = width_;
-    fieldEntry();
-    const std::string text = entry.Entry;
-    entry.EntryPrompt = prompt;
-    entry.EntryPos = pos;
-    entry.EntryMax = max;
+    // The search field: five rows below the list's top, one column in. The caller's field is
+    // as it was afterwards, for a caller that asks it again with the old shorthand.
+    const EntryVars saved = entry;
+    const Answer typed = enter({.row = top_ + 5, .col = left_ + 1, .prompt = "", .length = width_});
+    entry.EntryPrompt = saved.EntryPrompt;
+    entry.EntryPos = saved.EntryPos;
+    entry.EntryMax = saved.EntryMax;
+    // F1 here is searched for as its key string, which no line holds: the list runs to its end.
+    const std::string text = typed.exit() ? std::string(keys::F1) : typed.text;
 
     closeWindow();
     clearKeyRow();
@@ -231,6 +232,14 @@ void showBrowsePosition(const std::vector<std::string>& list, int top, int left,
   win.WinLine = std::max(rows / 2, 1);
   winOp(WindowOp::kHighlight);
   normalColor();
+}
+
+std::vector<std::string> padBrowseList(const std::vector<std::string>& lines, int rows) {
+  const int bar = std::max(rows / 2, 1);
+  std::vector<std::string> padded(static_cast<size_t>(bar - 1));
+  padded.insert(padded.end(), lines.begin(), lines.end());
+  padded.resize(padded.size() + static_cast<size_t>(std::max(rows - bar, 0)));
+  return padded;
 }
 
 }  // namespace kv

@@ -31,6 +31,10 @@ struct BrowseVars {
 
 inline BrowseVars browser;
 
+/// `lines` with the empty lines a list of `rows` visible lines needs around it: H - 1 before
+/// the first line and rows - H after the last (4 and 5 for 10 rows).
+std::vector<std::string> padBrowseList(const std::vector<std::string>& lines, int rows);
+
 /// Browses the `browser` list and sets `BrowseChoice`. Returns with the window closed, row 25
 /// cleared and the normal colours set.
 void browse();

@@ -405,5 +405,18 @@ TEST_F(BrowseListTest, PositionShownAgainAfterAChoice) {
   EXPECT_EQ(text(12, 25, 30), std::string(30, ' '));
 }
 
+TEST(PadBrowseList, EmptyLinesAroundTheRealOnes) {
+  const std::vector<std::string> lines = {"A", "B"};
+  const std::vector<std::string> ten = padBrowseList(lines, 10);
+  ASSERT_EQ(ten.size(), 11u);  // 4 before, 5 after
+  EXPECT_EQ(ten[4], "A");
+  EXPECT_EQ(ten[5], "B");
+  for (size_t i : {0u, 3u, 6u, 10u}) EXPECT_EQ(ten[i], "") << i;
+  const std::vector<std::string> eighteen = padBrowseList(lines, 18);
+  ASSERT_EQ(eighteen.size(), 2u + 8 + 9);
+  EXPECT_EQ(eighteen[8], "A");
+  EXPECT_EQ(padBrowseList({}, 1), std::vector<std::string>{});  // bar on row 1: none
+}
+
 }  // namespace
 }  // namespace kv

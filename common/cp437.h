@@ -3,7 +3,14 @@
 // those bytes, named for their shape, so that a form reads as what it draws.
 #pragma once
 
+#include <cstdint>
+
 namespace kv::cp437 {
+
+/// The byte of a character as a screen cell holds it.
+constexpr uint8_t code(char c) {
+  return static_cast<uint8_t>(c);
+}
 
 // Single lines.
 inline constexpr char kLine = '\xC4';             // 196 ─

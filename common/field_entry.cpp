@@ -1,8 +1,10 @@
 #include "common/field_entry.h"
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "common/terminal/terminal.h"
+#include "common/typed_entry.h"
 #include "common/window.h"
 
 namespace kv {
@@ -10,7 +12,7 @@ namespace kv {
 namespace {
 
 constexpr char kFill = '.';
-constexpr char kHiddenMark = '\xFE';  // code 254, the small square of a password field
+constexpr char kHiddenMark = cp437::kSmallSquare;  // what a password field shows
 
 // Control characters and every two-character key string (code 0 first) sort below the blank;
 // those keys are never typed into a field.
@@ -103,10 +105,12 @@ void fieldEntry() {
 }
 
 std::string askField(int pos, std::string_view prompt, int max) {
-  entry.EntryPos = pos;
-  entry.EntryPrompt = std::string(prompt);
-  entry.EntryMax = max;
-  fieldEntry();
+  enter({.row = positionRow(pos),
+         .col = positionCol(pos),
+         .prompt = std::string(prompt),
+         .length = max,
+         .noExit = entry.EntryNoExit == 1,
+         .hidden = entry.EntryHidden == 1});
   return entry.Entry;
 }
 

@@ -3,9 +3,9 @@
 // back in upper case, "?" typed first asks for a lookup list, Left/Up/Backspace on an empty
 // field steps back to the previous field, and F1 hands the caller the request to leave.
 //
-// Callers set the `Entry*` parameters, call fieldEntry() and read `Entry` and `EntryBack`, as
-// every screen of the suite does. The data-entry error box shows a refused entry and waits
-// for Esc.
+// The `Entry*` parameters and fieldEntry() are the routine as the suite has always had it;
+// screens describe their fields and call enter() (typed_entry.h), which is what sets the
+// parameters. The data-entry error box shows a refused entry and waits for Esc.
 #pragma once
 
 #include <string>
@@ -35,11 +35,12 @@ inline EntryVars entry;
 /// F1, the field is left showing `Entry` followed by blanks in the normal colours.
 void fieldEntry();
 
-/// Shorthand: a field of `max` characters after `prompt` at position number `pos`; returns
-/// `entry.Entry`. The other parameters are used as they stand.
+/// The older shorthand, kept while screens move to enter() (typed_entry.h): a field of `max`
+/// characters after `prompt` at position number `pos`, with EntryNoExit and EntryHidden as they
+/// stand; returns `entry.Entry`.
 std::string askField(int pos, std::string_view prompt, int max);
 
-/// Whether the last entry was ended by F1 (the request to leave).
+/// Whether the last entry was ended by F1 (the request to leave); with askField.
 bool entryIsExit();
 
 /// Shows the data-entry error box for the faulty `entry.Entry` with `entry.EntryError` (or

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "common/terminal/terminal.h"
@@ -17,21 +18,17 @@ void brightFrame(const MenuBox& box) {
   const uint8_t attr = brightAttr();
   const int top = box.top - 1, bottom = box.bottom + 1;
   const int left = box.left - 1, right = box.right + 1;
+  using namespace cp437;
   for (int c = left; c <= right; ++c) {
-    screen().setCell(top, c,
-                     Cell{static_cast<uint8_t>(c == left    ? 201
-                                               : c == right ? 187
-                                                            : 205),
-                          attr});
-    screen().setCell(bottom, c,
-                     Cell{static_cast<uint8_t>(c == left    ? 200
-                                               : c == right ? 188
-                                                            : 205),
-                          attr});
+    const char upper = c == left ? kDoubleTopLeft : c == right ? kDoubleTopRight : kDoubleLine;
+    const char lower =
+        c == left ? kDoubleBottomLeft : c == right ? kDoubleBottomRight : kDoubleLine;
+    screen().setCell(top, c, Cell{code(upper), attr});
+    screen().setCell(bottom, c, Cell{code(lower), attr});
   }
   for (int r = top + 1; r < bottom; ++r) {
-    screen().setCell(r, left, Cell{186, attr});
-    screen().setCell(r, right, Cell{186, attr});
+    screen().setCell(r, left, Cell{code(kDoubleBar), attr});
+    screen().setCell(r, right, Cell{code(kDoubleBar), attr});
   }
 }
 

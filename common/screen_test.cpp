@@ -117,11 +117,18 @@ TEST_F(ScreenTest, PositionNumbers) {
   for (const auto& c : cases) {
     EXPECT_EQ(positionRow(c.p), c.row) << c.p;
     EXPECT_EQ(positionCol(c.p), c.col) << c.p;
-    EXPECT_EQ(80 * c.row + c.col - 1, c.p);
     EXPECT_EQ(positionNumber(c.row, c.col), c.p) << c.p;
     screen().locateP(c.p);
     EXPECT_EQ(screen().row(), c.row) << c.p;
     EXPECT_EQ(screen().col(), c.col) << c.p;
+  }
+  // Every cell of the screen: a position number and its row and column lead to each other.
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const int p = positionNumber(row, col);
+      EXPECT_EQ(positionRow(p), row) << row << "," << col;
+      EXPECT_EQ(positionCol(p), col) << row << "," << col;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/common_block.h"
+#include "common/cp437.h"
 #include "common/screen.h"
 
 namespace kv {
@@ -66,15 +67,16 @@ void open() {
     for (int c = 0; c < lv.width; ++c) lv.saved.push_back(screen().cell(lv.top + r, lv.left + c));
 
   int bottom = lv.top + lv.height - 1, right = lv.left + lv.width - 1;
+  using namespace cp437;
   for (int c = lv.left; c <= right; ++c) {
-    uint8_t edge = c == lv.left ? 201 : c == right ? 187 : 205;
-    screen().setCell(lv.top, c, Cell{edge, frame});
-    edge = c == lv.left ? 200 : c == right ? 188 : 205;
-    screen().setCell(bottom, c, Cell{edge, frame});
+    char edge = c == lv.left ? kDoubleTopLeft : c == right ? kDoubleTopRight : kDoubleLine;
+    screen().setCell(lv.top, c, Cell{code(edge), frame});
+    edge = c == lv.left ? kDoubleBottomLeft : c == right ? kDoubleBottomRight : kDoubleLine;
+    screen().setCell(bottom, c, Cell{code(edge), frame});
   }
   for (int r = lv.top + 1; r < bottom; ++r) {
-    screen().setCell(r, lv.left, Cell{186, frame});
-    screen().setCell(r, right, Cell{186, frame});
+    screen().setCell(r, lv.left, Cell{code(kDoubleBar), frame});
+    screen().setCell(r, right, Cell{code(kDoubleBar), frame});
     for (int c = lv.left + 1; c < right; ++c) screen().setCell(r, c, Cell{' ', interior});
   }
   lv.normal = normalAttr();

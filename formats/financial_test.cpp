@@ -147,7 +147,9 @@ TEST(FinancialFile, PeriodKeys) {
     const char* key;
   } cases[] = {{0, " 0"}, {1, " 1"}, {4, " 4"}, {12, "12"}, {99, "99"}};
   for (const auto& c : cases) EXPECT_EQ(periodKey(c.period), c.key) << c.period;
-  EXPECT_LT(periodKey(4), periodKey(4) + ".5");
+  // The keys of the periods ascend as texts across the whole range (right-justified, so
+  // " 9" sorts before "10"), which is what the extract's search along the file relies on.
+  for (int p = 0; p < 99; ++p) EXPECT_LT(periodKey(p), periodKey(p + 1)) << p;
   EXPECT_LT(periodKey(4) + ".5", periodKey(5));
   EXPECT_LT(periodKey(9) + ".5", periodKey(10));
 }

@@ -1,5 +1,6 @@
 #include "formats/inventory.h"
 
+#include "common/numbers.h"
 #include "common/run_error.h"
 
 namespace kv {
@@ -216,6 +217,19 @@ void resetCycle(InventoryItem& item) {
   item.rec.setNum(item_field::KeptQuantity, kept);
 }
 
+std::string itemLookupLine(long k, const InventoryItem& item) {
+  const std::string number = numText(static_cast<float>(k + 1000));
+  return number.substr(number.size() - 3) + "   " + item.description();
+}
+
+std::vector<std::string> itemLookupLines(LayoutFile& items) {
+  std::vector<std::string> lines;
+  const long count = items.wholeRecords();
+  lines.reserve(static_cast<size_t>(count));
+  for (long k = 1; k <= count; ++k) lines.push_back(itemLookupLine(k, InventoryItem(items.read(k))));
+  return lines;
+}
+
 // ---- Vendors ---------------------------------------------------------------------------------
 
 std::optional<FoundVendor> findVendor(LayoutFile& file, const std::string& code) {
@@ -224,6 +238,14 @@ std::optional<FoundVendor> findVendor(LayoutFile& file, const std::string& code)
     if (vendor.code() == code) return FoundVendor{n, std::move(vendor)};
   }
   return std::nullopt;
+}
+
+std::vector<std::string> vendorLookupLines(LayoutFile& vendors) {
+  std::vector<std::string> lines;
+  const long count = vendors.wholeRecords();
+  lines.reserve(static_cast<size_t>(count));
+  for (long n = 1; n <= count; ++n) lines.push_back(VendorRecord(vendors.read(n)).lookupLine());
+  return lines;
 }
 
 // ---- Categories ------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "formats/layout.h"
 #include "formats/layout_file.h"
@@ -166,6 +167,13 @@ InventoryItem newBlankItem();
 /// other fields are kept.
 void resetCycle(InventoryItem& item);
 
+/// The item lookup list line of item k: the three-digit item number (the last three digits of
+/// k + 1000), three blanks and the 18-character description; the first three characters of a
+/// chosen line give the item number back.
+std::string itemLookupLine(long k, const InventoryItem& item);
+/// The lookup lines of every whole record of an open item file, item 1 first.
+std::vector<std::string> itemLookupLines(LayoutFile& items);
+
 /// The eleven count fields a reset or delete marks as missing (field numbers).
 inline constexpr std::array<int, 11> kMarkedCountFields = {35, 36, 44, 45, 53, 54,
                                                            62, 63, 71, 72, 80};
@@ -212,6 +220,10 @@ struct FoundVendor {
 /// The first vendor record (from 1 up to the record count) whose 3-character code equals
 /// `code` exactly (case and blanks count); nullopt when none.
 std::optional<FoundVendor> findVendor(LayoutFile& file, const std::string& code);
+
+/// The lookup lines (VendorRecord::lookupLine) of every whole record of an open vendor file, in
+/// record order.
+std::vector<std::string> vendorLookupLines(LayoutFile& vendors);
 
 // ---- Categories ------------------------------------------------------------------------------
 

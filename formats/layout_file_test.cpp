@@ -19,33 +19,6 @@ using testing::DataDir;
 using testing::errorNumberOf;
 using testing::slice;
 
-TEST(LayoutTables, EveryFieldLiesInsideItsRecord) {
-  for (const Layout* l : allLayouts()) {
-    for (const FieldDef& f : l->fields) {
-      EXPECT_GE(f.offset, 0) << l->name << "." << f.name;
-      EXPECT_GT(f.width, 0) << l->name << "." << f.name;
-      EXPECT_LE(f.offset + f.width, l->recordLength) << l->name << "." << f.name;
-    }
-  }
-}
-
-TEST(LayoutTables, FieldsFollowEachOtherWithoutOverlapAndNamesAreUnique) {
-  for (const char* name : {"store", "inventory", "vendor", "category", "labortable", "sysdefs",
-                           "fixedhours", "salesitem", "ring", "labstd", "preptask", "company"}) {
-    const Layout* l = findLayout(name);
-    ASSERT_NE(l, nullptr) << name;
-    std::vector<FieldDef> fields = l->fields;
-    std::sort(fields.begin(), fields.end(),
-              [](const FieldDef& a, const FieldDef& b) { return a.offset < b.offset; });
-    for (size_t i = 1; i < fields.size(); ++i)
-      EXPECT_LE(fields[i - 1].offset + fields[i - 1].width, fields[i].offset)
-          << l->name << ": " << fields[i - 1].name << " overlaps " << fields[i].name;
-    for (const FieldDef& f : l->fields)
-      EXPECT_EQ(l->fields[static_cast<size_t>(l->fieldIndex(f.name))].offset, f.offset)
-          << l->name << " has two fields named " << f.name;
-  }
-}
-
 TEST(LayoutTables, FileNamesFindTheirLayouts) {
   static const struct {
     const char* file;

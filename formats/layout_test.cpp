@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "formats/format_test_util.h"
 
 namespace kv {
@@ -38,6 +43,39 @@ const Layout& sampleLayout() {
 }
 
 enum { kLeft, kRight, kCount, kPrice, kTotal, kDay, kWide, kCut, kKept };
+
+// One check over every layout of the suite and of the accounting package: each field lies
+// inside its record, no two fields share a byte, no two share a name (a by-name look-up would
+// find the first), and the layout's name finds it again.
+TEST(EveryLayout, FieldsInsideTheRecordWithoutOverlapAndWithUniqueNames) {
+  ASSERT_FALSE(allLayouts().empty());
+  std::set<std::string> layoutNames;
+  for (const Layout* l : allLayouts()) {
+    EXPECT_TRUE(layoutNames.insert(l->name).second) << "two layouts named " << l->name;
+    EXPECT_EQ(findLayout(l->name), l) << l->name;
+    EXPECT_GT(l->recordLength, 0) << l->name;
+    std::vector<int> owner(static_cast<size_t>(std::max(l->recordLength, 0)), -1);
+    std::set<std::string> names;
+    for (size_t i = 0; i < l->fields.size(); ++i) {
+      const FieldDef& f = l->fields[i];
+      EXPECT_TRUE(names.insert(f.name).second) << l->name << " has two fields named " << f.name;
+      EXPECT_GE(f.offset, 0) << l->name << "." << f.name;
+      EXPECT_GT(f.width, 0) << l->name << "." << f.name;
+      if (f.offset < 0 || f.offset + f.width > l->recordLength) {
+        ADD_FAILURE() << l->name << "." << f.name << " ends past the record of " << l->recordLength
+                      << " bytes";
+        continue;
+      }
+      for (int b = f.offset; b < f.offset + f.width; ++b) {
+        const int before = owner[static_cast<size_t>(b)];
+        EXPECT_EQ(before, -1) << l->name << "." << f.name << " overlaps "
+                              << (before >= 0 ? l->fields[static_cast<size_t>(before)].name : "")
+                              << " at byte " << b;
+        owner[static_cast<size_t>(b)] = static_cast<int>(i);
+      }
+    }
+  }
+}
 
 TEST(Record, NumbersAreStoredByTheFieldsEncoding) {
   static const struct {

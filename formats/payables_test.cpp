@@ -29,6 +29,11 @@ const std::vector<const Layout*>& ourLayouts() {
 
 // ---- Layout tables ----------------------------------------------------------------------------
 
+// Registered, so the check over every layout and kvfile both see them.
+TEST(PayablesLayouts, AreRegisteredAndFoundByName) {
+  for (const Layout* l : ourLayouts()) EXPECT_EQ(findLayout(l->name), l) << l->name;
+}
+
 TEST(PayablesLayouts, FieldTables) {
   testing::expectFields(apVendorLayout(), {
                                               {"vendorCode", 0, 7, Enc::TextLeft},
@@ -118,21 +123,6 @@ TEST(PayablesLayouts, NamesLengthsAndRules) {
     EXPECT_EQ(c.layout->rule, c.rule);
     EXPECT_EQ(layoutForFile(c.fileName), c.layout);
     EXPECT_EQ(findLayout(c.layout->name), c.layout);
-  }
-}
-
-TEST(PayablesLayouts, EveryFieldLiesInsideItsRecordAndNoTwoOverlap) {
-  for (const Layout* l : ourLayouts()) {
-    std::vector<int> owner(static_cast<size_t>(l->recordLength), -1);
-    for (size_t i = 0; i < l->fields.size(); ++i) {
-      const FieldDef& f = l->fields[i];
-      ASSERT_GE(f.offset, 0) << l->name << "." << f.name;
-      ASSERT_LE(f.offset + f.width, l->recordLength) << l->name << "." << f.name;
-      for (int b = f.offset; b < f.offset + f.width; ++b) {
-        EXPECT_EQ(owner[static_cast<size_t>(b)], -1) << l->name << "." << f.name << " byte " << b;
-        owner[static_cast<size_t>(b)] = static_cast<int>(i);
-      }
-    }
   }
 }
 

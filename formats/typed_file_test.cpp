@@ -29,25 +29,6 @@ const std::vector<const Layout*>& familyLayouts() {
   return layouts;
 }
 
-TEST(FamilyLayouts, EveryFieldLiesInsideItsRecordAndNoTwoOverlap) {
-  for (const Layout* l : familyLayouts()) {
-    std::vector<int> owner(static_cast<size_t>(l->recordLength), -1);
-    std::set<std::string> names;
-    for (size_t i = 0; i < l->fields.size(); ++i) {
-      const FieldDef& f = l->fields[i];
-      EXPECT_GE(f.offset, 0) << l->name << "." << f.name;
-      EXPECT_GE(f.width, 1) << l->name << "." << f.name;
-      ASSERT_LE(f.offset + f.width, l->recordLength) << l->name << "." << f.name;
-      EXPECT_TRUE(names.insert(f.name).second) << l->name << " repeats " << f.name;
-      for (int b = f.offset; b < f.offset + f.width; ++b) {
-        EXPECT_EQ(owner[static_cast<size_t>(b)], -1)
-            << l->name << "." << f.name << " overlaps at byte " << b;
-        owner[static_cast<size_t>(b)] = static_cast<int>(i);
-      }
-    }
-  }
-}
-
 TEST(FamilyLayouts, AreRegisteredAndFoundByName) {
   for (const Layout* l : familyLayouts()) EXPECT_EQ(findLayout(l->name), l) << l->name;
 }

@@ -6,6 +6,7 @@
 #include "common/program.h"
 #include "common/record_file.h"
 #include "common/screen.h"
+#include "common/typed_entry.h"
 #include "formats/store.h"
 
 namespace kv {
@@ -13,7 +14,6 @@ namespace kv {
 namespace {
 
 constexpr int kPromptRow = 6;
-constexpr int kEntryPos = 560;  // row 7, column 1
 constexpr int kStoreNoDigits = 2;
 constexpr const char* kAskStore = "ENTER STORE NUMBER OR                  ";
 constexpr const char* kPromptMainMenu = "[F1] TO RETURN TO MAIN MENU  : ";
@@ -43,19 +43,15 @@ int lookUpStore(StorePromptExit exit) {
     entryErrorBox("Invalid selection");
     Screen& s = screen();
     s.printAt(kPromptRow, 1, kAskStore);
-    entry.EntryNoExit = 0;
-    entry.EntryHidden = 0;
-    entry.EntryShowOnly = 0;
-    askField(kEntryPos, prompt, kStoreNoDigits);
-    if (entryIsExit()) {
+    const Field field{.row = kPromptRow + 1, .col = 1, .prompt = prompt, .length = kStoreNoDigits};
+    const Answer typed = enter(field);
+    if (typed.exit()) {
       closeAllFiles();
       if (exit == StorePromptExit::kMainMenu) standardExit();
       handOver("KV0210");
     }
-    common.StoreNo = storeNoFromEntry(entry.Entry);
-    s.printAt(positionRow(kEntryPos),
-              positionCol(kEntryPos) + static_cast<int>(std::string_view(prompt).size()),
-              common.StoreNo);
+    common.StoreNo = storeNoFromEntry(typed.text);
+    s.printAt(field.row, field.fieldCol(), common.StoreNo);
   }
 }
 

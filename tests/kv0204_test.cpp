@@ -225,22 +225,6 @@ struct Install : Scenario {
   }
   std::string file(const std::string& name) const { return readFile(data(name)); }
 
-  /// The screen at key wait n (from 1), 25 rows.
-  std::vector<std::string> waitScreen(int n) const {
-    const std::vector<std::string> all = lines(screens());
-    const std::string head = "=== wait " + std::to_string(n) + " ===";
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i] == head) return {all.begin() + i + 1, all.begin() + std::min(all.size(), i + 26)};
-    return {};
-  }
-  /// The first key wait after wait `after` whose screen shows `text` on row `row`; 0 when none.
-  int firstWaitWith(int row, const std::string& text, int after = 0) const {
-    for (int n = after + 1;; ++n) {
-      const auto scr = waitScreen(n);
-      if (scr.empty()) return 0;
-      if (scr[static_cast<size_t>(row - 1)].find(text) != std::string::npos) return n;
-    }
-  }
   /// Parks an order as the order projection leaves it for the review, and the item file as
   /// the calculation left it, for a run that starts on the review's return.
   void reviewed() {
@@ -264,18 +248,6 @@ struct Install : Scenario {
   }
 };
 
-std::string pad(std::string text, size_t width = 80) {
-  text.resize(width, ' ');
-  return text;
-}
-std::string blanks(int n) {
-  return std::string(static_cast<size_t>(n), ' ');
-}
-// A row holding a menu line: the frame's left column, the interior text, the frame again.
-std::string framed(int frameCol, const std::string& interior) {
-  const int rest = 80 - (frameCol - 1) - 2 - static_cast<int>(interior.size());
-  return blanks(frameCol - 1) + "║" + interior + "║" + blanks(rest);
-}
 std::string joinLines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\r\n";
@@ -302,6 +274,7 @@ TEST(KV0204Setup, DialogueScreenInProjectionMode) {
   // the menu prompt waiting.
   ASSERT_EQ(s.run("KV0204", "PYA<Enter><Enter><Enter><Enter>24<Enter><Enter>"), 3);
   const std::vector<std::string> scr = s.screen();
+  expectScreen(s.finalScreen(), "golden/kv0204_setup_projection_mode");
   EXPECT_EQ(scr[0], centred("Inventory projection store #001"));
   EXPECT_EQ(s.attr(1, 1), kReverse);
   EXPECT_EQ(scr[4], pad("Select vendor code to project for :PYA"));
@@ -489,17 +462,23 @@ TEST(KV0204Notices, DaysOnTheVolumeHistory) {
   static const struct {
     const char* what;
     std::string projection;    // the weekly projection file; "-" = as installed
-    std::string keys;          // after the order setup
+    std::string averages;      // the averages file; "-" = as installed
     std::vector<int> notices;  // 1 = empty file, 2 = not in range, in the order shown
   } cases[] = {
-      {"no projection weeks", "", "", {1, 2}},
-      {"today is not in the weeks", std::string(180 * 7, '\0'), "", {2, 2}},
+      {"no projection weeks", "", "-", {1, 2}},
+      {"today is not in the weeks", std::string(180 * 7, '\0'), "-", {2, 2}},
       // To the 30th: records 26 to 34, of which 29 on are beyond the weeks.
-      {"span beyond the weeks", "-", "", {2}},
+      {"span beyond the weeks", "-", "-", {2}},
+      // Record 27 totals 0: Wednesday takes the history (10 hundreds) without a notice.
+      {"a day whose averages total 0",
+       "-",
+       repeat(day(2000, 300), 26) + day(0, 0) + day(2000, 300),
+       {}},
   };
   for (const auto& c : cases) {
     Install s;
     if (c.projection != "-") writeFile(s.data("KVDPROJ.001"), c.projection);
+    if (c.averages != "-") writeFile(s.data("KVDAVG.001"), c.averages);
     const std::string setup = std::string(c.what) == "span beyond the weeks"
                                   ? "PYA<Enter>30<Enter><Enter>*<Enter>"
                                   : kOrderSetup;
@@ -518,6 +497,13 @@ TEST(KV0204Notices, DaysOnTheVolumeHistory) {
       EXPECT_EQ(scr[8], framed(27, "   Exit this function    ")) << c.what;
     }
     EXPECT_EQ(s.firstWaitWith(2, "  There are no projection", at), 0) << c.what << ": no more";
+    if (c.notices.empty()) {
+      // 50 hundreds: 50 sold, 3.125 LB of item 1, 1.5625 of its cases.
+      const std::string f = s.file("KVDINVT.001");
+      const kv::InventoryItem chicken(
+          kv::Record(kv::inventoryItemLayout(), std::vector<uint8_t>(f.begin(), f.begin() + 380)));
+      EXPECT_FLOAT_EQ(chicken.projectedUsage(), 1.5625f) << c.what;
+    }
   }
   // "Exit this function" leaves for the main menu before anything is calculated.
   Install s;
@@ -859,6 +845,9 @@ TEST(KV0204Order, SkippedRecipeLinesAreNamedOnTheReport) {
   writeFile(s.data("KVDRECP.001"), ingredients(100, {{1, 250}, {-1, 1000}, {-9, 1000}}) +
                                        ingredients(100, {{3, 2000}, {700, 1}}));
   writeFile(s.data("KVDBRECP.001"), batchRecipe(3, 0, {{4, 1500}}));
+  // Files that end in part of a record: the part is left as it is and named.
+  writeFile(s.data("KVDITEM.001"), s.file("KVDITEM.001") + "xx");
+  writeFile(s.data("KVDINVT.001"), s.file("KVDINVT.001") + "yy");
   ASSERT_EQ(s.run("KV0204", "<Down><Enter>"), 0);
   const std::string p = s.printer();
   const std::string tail =
@@ -867,8 +856,13 @@ TEST(KV0204Order, SkippedRecipeLinesAreNamedOnTheReport) {
       "Skipped: Recipe 1 line 3: sub-recipe 9 is not on file\r\n"
       "Skipped: Recipe 2 line 2: inventory item 700 is not on file\r\n"
       "Skipped: Batch recipe 1: no batch yield, not used\r\n"
+      "Skipped: Sales item file ends in part of a record, not used\r\n"
+      "Skipped: Inventory item file ends in part of a record, not used\r\n"
       "*** End of report ***\r\n\x0C";
   EXPECT_NE(p.find(tail), std::string::npos) << p;
+  const std::string items = s.file("KVDINVT.001");
+  EXPECT_EQ(items.size(), 6 * 380 + 2u);
+  EXPECT_EQ(items.substr(items.size() - 2), "yy");
 }
 
 // The demo installation gives a real order: vendor PYA's items with quantities, a total, an

@@ -132,36 +132,8 @@ struct Install : Scenario {
   std::string avg(int n) const { return record("KVDAVG.001", n, kAvgLen); }
   std::string hist(int n) const { return record("KVDAYSTK.001", n, kAvgLen); }
 
-  /// The screen at key wait n (from 1), 25 rows.
-  std::vector<std::string> waitScreen(int n) const {
-    const std::vector<std::string> all = lines(screens());
-    const std::string head = "=== wait " + std::to_string(n) + " ===";
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i] == head) return {all.begin() + i + 1, all.begin() + std::min(all.size(), i + 26)};
-    return {};
-  }
-  /// The first key wait whose screen shows `text` on row `row`; 0 when none does.
-  int firstWaitWith(int row, const std::string& text, int after = 0) const {
-    for (int n = after + 1;; ++n) {
-      const auto scr = waitScreen(n);
-      if (scr.empty()) return 0;
-      if (scr[row - 1].find(text) != std::string::npos) return n;
-    }
-  }
 };
 
-std::string pad(std::string text, size_t width = 80) {
-  text.resize(width, ' ');
-  return text;
-}
-std::string blanks(int n) {
-  return std::string(static_cast<size_t>(n), ' ');
-}
-// A row holding a menu line: the frame's left column, the interior text, the frame again.
-std::string framed(int frameCol, const std::string& interior) {
-  const int rest = 80 - (frameCol - 1) - 2 - static_cast<int>(interior.size());
-  return blanks(frameCol - 1) + "║" + interior + "║" + blanks(rest);
-}
 
 const std::string kWeekPrompt =
     "  [M]anager hours, [C]hange beginning date, [D]aily averages, [F1] exit :";
@@ -229,6 +201,7 @@ TEST(KV0206Start, PayrollDigitDecidesTheProposedWeekday) {
 TEST(KV0206WeekList, EmptyFileShowsFourUndefinedWeeks) {
   Install s;
   EXPECT_EQ(s.run("KV0206", ""), 3);
+  expectScreen(s.finalScreen(), "golden/kv0206_week_list_empty");
   EXPECT_EQ(s.row(1), kTitle + " ");
   EXPECT_EQ(s.attr(1, 1), kReverse);
   EXPECT_EQ(s.attr(1, 79), kReverse);

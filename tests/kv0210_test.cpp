@@ -111,22 +111,6 @@ struct Install : Scenario {
     return file("KVDFIXED.001").substr((n - 1) * kHoursLen, kHoursLen);
   }
 
-  /// The screen at key wait n (from 1), 25 rows.
-  std::vector<std::string> waitScreen(int n) const {
-    const std::vector<std::string> all = lines(screens());
-    const std::string head = "=== wait " + std::to_string(n) + " ===";
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i] == head) return {all.begin() + i + 1, all.begin() + std::min(all.size(), i + 26)};
-    return {};
-  }
-  /// The first wait whose screen shows `text` on row `row`; 0 when none.
-  int firstWaitWith(int row, const std::string& text) const {
-    for (int n = 1;; ++n) {
-      const auto scr = waitScreen(n);
-      if (scr.empty()) return 0;
-      if (scr[static_cast<size_t>(row - 1)].find(text) != std::string::npos) return n;
-    }
-  }
   /// The waits whose screen shows `text` anywhere.
   int waitsShowing(const std::string& text) const {
     int count = 0;
@@ -142,10 +126,6 @@ struct Install : Scenario {
   }
 };
 
-std::string pad(std::string t) {
-  t.resize(80, ' ');
-  return t;
-}
 // `text` put over a row from column `col`.
 std::string over(std::string row, int col, const std::string& text) {
   row.replace(static_cast<size_t>(col - 1), text.size(), text);
@@ -316,6 +296,7 @@ TEST(KV0210LaborTable, ThePaintedTable) {
   Install s;
   ASSERT_EQ(s.runFunction(5, "<F1>"), 0);
   const auto scr = s.waitScreen(1);
+  expectScreen(scr, "golden/kv0210_labor_table_a");
   EXPECT_EQ(scr[0], "Update Table (A)   ┌───────────┤Work Stations├───────────┐           Store # 001");
   EXPECT_EQ(scr[1], pad(" Ln  From    To      W 1    W 2   "));
   std::string doubleLine;

@@ -80,10 +80,6 @@ struct Install : Scenario {
   }
 };
 
-std::string pad(std::string text) {
-  text.resize(80, ' ');
-  return text;
-}
 
 const std::string kHeader = "Trans    WS 1  WS 2  WS 3  WS 4  WS 5  WS 6";
 const std::string kNoLabor = "No work station has labor on this day: table left as it was";

@@ -112,13 +112,6 @@ struct Install : Scenario {
   }
 };
 
-std::string blanks(int n) {
-  return std::string(static_cast<size_t>(n), ' ');
-}
-std::string pad(std::string text, size_t width = 80) {
-  text.resize(width, ' ');
-  return text;
-}
 std::string repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
@@ -128,7 +121,8 @@ std::string repeat(const std::string& s, int n) {
 // ---- The expected form -----------------------------------------------------------------------
 
 // The blank record grids beside the table, line by line as the shift sees them.
-const char* const kGrids = R"(                                 TEMPERATURE CHECKS                                                SHORTENING CONTROL
+const char* const kGrids =
+    R"(                                 TEMPERATURE CHECKS                                                SHORTENING CONTROL
 ┌──────┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┬───┐  ┌──────────────┬─────┬─────┬─────┬─────┬─────┬─────┐
 │ Temp │10 │11 │12 │13 │14 │15 │16 │17 │18 │19 │20 │21 │22 │23 │24 │01 │02 │03 │  │FRYER CODES   │X1   │X2   │X3   │A    │H    │O    │
 ├──────┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┼───┤  ├──────────────┼─────┼─────┼─────┼─────┼─────┼─────┤
@@ -324,6 +318,19 @@ TEST(KV0213Forms, UndefinedWeekAndMissingFilesPrintZeros) {
   }
 }
 
+TEST(KV0213Forms, PrinterThatFailsPromptsAndTheRetryPrintsTheFormsOnce) {
+  // A print queue command that refuses the first report: the not-ready prompt, Enter, and the
+  // whole report goes to the queue again, where it arrives once.
+  Install s;
+  const std::string queue =
+      "|if [ -e ready ]; then cat >> queued.prn; else touch ready; cat > /dev/null; exit 1; fi";
+  ASSERT_EQ(s.run("KV0213", kWeek3Menu + "<Down><Enter>" + "<Enter>", {{"KV_PRINTER", queue}}), 0);
+  EXPECT_NE(s.screens().find("* * * P R I N T E R   N O T   R E A D Y * * *"), std::string::npos);
+  EXPECT_EQ(readFile(s.dir / "queued.prn"), expectedForm({"Saturday, 12/26/26", 15, kWeek3}));
+  EXPECT_EQ(s.next(), "KV0000");
+  EXPECT_FALSE(fs::exists(s.dir / "KVDELOG"));
+}
+
 // ---- Menus -----------------------------------------------------------------------------------
 
 constexpr int kNormal = 0x17, kReverse = 0x70;
@@ -355,6 +362,8 @@ TEST(KV0213Menus, WeekMenuInBothDateStyles) {
     Install s;
     s.common.OptionFlags = c.flags;
     EXPECT_EQ(s.run("KV0213", ""), 3) << c.flags;
+    expectScreen(s.finalScreen(), std::string("golden/kv0213_week_menu") +
+                                      (c.flags[4] == 'I' ? "_day_first" : ""));
     // "Management Projection and Control - Store:001" is 45 characters: CINT(16.5) = 16
     // blanks before, CINT(17.5) = 18 after, and column 80.
     EXPECT_EQ(s.row(1), blanks(16) + "Management Projection and Control - Store:001" + blanks(19));

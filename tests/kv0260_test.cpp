@@ -155,9 +155,6 @@ const char* const kTypedRange =
     "120126"
     "120526";
 
-std::string blanks(int n) {
-  return std::string(n, ' ');
-}
 std::string padRow(const std::string& s, int width) {
   // Screen rows hold UTF-8 glyphs: pad by cells, counting a multi-byte glyph once.
   int cells = 0;
@@ -309,6 +306,7 @@ TEST(KV0260, DateEntryScreen) {
   ASSERT_EQ(s.run("KV0260", ""), 3);
   const auto rows = s.screen();
   EXPECT_EQ(rows[0], kTitleRow);
+  expectScreen(s.finalScreen(), "golden/kv0260_date_entry");
   EXPECT_EQ(rows[23], blanks(30) + "Press [F1] to exit" + blanks(32));
   for (int r : {2, 9, 11, 13, 23, 25}) EXPECT_EQ(rows[r - 1], blanks(80)) << r;
   // Title and key line in the normal colours reversed (7 on 1 -> 1 on 7), column 80 normal.

@@ -187,17 +187,6 @@ int waitCount(const std::string& screens) {
   return n;
 }
 
-/// Screen lines of wait N (1-based) of the screens log.
-std::vector<std::string> waitScreen(const Scenario& s, int n) {
-  const std::string all = s.screens();
-  const std::string mark = "=== wait " + std::to_string(n) + " ===\n";
-  const size_t at = all.find(mark);
-  if (at == std::string::npos) return {};
-  std::vector<std::string> lines = Scenario::lines(all.substr(at + mark.size()));
-  lines.resize(25);
-  return lines;
-}
-
 // The end-of-job screen: the text scrolled away by the line feed after the frame, the frame
 // on row 23 with the blinking wait mark inside it.
 void expectEndOfJob(const Scenario& s) {
@@ -298,7 +287,7 @@ TEST(KV0261Report, UnbalancedTransfer) {
                                sectionEnd("150.31", "-150.30") + kWarning)
         << modeText;
     EXPECT_EQ(waitCount(s.screens()), 1) << modeText;
-    const auto shown = waitScreen(s, 1);
+    const auto shown = s.waitScreen(1);
     EXPECT_EQ(shown[0], sp(26) + "KVT General Ledger Transfer" + sp(27)) << modeText;
     // Written over the wait screen, the message covers its frame up to column 44.
     EXPECT_EQ(shown[9], sp(9) + "An Out Of Balence error has occured" + "File-►│" + sp(29))
@@ -595,7 +584,7 @@ TEST(KV0261Posting, UnpostedBatchQuestion) {
     ASSERT_EQ(s.run("KV0261", c.keys), 0) << c.keys;
     EXPECT_EQ(waitCount(s.screens()), c.questions) << c.keys;
     for (int q = 1; q <= c.questions; ++q) {
-      const auto shown = waitScreen(s, q);
+      const auto shown = s.waitScreen(q);
       EXPECT_EQ(shown[0], " UNPOSTED TRANSACTIONS ON DISK - CONTINUE? Y=YES, N=NO " + sp(25))
           << c.keys << " question " << q;
       for (int r = 2; r <= 25; ++r) EXPECT_EQ(shown[r - 1], sp(80)) << c.keys << " row " << r;
@@ -677,7 +666,7 @@ TEST(KV0261Failures, StoreLedgerUserAndTransferFile) {
       const auto before = lombFiles(s);
       ASSERT_EQ(s.run("KV0261", ""), 0) << name;
       EXPECT_EQ(waitCount(s.screens()), 1) << name;  // the five-second wait
-      const auto shown = waitScreen(s, 1);
+      const auto shown = s.waitScreen(1);
       if (c.row10.empty()) {
         EXPECT_EQ(shown[9], notValid) << name;
         EXPECT_EQ(shown[0], sp(26) + "KVT General Ledger Transfer" + sp(27)) << name;

@@ -314,6 +314,7 @@ TEST(KV0262Frame, MenuAndTheWaitBoxAtExit) {
   // The key script ends at the menu: the screen files hold it as it waits for a key.
   ASSERT_EQ(s.run("KV0262", ""), 3);
   const std::vector<std::string> menu = s.screen();
+  expectScreen(s.finalScreen(), "golden/kv0262_menu");
   ASSERT_EQ(menu.size(), 25u);
   // Centred in 79 columns: CINT(39 - 15) blanks, the text, CINT(40 - 15) blanks.
   EXPECT_EQ(menu[0], sp(24) + "KVT Accounts Payable Interface" + sp(26));

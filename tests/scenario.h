@@ -1,6 +1,11 @@
 // End-to-end scenarios: run a built program of the suite with the script backend on a fixture
 // installation in a fresh directory, then read back its screen, attributes, sounds, printer
 // output, hand-over target, common block and data files.
+//
+// Whole screens are pinned with golden files: expectScreen(s.finalScreen(), "golden/NAME")
+// compares the 25 rows (and their colours, for the final screen) with tests/golden/NAME.
+// Run the tests with KV_UPDATE_GOLDENS=1 to write the goldens from what the programs show;
+// the rewritten files are then reviewed in the diff like any other change.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,11 +13,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/common_block.h"
@@ -32,6 +39,54 @@ inline void writeFile(const fs::path& p, const std::string& bytes) {
   fs::create_directories(p.parent_path());
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+/// `text` padded with blanks (or cut) to `width` characters: a screen row of 80 by default.
+inline std::string pad(std::string text, size_t width = 80) {
+  text.resize(width, ' ');
+  return text;
+}
+inline std::string blanks(int n) {
+  return std::string(static_cast<size_t>(n), ' ');
+}
+/// A screen row holding a menu line: blanks to the frame's column, the frame, the interior
+/// text, the frame again, blanks to column 80.
+inline std::string framed(int frameCol, const std::string& interior) {
+  const int rest = 80 - (frameCol - 1) - 2 - static_cast<int>(interior.size());
+  return blanks(frameCol - 1) + "║" + interior + "║" + blanks(rest);
+}
+
+/// A screen as a test pins it: the 25 rows of text (UTF-8, as the screen files hold them) and,
+/// when known, the 25 rows of attribute bytes in hexadecimal.
+struct ScreenShot {
+  std::vector<std::string> text;
+  std::vector<std::string> attrs;
+  ScreenShot(std::vector<std::string> t = {}, std::vector<std::string> a = {})
+      : text(std::move(t)), attrs(std::move(a)) {}
+};
+
+/// Compares `screen` with the golden file tests/<name> (for example "golden/kv0206_weeks"):
+/// the text rows, then, when the shot has them, a line "=== attributes ===" and the attribute
+/// rows. With KV_UPDATE_GOLDENS set the file is written instead.
+inline void expectScreen(const ScreenShot& screen, const std::string& name) {
+  std::string shown;
+  for (const std::string& row : screen.text) shown += row + "\n";
+  if (!screen.attrs.empty()) {
+    shown += "=== attributes ===\n";
+    for (const std::string& row : screen.attrs) shown += row + "\n";
+  }
+  const fs::path golden = fs::path(KV_SOURCE_DIR) / "tests" / name;
+  if (const char* update = getenv("KV_UPDATE_GOLDENS"); update && *update) {
+    fs::create_directories(golden.parent_path());
+    std::ofstream(golden, std::ios::binary | std::ios::trunc) << shown;
+    return;
+  }
+  ASSERT_TRUE(fs::exists(golden)) << golden << " is missing: run the test with "
+                                  << "KV_UPDATE_GOLDENS=1 to write it, then review it";
+  std::ifstream in(golden, std::ios::binary);
+  std::stringstream expected;
+  expected << in.rdbuf();
+  EXPECT_EQ(shown, expected.str()) << "the screen differs from " << golden;
 }
 
 /// A fresh installation directory with data/ and acct/ folders and a common block that
@@ -130,7 +185,25 @@ class Scenario {
     if (r < 1 || r > static_cast<int>(a.size())) return -1;
     return std::stoi(a[r - 1].substr(2 * (c - 1), 2), nullptr, 16);
   }
+  /// The screen at the end of the run, with its colours.
+  ScreenShot finalScreen() const { return ScreenShot(screen(), attrs()); }
   std::string screens() const { return readFile(dir / "screens.txt"); }
+  /// The screen at key wait n (from 1), 25 rows; empty when there was no such wait.
+  std::vector<std::string> waitScreen(int n) const {
+    const std::vector<std::string> all = lines(screens());
+    const std::string head = "=== wait " + std::to_string(n) + " ===";
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i] == head) return {all.begin() + i + 1, all.begin() + std::min(all.size(), i + 26)};
+    return {};
+  }
+  /// The first key wait after wait `after` whose screen shows `text` on row `row`; 0 when none.
+  int firstWaitWith(int row, const std::string& text, int after = 0) const {
+    for (int n = after + 1;; ++n) {
+      const auto scr = waitScreen(n);
+      if (scr.empty()) return 0;
+      if (scr[static_cast<size_t>(row - 1)].find(text) != std::string::npos) return n;
+    }
+  }
   std::string sounds() const { return readFile(dir / "sounds.txt"); }
   std::string printer() const { return readFile(dir / "printer.prn"); }
   /// The program handed control to (as given), or "" when it ended without a hand-over.

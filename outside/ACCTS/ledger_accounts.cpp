@@ -12,12 +12,13 @@
 
 #include "common/browser.h"
 #include "common/common_block.h"
-#include "common/field_entry.h"
+#include "common/form.h"
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/record_file.h"
 #include "common/run_error.h"
 #include "common/screen.h"
+#include "common/typed_entry.h"
 #include "common/terminal/terminal.h"
 #include "common/window.h"
 #include "formats/payables.h"
@@ -48,10 +49,6 @@ const std::string kAccountPrompt = "Account number : ";
 const std::string kDescriptionPrompt = "Description    : ";
 const std::string kDepartmentPrompt = "Department     : ";
 
-int position(int row, int col) {
-  return 80 * row + col - 1;
-}
-
 bool digitsOnly(const std::string& text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -63,13 +60,14 @@ std::string listLine(const std::string& account, const std::string& description,
          fit(department, kDepartmentWidth);
 }
 
-// One field of the form: the present value shown in it, then the entry.
-std::string askFormField(int row, const std::string& prompt, const std::string& present, int max) {
-  screen().printAt(row, kFormCol + static_cast<int>(prompt.size()), fit(present, max));
-  entry.EntryNoExit = 0;
-  entry.EntryHidden = 0;
-  entry.EntryShowOnly = 0;
-  return askField(position(row, kFormCol), prompt, max);
+// A field of the account window on `row`.
+Field formField(int row, const std::string& prompt, int length) {
+  return {.row = row, .col = kFormCol, .prompt = prompt, .length = length};
+}
+
+// Shows the present value in a field before it is entered.
+void showPresent(const Field& f, const std::string& present) {
+  screen().printAt(f.row, f.fieldCol(), fit(present, f.length));
 }
 
 void openForm(const std::string& heading) {
@@ -152,44 +150,46 @@ std::vector<std::string> LedgerAccounts::browseLines() const {
 }
 
 bool LedgerAccounts::askDetails(Account& a, int firstRow) {
-  int field = 0;
-  while (field < 2) {
-    const int row = firstRow + field;
-    const std::string typed =
-        field == 0 ? askFormField(row, kDescriptionPrompt, a.description, kDescriptionWidth)
-                   : askFormField(row, kDepartmentPrompt, a.department, kDepartmentWidth);
-    if (entryIsExit()) return false;
-    if (entry.EntryBack == 1) {
-      if (field == 0) return false;
-      --field;
-      continue;
-    }
-    if (field == 0) {
-      if (!typed.empty()) a.description = fit(typed, kDescriptionWidth);
-    } else if (!typed.empty()) {
-      if (!digitsOnly(typed)) {
-        entryErrorBox("A department is two digits; 00 for the whole company");
-        continue;
-      }
-      a.department = typed.size() == 1 ? "0" + typed : typed;
-    }
-    ++field;
-  }
-  return true;
+  const Field description = formField(firstRow, kDescriptionPrompt, kDescriptionWidth);
+  const Field department = formField(firstRow + 1, kDepartmentPrompt, kDepartmentWidth);
+  const std::vector<FormField> fields = {
+      {description,
+       [&a](const Answer& answer) {
+         if (answer.typed()) a.description = fit(answer.text, kDescriptionWidth);
+         return usualStep(answer);
+       },
+       [&a, &description] { showPresent(description, a.description); }},
+      {department,
+       [&a](const Answer& answer) {
+         if (answer.typed()) {
+           if (!digitsOnly(answer.text)) {
+             refuse(answer, "A department is two digits; 00 for the whole company");
+             return FormStep::again();
+           }
+           a.department = answer.text.size() == 1 ? "0" + answer.text : answer.text;
+         }
+         return usualStep(answer);
+       },
+       [&a, &department] { showPresent(department, a.department); }},
+  };
+  return runForm(fields, FirstFieldBack::kLeave);
 }
 
 void LedgerAccounts::addAccount() {
   setCurrentLine(400);
   openForm(" New ledger account ");
   Account a{"", "", "00"};
+  const Field accountField = formField(kFormTop, kAccountPrompt, kAccountWidth);
   for (;;) {
-    const std::string typed = askFormField(kFormTop, kAccountPrompt, "", kAccountWidth);
-    if (entryIsExit() || entry.EntryBack == 1 || typed.empty()) {
+    showPresent(accountField, "");
+    const Answer answer = enter(accountField);
+    const std::string& typed = answer.text;
+    if (!answer.typed()) {
       closeWindow();
       return;
     }
     if (!digitsOnly(typed) || val(typed) <= 0) {
-      entryErrorBox("An account number is digits, above 0");
+      refuse(answer, "An account number is digits, above 0");
       continue;
     }
     a.account = fit(typed, kAccountWidth);
@@ -198,7 +198,7 @@ void LedgerAccounts::addAccount() {
     bt_->setCurrent(kSlot);
     const int status = bt_->call("get =", kAccountKey, key, &code);
     if (status == bt::status::kOk) {
-      entryErrorBox("Account " + typed + " is already on file");
+      refuse(answer, "Account " + typed + " is already on file");
       continue;
     }
     if (status != bt::status::kKeyNotFound) fatalStatus(status, code);

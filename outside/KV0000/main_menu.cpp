@@ -12,7 +12,8 @@
 
 #include "common/browser.h"
 #include "common/common_block.h"
-#include "common/field_entry.h"
+#include "common/cp437.h"
+#include "common/typed_entry.h"
 #include "common/menu.h"
 #include "common/numbers.h"
 #include "common/printer.h"
@@ -31,7 +32,8 @@ namespace kv {
 namespace {
 
 constexpr const char* kTitle = "KVT Back Office  -  Main Menu";
-constexpr const char* kKeyLine = "\x18\x19 choose     [Enter] start     [F1] leave";
+const std::string kKeyLine =
+    std::string{cp437::kArrowUp, cp437::kArrowDown} + " choose     [Enter] start     [F1] leave";
 constexpr const char* kMainTitle = "Main Menu";
 constexpr const char* kBackLine = " Back to the main menu";
 constexpr int kStoreRow = 3;
@@ -260,27 +262,25 @@ void MainMenu::changeStore() {
   constexpr int kCol = 18;
   const std::string prompt = "Store number (? for the list of stores) : ";
   openWindow(kRow - 1, kCol - 2, kRow + 1, kCol + static_cast<int>(prompt.size()) + 4);
-  entry.EntryNoExit = 0;
-  entry.EntryHidden = 0;
-  entry.EntryShowOnly = 0;
-  std::string typed = askField(80 * kRow + kCol - 1, prompt, 3);
+  const Answer typed =
+      enter({.row = kRow, .col = kCol, .prompt = prompt, .length = 3, .lookUp = true});
   closeWindow();
-  if (entryIsExit() || entry.EntryBack == 1 || typed.empty()) return;
+  if (!typed.typed() && !typed.lookUp()) return;
 
   std::string storeNo;
-  if (typed == "?") {
+  if (typed.lookUp()) {
     storeNo = chooseStoreFromList();
     if (storeNo.empty()) return;
-  } else if (!allDigits(typed)) {
-    entryErrorBox("A store number is digits only");
+  } else if (!allDigits(typed.text)) {
+    refuse(typed, "A store number is digits only");
     return;
   } else {
-    storeNo = storeNoFromEntry(typed);
+    storeNo = storeNoFromEntry(typed.text);
   }
 
   const std::optional<FoundStore> found = findStore(currentInstallation(), storeNo);
   if (!found) {
-    entryErrorBox("Store " + storeNo + " is not in the store control file");
+    refuse(typed, "Store " + storeNo + " is not in the store control file");
     return;
   }
   common.StoreNo = found->store.storeNo();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/cp437.h"
 #include "common/numbers.h"
 #include "common/printer_stream.h"
 #include "common/screen.h"
@@ -12,7 +13,7 @@ namespace kv {
 
 namespace {
 
-constexpr char kLineChar = '\xC4';  // code 196, the single horizontal line
+constexpr char kLineChar = cp437::kLine;
 constexpr int kFirstRow = 2;
 constexpr int kLastRow = 24;
 constexpr int kPageRows = kLastRow - kFirstRow + 1;
@@ -120,7 +121,7 @@ void SpoolViewer::paint() {
   if (shift_ > 0) where = "Col " + std::to_string(shift_ + 1) + "  " + where;
   // Short enough that the keys and the longest position ("Col 999  Lines 9999-9999 of 9999")
   // stand side by side, a blank between them.
-  std::string keys = " \x18\x19 PgUp PgDn Home End";
+  std::string keys = std::string(" ") + cp437::kArrowUp + cp437::kArrowDown + " PgUp PgDn Home End";
   keys += widest_ > kCols ? " \x1b\x1a scroll" : " scroll";
   keys += "  [Esc] back";
   s.printAt(25, 1, fit(keys, kCols - where.size() - 2) + " " + where + " ", reverseAttr());

@@ -12,7 +12,7 @@
 #include "common/browser.h"
 #include "common/common_block.h"
 #include "common/dates.h"
-#include "common/field_entry.h"
+#include "common/typed_entry.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/record_file.h"
@@ -120,9 +120,9 @@ void OrderReview::loadItems() {
   for (long r = 1; r <= count; ++r) {
     InventoryItem item(file.read(r));
     // The vendor's place in the item's three vendor codes, as the order calculation finds it.
-    const size_t p = item.vendorCodeList().find(vendorCode_);
-    if (p == std::string::npos) continue;
-    const int slot = static_cast<int>(p / 4) + 1;
+    const int p = item.vendorPosition(vendorCode_);
+    if (p == 0) continue;
+    const int slot = vendorSlotOfPosition(p);
     items_.push_back(Line{r, std::move(item), slot});
   }
   file.close();
@@ -174,13 +174,11 @@ void OrderReview::changeQuantity(Line& line) {
     // The present quantity stands in the field until the manager types over it.
     screen().printAt(kRow, col + static_cast<int>(prompt.size()),
                      fit(quantityText(line.item.orderQty()), kMax));
-    entry.EntryNoExit = 0;
-    entry.EntryHidden = 0;
-    entry.EntryShowOnly = 0;
-    const std::string typed = askField(80 * kRow + col - 1, prompt, kMax);
-    if (entryIsExit() || entry.EntryBack == 1 || typed.empty()) break;
+    const Answer answer = enter({.row = kRow, .col = col, .prompt = prompt, .length = kMax});
+    const std::string& typed = answer.text;
+    if (!answer.typed()) break;
     if (!isQuantity(typed) || val(typed) >= 100000) {
-      entryErrorBox("Enter the quantity to order, 0 to 99999.99");
+      refuse(answer, "Enter the quantity to order, 0 to 99999.99");
       continue;
     }
     const float quantity = static_cast<float>(val(typed));
