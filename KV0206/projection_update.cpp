@@ -77,6 +77,10 @@ const std::string kHourMask =
 const std::string kTotalsMask =
     "  Total dollars  $#####.##  Total transactions  ######  Average Chk $####.##";
 
+// Where the day's totals stand on row 18 of the daily averages screen.
+constexpr int kDollarTotalCol = 19;
+constexpr int kTransTotalCol = 50;
+
 // The hourly transactions are kept in 2-byte fields: a change that would take an hour past what
 // such a field holds is refused at entry rather than failing when the day is saved.
 bool fitsTransactionField(float t) {
@@ -594,48 +598,35 @@ void ProjectionUpdate::sumDay() {
 // where the entry blanked it.
 void ProjectionUpdate::editDailyTotals() {
   const std::vector<FormField> fields = {
-      {{.row = 18, .col = 19, .prompt = "", .length = 8},
-       [this](const Answer& a) { return takeDollarTotal(a); }},
-      {{.row = 18, .col = 50, .prompt = "", .length = 6},
-       [this](const Answer& a) { return takeTransTotal(a); }},
+      {{.row = 18, .col = kDollarTotalCol, .prompt = "", .length = 8},
+       [this](const Answer& a) {
+         return takeScalingTotal(a, kDollarTotalCol, "#####.##", dayDollars_);
+       }},
+      {{.row = 18, .col = kTransTotalCol, .prompt = "", .length = 6},
+       [this](const Answer& a) { return takeScalingTotal(a, kTransTotalCol, "######", dayTrans_); }},
       {{.row = 18, .col = 70, .prompt = "", .length = 7},
        [this](const Answer& a) { return takeAverageCheck(a); }},
   };
   runForm(fields);
 }
 
-// A new dollar total scales every hour, dollars and transactions alike: the average check
-// stays.
-FormStep ProjectionUpdate::takeDollarTotal(const Answer& a) {
+// A new dollar or transaction total scales every hour, dollars and transactions alike: the
+// average check stays. A total passed over is shown again; from the transaction total a step
+// back goes to the dollar total, from the dollar total everything passed over goes on.
+FormStep ProjectionUpdate::takeScalingTotal(const Answer& a, int col, const char* mask,
+                                            float total) {
   setCurrentLine(630);
   if (!a.typed()) {
-    screen().printAt(18, 19, printUsing("#####.##", {dayDollars_}));
-    return FormStep::next();
+    screen().printAt(18, col, printUsing(mask, {total}));
+    return a.back() && col != kDollarTotalCol ? FormStep::previous() : FormStep::next();
   }
   const float t = static_cast<float>(val(a.text));
-  const float ratio = t / dayDollars_;
+  const float ratio = t / total;
   if (t < 0 || !scaleFits(ratio)) {
     refuse(a);
     return FormStep::again();
   }
-  screen().printAt(18, 19, printUsing("#####.##", {t}));
-  scaleDay(ratio, ratio);
-  return FormStep::finish();
-}
-
-FormStep ProjectionUpdate::takeTransTotal(const Answer& a) {
-  setCurrentLine(630);
-  if (!a.typed()) {
-    screen().printAt(18, 50, printUsing("######", {dayTrans_}));
-    return a.back() ? FormStep::previous() : FormStep::next();
-  }
-  const float t = static_cast<float>(val(a.text));
-  const float ratio = t / dayTrans_;
-  if (t < 0 || !scaleFits(ratio)) {
-    refuse(a);
-    return FormStep::again();
-  }
-  screen().printAt(18, 50, printUsing("######", {t}));
+  screen().printAt(18, col, printUsing(mask, {t}));
   scaleDay(ratio, ratio);
   return FormStep::finish();
 }

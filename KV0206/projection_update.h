@@ -61,8 +61,8 @@ class ProjectionUpdate : public Program {
   FormStep takeHourDollars(const Grid& grid, int hour, const Answer& answer);
   FormStep takeHourTrans(const Grid& grid, int hour, const Answer& answer);
   void editDailyTotals();
-  FormStep takeDollarTotal(const Answer& answer);
-  FormStep takeTransTotal(const Answer& answer);
+  /// The dollar total (at column 19) or the transaction total (at column 50) of the day.
+  FormStep takeScalingTotal(const Answer& answer, int col, const char* mask, float total);
   FormStep takeAverageCheck(const Answer& answer);
   /// Whether scaling every hour's transactions by `transRatio` keeps them in their fields.
   bool scaleFits(float transRatio) const;

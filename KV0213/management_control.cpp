@@ -1,8 +1,7 @@
 // KV0213, the management projection and control forms.
 //
 // Step labels (the LINE of an error-log line):
-//   100  start: store look-up
-//   110  store-number prompt
+//   100  start: store look-up (with its store-number prompt)
 //   200  title bar
 //   210  week menu: weekly projection file read
 //   220  week menu

@@ -264,6 +264,10 @@ TEST(KV0213Forms, OneWeekdayPrintsItsForm) {
   EXPECT_EQ(s.row(25).substr(0, kExitWait.size()), kExitWait);
   // The stand-by mark of the printing, centred on row 12.
   EXPECT_EQ(s.row(12), blanks(27) + "│◄Printing control forms►│" + blanks(27));
+  // The forms only read the store's files.
+  EXPECT_EQ(readFile(s.data("KVDPROJ.001")), projectionFile());
+  EXPECT_EQ(readFile(s.data("KVDAVG.001")), averagesFile());
+  EXPECT_EQ(readFile(s.data("KVDFDAVG.001")), fryerFile());
   EXPECT_FALSE(fs::exists(s.dir / "KVDELOG"));
 }
 
@@ -318,6 +322,20 @@ TEST(KV0213Forms, UndefinedWeekAndMissingFilesPrintZeros) {
   }
 }
 
+TEST(KV0213Forms, ShortFryerFileReadsZerosPastItsEnd) {
+  // The file ends 6 bytes into slot 40 (20:00): its ORIGINAL factor is there, the rest reads
+  // as 0; the slots after it are 0 as well.
+  Install s;
+  const std::string shortFile = fryerFile().substr(0, 39 * 80 + 6);
+  writeFile(s.data("KVDFDAVG.001"), shortFile);
+  ASSERT_EQ(s.run("KV0213", kWeek3Menu + "<Down><Enter>"), 0);
+  Quantities q = kWeek3;
+  q["20:00"] = {"10", "0"};
+  EXPECT_EQ(s.printer(), expectedForm({"Saturday, 12/26/26", 15, q}));
+  EXPECT_EQ(readFile(s.data("KVDFDAVG.001")), shortFile);  // only read, never completed
+  EXPECT_FALSE(fs::exists(s.dir / "KVDELOG"));
+}
+
 TEST(KV0213Forms, PrinterThatFailsPromptsAndTheRetryPrintsTheFormsOnce) {
   // A print queue command that refuses the first report: the not-ready prompt, Enter, and the
   // whole report goes to the queue again, where it arrives once.
@@ -329,6 +347,29 @@ TEST(KV0213Forms, PrinterThatFailsPromptsAndTheRetryPrintsTheFormsOnce) {
   EXPECT_EQ(readFile(s.dir / "queued.prn"), expectedForm({"Saturday, 12/26/26", 15, kWeek3}));
   EXPECT_EQ(s.next(), "KV0000");
   EXPECT_FALSE(fs::exists(s.dir / "KVDELOG"));
+}
+
+TEST(KV0213Forms, AFileThatCannotBeOpenedGoesToTheErrorHandlerWithItsStep) {
+  struct Case {
+    const char* file;
+    std::string keys;
+    const char* line;
+  } cases[] = {
+      {"KVDPROJ.001", "", "LINE    210"},
+      {"KVDAVG.001", kWeek3Menu + "<Enter>", "LINE    410"},
+      {"KVDFDAVG.001", kWeek3Menu + "<Enter>", "LINE    500"},
+  };
+  for (const Case& c : cases) {
+    Install s;
+    fs::remove(s.data(c.file));
+    fs::create_directories(s.data(c.file));  // a folder where the file should be
+    ASSERT_EQ(s.run("KV0213", c.keys + "<Enter>"), 0) << c.file;
+    const std::string log = readFile(s.dir / "KVDELOG");
+    EXPECT_EQ(log.substr(0, 15), "PROG KV0213    ") << c.file;
+    EXPECT_NE(log.find(c.line), std::string::npos) << c.file << ": " << log;
+    EXPECT_EQ(s.next(), "KV0000") << c.file;
+    EXPECT_EQ(s.printer(), "") << c.file;  // no half form
+  }
 }
 
 // ---- Menus -----------------------------------------------------------------------------------
@@ -362,8 +403,8 @@ TEST(KV0213Menus, WeekMenuInBothDateStyles) {
     Install s;
     s.common.OptionFlags = c.flags;
     EXPECT_EQ(s.run("KV0213", ""), 3) << c.flags;
-    expectScreen(s.finalScreen(), std::string("golden/kv0213_week_menu") +
-                                      (c.flags[4] == 'I' ? "_day_first" : ""));
+    expectScreen(s.finalScreen(),
+                 std::string("golden/kv0213_week_menu") + (c.flags[4] == 'I' ? "_day_first" : ""));
     // "Management Projection and Control - Store:001" is 45 characters: CINT(16.5) = 16
     // blanks before, CINT(17.5) = 18 after, and column 80.
     EXPECT_EQ(s.row(1), blanks(16) + "Management Projection and Control - Store:001" + blanks(19));
@@ -393,6 +434,12 @@ TEST(KV0213Menus, DayMenuAfterTheWeek) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(s.row(8 + i), framed(35, days[i], 19)) << days[i];
   EXPECT_EQ(s.row(1), blanks(16) + "Management Projection and Control - Store:001" + blanks(19));
   EXPECT_EQ(s.row(9).find("1."), std::string::npos);  // the week menu has gone
+  // The bar on " Friday" across the interior, the frame bright.
+  EXPECT_EQ(s.attr(8, 36), kReverse);
+  EXPECT_EQ(s.attr(8, 54), kReverse);
+  EXPECT_EQ(s.attr(9, 36), kNormal);
+  EXPECT_EQ(s.attr(7, 35), 0x1F);
+  EXPECT_EQ(s.attr(17, 55), 0x1F);
 }
 
 TEST(KV0213Menus, ExitsPrintNothing) {

@@ -104,21 +104,9 @@ struct Install : Scenario {
     common.MenuFunc = 1;
     return run("KV0400", keys);
   }
-  /// The screen at key wait n (from 1), 25 rows.
-  std::vector<std::string> waitScreen(int n) const {
-    const std::vector<std::string> all = lines(screens());
-    const std::string head = "=== wait " + std::to_string(n) + " ===";
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i] == head) return {all.begin() + i + 1, all.begin() + std::min(all.size(), i + 26)};
-    return {};
-  }
 };
 
 // ---- Expected screens ------------------------------------------------------------------------
-
-std::string blanks(int n) {
-  return std::string(static_cast<size_t>(n), ' ');
-}
 
 /// A screen page written in code page 437, compared row by row with what the program showed.
 struct Page {
@@ -235,6 +223,7 @@ TEST(KV0400Start, ItemScreenCellsAndColours) {
   Install s;
   EXPECT_EQ(s.runItems(""), 3);
   expectPage(s, itemPage(1, "   1"));
+  expectScreen(s.finalScreen(), "golden/kv0400_item_screen");
   expectAttrs(s, 1, 1, 79, kReverse);
   EXPECT_EQ(s.attr(1, 80), kNormal);
   expectAttrs(s, 3, 1, 22, kReverse);
@@ -259,6 +248,7 @@ TEST(KV0400Menu, ScreenAndSelections) {
   menu.at(14, 25, "[F1]RETURN TO MAIN MENU");
   menu.at(18, 31, "ENTER SELECTION  : ");
   expectPage(s, menu);
+  expectScreen(s.finalScreen(), "golden/kv0400_menu");
   EXPECT_EQ(s.attr(18, 50), kReverse);  // the one-character field
   EXPECT_EQ(s.attr(18, 49), kNormal);
 
@@ -606,6 +596,7 @@ TEST(KV0400Categories, MissingFileGives26BlankRecords) {
   p.at(18, 1, bottom + " " + bottom);
   p.at(22, 1, titleRow("Press [F1] to exit when update is completed"));
   expectPage(s, p);
+  expectScreen(s.finalScreen(), "golden/kv0400_categories");
   expectAttrs(s, 22, 1, 79, kReverse);
   expectAttrs(s, 1, 1, 79, kReverse);
   expectAttrs(s, 5, 6, 30, kReverse);  // the name of A
@@ -701,6 +692,7 @@ TEST(KV0400Reset, WarningAndMenu) {
   p.at(10, 39, "\xBA Exit to Main Menu \xBA");
   p.at(11, 39, "\xC8" + std::string(19, '\xCD') + "\xBC");
   expectPage(s, p);
+  expectScreen(s.finalScreen(), "golden/kv0400_reset");
   EXPECT_EQ(s.sounds(), "bell\n");  // the blank line 1 only beeps
   expectAttrs(s, 8, 40, 19, kReverse);
   expectAttrs(s, 1, 1, 79, kReverse);
