@@ -73,11 +73,10 @@ class InventoryMaintenance : public Program {
   /// The item field table, in editing order.
   std::vector<TableField> fields_;
 
-  /// The lookup list store: the item list and the vendor list take turns in it, each built
-  /// when it is wanted and the other is not there.
+  /// What the browser's list (the one list store) holds: the item list and the vendor list
+  /// take turns in it, each built when it is wanted and the other is there.
   enum class List { None, Items, Vendors };
   List list_ = List::None;
-  std::vector<std::string> listLines_;
 
   /// The help topic the help key names for the main menu's help facility.
   std::string helpTopic_;

@@ -1,7 +1,5 @@
 // The item screen: one inventory item as a form of its field table, shown after every move and
 // every change, and the update that takes the fields one after another.
-#include <algorithm>
-
 #include "KV0400/inventory_maintenance.h"
 #include "KV0400/item_fields.h"
 #include "common/browser.h"

@@ -63,6 +63,21 @@ TEST_F(GridTest, WithoutWrapTheTableEnds) {
   EXPECT_EQ(asked, (Cells{{1, 0}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1}}));
 }
 
+// A refused cell is asked again where it stands; a rule may send the line back to a cell.
+TEST_F(GridTest, AgainAndToACellOfTheLine) {
+  Grid g = grid();
+  g.take = [this](int line, int cell, const Answer& a) {
+    asked.emplace_back(line, cell);
+    if (a.exit()) return FormStep::leave();
+    if (a.text == "X") return FormStep::again();
+    if (cell == 1 && a.back()) return FormStep::goTo(0);
+    return FormStep::next();
+  };
+  keys("x<Enter>1<Enter><Left>2<Enter>3<Enter><F1>");
+  runGrid(g, 2);
+  EXPECT_EQ(asked, (Cells{{2, 0}, {2, 0}, {2, 1}, {2, 0}, {2, 1}, {3, 0}}));
+}
+
 TEST_F(GridTest, PlacedCellsAndShowingThemAgain) {
   Grid g = grid();
   // Two halves of the screen: lines 1-2 on the left, line 3 on the right.

@@ -444,6 +444,52 @@ TEST(KV0262Run, ARefusedRecordLeavesItsInvoiceOpenAndSaysSoOnTheReport) {
   EXPECT_EQ(readFile(s.acct("apd005.001")), controlRecord("Y", "1003", "N"));
 }
 
+TEST(KV0262Run, TheStandByScreenWhileTheInvoicesAreWorkedThrough) {
+  Scenario s;
+  standardFixture(s, kInvoices);
+  kv::Record taken(kv::apDistributionLayout());
+  taken.setText(kv::ap_distribution::kTransactionNo, "  1000");
+  taken.setText(kv::ap_distribution::kLineNo, "01");
+  writeLombFile(s, kv::apDistributionLayout(), "001", {taken});
+  // The script ends at the key wait after the refused line: the screen files hold it.
+  ASSERT_EQ(s.run("KV0262", kTransfer), 3);
+  // CINT(39 - 14.5) = 24 blanks before the title.
+  EXPECT_EQ(s.row(1), sp(24) + "KVT Accounts Payable Transfer" + sp(27));
+  EXPECT_EQ(s.row(2), sp(80));  // "All file open" blanked
+  EXPECT_EQ(s.row(10), sp(28) + "│◄-Processing Invoices-►│" + sp(27));
+  EXPECT_EQ(s.row(24), sp(80));
+  EXPECT_EQ(s.attr(1, 1), 0x71);
+  EXPECT_EQ(s.attr(24, 79), 0x71);
+  EXPECT_EQ(s.attr(24, 80), 0x17);  // the bar is 79 wide
+  EXPECT_EQ(s.attr(10, 24), 0x1F);  // five blanks and the frame: ColorFg + 8
+  EXPECT_EQ(s.attr(10, 29), 0x1F);
+  EXPECT_EQ(s.attr(10, 30), 0x9F);  // the message: ColorFg + 24, bright and blinking
+  EXPECT_EQ(s.attr(10, 52), 0x9F);
+  EXPECT_EQ(s.attr(10, 53), 0x1F);
+  EXPECT_EQ(s.attr(10, 58), 0x1F);
+  EXPECT_EQ(s.attr(10, 59), 0x17);
+  EXPECT_EQ(s.row(12), sp(19) + "Searching for vendor MDCDetail  5" + sp(28));
+}
+
+TEST(KV0262Run, AnInvoiceLeftInFlightByAStoppedRunIsFinishedNotPostedAgain) {
+  Scenario s;
+  standardFixture(s, kInvoices);
+  ASSERT_EQ(s.run("KV0262", kTransfer + "<F1>"), 0);
+  // As if the power had gone off after the package took invoice 1 and before its "D".
+  std::string invoices = readFile(s.data("KVDINVO.001"));
+  invoices[0] = 'U';
+  writeFile(s.data("KVDINVO.001"), invoices);
+  writeFile(s.data("KVDapjrn.001"),
+            rjust("1", 8) + rjust("1000", 6) + "01" + ljust(" 458812", 10) + "MEA1000" + sp(7));
+  const std::string report = s.printer();
+  ASSERT_EQ(s.run("KV0262", kTransfer + "<F1>"), 0);
+  EXPECT_EQ(invoiceStatuses(s), "DDDDUD");
+  EXPECT_EQ(lombRecords(s, kv::apTransactionLayout()).size(), 4u);
+  EXPECT_EQ(lombRecords(s, kv::apDistributionLayout()).size(), 6u);
+  EXPECT_EQ(s.printer(), report);  // nothing else was open: no report
+  EXPECT_EQ(readFile(s.data("KVDapjrn.001")), sp(40));
+}
+
 TEST(KV0262Run, InvoicesThatCannotGoToThePackageAreNamedOnTheReport) {
   Scenario s;
   standardFixture(s, {

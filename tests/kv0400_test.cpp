@@ -565,6 +565,21 @@ TEST(KV0400Commands, SearchTakesAnItemFromTheList) {
   expectPage(v, itemPage(2, "   2"));
 }
 
+TEST(KV0400Commands, ItemAndVendorListsShareOneStore) {
+  // The item list is read once: an item added afterwards is not in it until a vendor list has
+  // taken its place in between.
+  Install s;
+  const std::string add =
+      "S<Esc>"
+      "Anew<Enter><F1>";
+  EXPECT_EQ(s.runItems(add + "S<PgDn>"), 3);
+  EXPECT_EQ(cp(s, 13).substr(25, 30), text("003   ITEM 3", 30));  // the end of the old list
+  EXPECT_EQ(s.items().size(), 4u * kItemLen);
+  Install t;
+  EXPECT_EQ(t.runItems(add + toField(7) + "?<Esc><F1>" + "S<PgDn>"), 3);
+  EXPECT_EQ(cp(t, 13).substr(25, 30), text("004   NEW", 30));
+}
+
 // ---- Categories ------------------------------------------------------------------------------
 
 std::string categoryFile(const std::vector<std::string>& names) {
