@@ -6,6 +6,7 @@
 //   210  status search for the current day ("A")
 //   220  search for the first day of the previous period
 //   300  default dates: first day not yet posted, current day
+//   310  every day up to today already transferred
 //   400  date entry screen
 //   410  beginning date
 //   420  ending date
@@ -13,7 +14,7 @@
 //   510  account table from the transfer account definitions
 //   520  transfer file created
 //   530  one day of the range read and its amounts rounded
-//   540  the day's section written (and, posting, its "P" mark)
+//   540  the day's section written (the posting marks the day once the batch is written)
 //   550  totals section, transfer file put in place
 //   600  hand-over to the transfer posting
 #include "KV0260/transfer_extract.h"
@@ -57,7 +58,7 @@ void KV0260::run() {
   screen().cls();
   file1_.open(currentInstallation());
 
-  findDefaultDates();
+  if (!findDefaultDates()) allDaysTransferred();
   enterDates();
   extractTransfer();
 
@@ -107,7 +108,7 @@ void KV0260::searchDates() {
 
 // ---- Default dates and date entry ---------------------------------------------------------
 
-void KV0260::findDefaultDates() {
+bool KV0260::findDefaultDates() {
   setCurrentLine(300);
   // The proposal begins with the first day, from the previous period's start to the current
   // day, that no posting run has marked yet. Without a usable start (no dated record 1, no
@@ -116,15 +117,33 @@ void KV0260::findDefaultDates() {
   if (BaseDay > 0 && PrevPeriodStart > 0)
     first = std::max(1L, financialRecordNo(PrevPeriodStart, BaseDay));
   const long last = financialRecordNo(CurrentDay, BaseDay);
-  long taken = 1;  // every day already marked: record 1
+  long taken = 0;
   for (long d = first; d <= last; ++d) {
     if (file1_.read(d).transferMark() != 'P') {
       taken = d;
       break;
     }
   }
+  // Every day up to today already posted: the review looks at the whole stretch again.
+  const bool open = taken > 0 || last < first;
+  if (taken == 0) taken = first;
   BeginText = dateText(recordDay(file1_.read(taken), taken));
   EndText = dateText(CurrentDay);
+  return open;
+}
+
+void KV0260::allDaysTransferred() {
+  // Proposing the stretch again would post it a second time; the manager is told instead, and
+  // a posting run ends with nothing written.
+  setCurrentLine(310);
+  normalColor();
+  screen().cls();
+  paintTransferBar(1, "KVT General Ledger Transfer");
+  screen().printAt(10, 10, "Every day up to today has been transferred to the ledger.");
+  const bool posting = common.MenuFunc == 1;
+  screen().printAt(12, 10, posting ? "Nothing is left to post." : "The review shows them again.");
+  screen().pause(5.0);
+  if (posting) leaveToMainMenu();
 }
 
 void KV0260::enterDates() {
@@ -189,7 +208,6 @@ void KV0260::extractTransfer() {
   TransferFileWriter out(transferFileName(currentInstallation()));
   screen().locate(12, 1);
 
-  const bool posting = common.MenuFunc == 1;
   const long first = financialRecordNo(BeginDay, BaseDay);
   const long last = financialRecordNo(EndDay, BaseDay);
   for (long d = first; d <= last; ++d) {
@@ -210,11 +228,6 @@ void KV0260::extractTransfer() {
     out.header(dateText(recordDay(day, d)), common.StoreNo);
     for (const Account& a : accounts_)
       out.account(a.def.description, a.def.side, a.def.account, a.dayAmount);
-    // The mark tells the next run that this day has gone to the ledger.
-    if (posting) {
-      day.setTransferMark('P');
-      file1_.write(d, day);
-    }
   }
 
   setCurrentLine(550);

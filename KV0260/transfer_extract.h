@@ -29,7 +29,9 @@ class KV0260 : public Program {
   // Checking dates.
   void searchDates();
   // Default dates and date entry.
-  void findDefaultDates();
+  /// The proposed dates; false when every day up to today is already marked as posted.
+  bool findDefaultDates();
+  void allDaysTransferred();
   void enterDates();
   std::string editDate(const std::string& prompt, int row, int col, std::string dateText);
   [[noreturn]] void leaveToMainMenu();

@@ -18,15 +18,19 @@
 //   520  batch header entry
 //   530  batch detail entries
 //   540  last detail record, end of the printout
+//   550  the transferred days marked as posted
 //   900  end of job
 #include "KV0261/transfer_posting.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "KV0261/wait_screen.h"
 #include "common/clock.h"
 #include "common/common_block.h"
+#include "common/dates.h"
+#include "common/installation.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/printer.h"
@@ -35,6 +39,7 @@
 #include "common/screen.h"
 #include "common/stand_by.h"
 #include "common/typed_entry.h"
+#include "formats/financial.h"
 #include "formats/gl_files.h"
 #include "formats/store.h"
 
@@ -225,10 +230,12 @@ void KV0261::sectionHeader(const TransferSection& section, bool first) {
     sectionEnd();
   }
   setCurrentLine(420);
-  if (section.date == "Totals")
+  if (section.date == "Totals") {
     inTotals_ = true;
-  else
+  } else {
     lastDate_ = section.date;
+    transferredDates_.push_back(section.date);
+  }
   // The largest section so far is the estimate of how much room the next one needs.
   if (report_.breakUnlessFits(largestSection_, kPageLines)) setCurrentLine(420);
   report_.line("    KVT Transfer for " + section.date);
@@ -310,8 +317,36 @@ void KV0261::postBatch() {
   const double batchNo = lastBatch_ + 1;
   writeBatchHeader(header, batchNo);
   writeBatchDetails(detail, batchNo);
+  markTransferredDays();
   report_.formFeed();
   report_.end();
+}
+
+void KV0261::markTransferredDays() {
+  // Only now that the batch is in the ledger's work files do the days of the transfer count as
+  // posted: the mark keeps the next transfer from proposing them again. A transfer that is not
+  // posted (refused, out of balance, stopped) leaves every mark as it was.
+  setCurrentLine(550);
+  FinancialFile days = openFinancialFile(currentInstallation());
+  const float baseDay = days.read(1).dayNumber();
+  if (baseDay == 0) {
+    days.close();
+    return;
+  }
+  for (const std::string& date : transferredDates_) {
+    // "MM/DD/YY", as the extract wrote the day's section.
+    if (date.size() != 8 || date[2] != '/' || date[5] != '/') continue;
+    const int month = std::atoi(date.substr(0, 2).c_str());
+    const int day = std::atoi(date.substr(3, 2).c_str());
+    const int year = dates::fullYear(std::atoi(date.substr(6, 2).c_str()));
+    if (month < 1 || month > 12 || day < 1 || day > 31) continue;
+    const long n = financialRecordNo(dates::dayNumber(year, month, day), baseDay);
+    if (n < 1 || n > static_cast<long>(days.count())) continue;
+    FinancialDay record = days.read(n);
+    record.setTransferMark('P');
+    days.write(n, record);
+  }
+  days.close();
 }
 
 void KV0261::refuseBatchThatDoesNotFit() const {

@@ -48,6 +48,7 @@ class KV0261 : public Program {
   void flagBatchUnposted();
   void writeBatchHeader(kv::GlBatchHeaderFile& header, double batchNo);
   void writeBatchDetails(kv::GlBatchDetailFile& detail, double batchNo);
+  void markTransferredDays();
 
   bool posting_ = false;
   std::string modeText_;
@@ -63,6 +64,7 @@ class KV0261 : public Program {
   int largestSection_ = 0;
   std::string firstDate_;
   std::string lastDate_;
+  std::vector<std::string> transferredDates_;  // the days' sections, in file order
   bool inTotals_ = false;
   bool outOfBalance_ = false;
   double debitTotal_ = 0;

@@ -220,8 +220,14 @@ void PayablesTransfer::invoiceLoop() {
     if (!handleInvoice(r, invoice, posting ? &*posting : nullptr)) break;
   }
 
+  if (posting) {
+    // The last group of invoices goes to the package and gets its "D" marks.
+    if (const int status = posting->finish(); status != bt::status::kOk) {
+      screen().print("Transaction " + statusText(status));
+      screen().waitKey();
+    }
+  }
   if (posting_ && posted_ > 0) writeNextTransactionNo();
-  if (posting) posting->finish();
   endReport();
   terms_->close();
   terms_.reset();

@@ -61,6 +61,12 @@ void fieldEntry() {
   for (int i = 0; i < max; ++i) present += static_cast<char>(s.readChar(row, c0 + i));
   s.printAt(row, c0, present);
   s.locate(row, c0);
+  // The cursor shows where the typing goes, for as long as the field is being typed.
+  struct CursorShown {
+    Screen& s;
+    explicit CursorShown(Screen& screen) : s(screen) { s.cursorOn(true); }
+    ~CursorShown() { s.cursorOn(false); }
+  } cursorShown(s);
 
   for (;;) {
     const std::string key = s.waitKey();

@@ -32,15 +32,6 @@ constexpr const char* kSpoolDir = "print";
 constexpr const char* kSpoolFile = "print/PRINTER.PRN";
 constexpr const char* kPdfPrefix = "pdf:";
 
-// A name for a file name or an index word: letters and digits only, `none` when none are
-// left (a store number from the common block never steers a path).
-std::string nameWord(const std::string& text, const char* none = "?") {
-  std::string word;
-  for (const char c : text)
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) word += c;
-  return word.empty() ? none : word;
-}
-
 std::string twoDigits(int n) {
   return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
 }
@@ -158,6 +149,8 @@ PrinterSpool printerSpool() {
     return {PrinterSpool::kPdf, paths::resolve(dest.target)};
   const std::string path = paths::resolve(dest.target);
   struct stat st {};
+  // A device prints what it gets, whether it is plugged in now or not: there is no spool.
+  if (isDevicePath(path)) return {PrinterSpool::kNotAFile, path};
   if (::stat(path.c_str(), &st) != 0)
     return {errno == ENOENT || errno == ENOTDIR ? PrinterSpool::kMissing : PrinterSpool::kNotAFile,
             path};
@@ -294,8 +287,9 @@ void Printer::indexReport() {
   if (reportStart_ < 0) return;
   struct stat st {};
   if (::stat(path_.c_str(), &st) == 0 && st.st_size > reportStart_)
-    addSpooledReport(path_, {reportStart_, static_cast<long>(st.st_size - reportStart_),
-                             nameWord(programInfo().name), nameWord(common.StoreNo), printedAt()});
+    addSpooledReport(
+        path_, {reportStart_, static_cast<long>(st.st_size - reportStart_),
+                spoolWord(programInfo().name, "?"), spoolWord(common.StoreNo, "?"), printedAt()});
   reportStart_ = -1;
 }
 
@@ -304,11 +298,8 @@ int Printer::tryFinishPdf() {
   const std::string dir = paths::resolve(dest_.target);
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return err::kDeviceTimeout;
-  const clock::DateTime t = clock::now();
-  const std::string stem = dir + "/" + nameWord(programInfo().name, "KVT") + "-" +
-                           nameWord(common.StoreNo, "store") + "-" + std::to_string(t.year) +
-                           twoDigits(t.month) + twoDigits(t.day) + "-" + twoDigits(t.hour) +
-                           twoDigits(t.minute) + twoDigits(t.second);
+  const std::string stem =
+      dir + "/" + reportFileStem(programInfo().name, common.StoreNo, printedAt());
   // Two reports in the same second (the summary sheet is printed twice) keep both.
   std::string file = stem + ".pdf";
   for (int n = 2; ::access(file.c_str(), F_OK) == 0; ++n)

@@ -96,6 +96,7 @@ TEST(PrinterSpool, TellsAFileFromWhatCannotBeReadBack) {
       {dir.file("lpt.fifo"), PrinterSpool::kNotAFile, dir.file("lpt.fifo")},
       {dir.path(), PrinterSpool::kNotAFile, dir.path()},
       {"/dev/null", PrinterSpool::kNotAFile, "/dev/null"},
+      {"/dev/usb/lp9", PrinterSpool::kNotAFile, "/dev/usb/lp9"},  // a device not plugged in
       {"|lp -o raw", PrinterSpool::kCommand, "lp -o raw"},
   };
   for (const Case& c : cases) {

@@ -79,7 +79,10 @@ std::string programPath(const std::string& name) {
 int finish(const ProgramEnd& end) {
   closeAllFiles();
   if (end.target.empty()) {
-    releaseTerminal();
+    if (end.clearTerminal && screen().attached())
+      screen().terminal().releaseCleared(screen().image());
+    else
+      releaseTerminal();
     return end.status;
   }
   saveCommon();
@@ -154,6 +157,10 @@ void handOver(const std::string& name) {
 
 void endProgram(int status) {
   throw ProgramEnd{"", status};
+}
+
+void endSuite() {
+  throw ProgramEnd{"", 0, true};
 }
 
 void standardExit() {

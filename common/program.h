@@ -86,6 +86,10 @@ void keepCommonBlock();
 /// Ends the program without a hand-over (back to the operating system).
 [[noreturn]] void endProgram(int status = 0);
 
+/// Ends the suite (the main menu's way out): like endProgram(0), and the terminal is given back
+/// in its own colours, cleared, the cursor at the top left.
+[[noreturn]] void endSuite();
+
 /// ProgPath + name. (Data files are named by the installation: common/installation.h.)
 std::string progFileName(const std::string& name);
 
@@ -93,6 +97,7 @@ std::string progFileName(const std::string& name);
 struct ProgramEnd {
   std::string target;  // program to hand control to; empty = end without hand-over
   int status = 0;
+  bool clearTerminal = false;  // the end of the suite: the terminal cleared in its own colours
 };
 
 }  // namespace kv

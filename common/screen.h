@@ -67,7 +67,13 @@ class Screen {
   void show();
 
  private:
-  ScreenImage image_;
+  // The cursor stands only in a field being typed (fieldEntry shows it): on frames, title bars
+  // and menus it would only distract.
+  ScreenImage image_ = [] {
+    ScreenImage i;
+    i.cursorVisible = false;
+    return i;
+  }();
   uint8_t attr_ = 0x07;
   std::unique_ptr<Terminal> terminal_;
 };

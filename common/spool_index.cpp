@@ -13,6 +13,23 @@ std::string spoolIndexPath(const std::string& spoolPath) {
   return (hasExtension ? spoolPath.substr(0, dot) : spoolPath) + ".IDX";
 }
 
+std::string spoolWord(const std::string& text, const char* none) {
+  std::string word;
+  for (const char c : text)
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) word += c;
+  return word.empty() ? none : word;
+}
+
+std::string reportFileStem(const std::string& program, const std::string& store,
+                           const std::string& printedAt) {
+  // "2026-12-22 08:30:05" -> "20261222-083005"
+  std::string digits = spoolWord(printedAt, "");
+  if (digits.size() == 14) digits.insert(8, "-");
+  std::string stem = spoolWord(program, "KVT") + "-" + spoolWord(store, "store");
+  if (!digits.empty()) stem += "-" + digits;
+  return stem;
+}
+
 bool addSpooledReport(const std::string& spoolPath, const SpooledReport& r) {
   FILE* f = std::fopen(spoolIndexPath(spoolPath).c_str(), "ab");
   if (f == nullptr) return false;

@@ -22,6 +22,15 @@ struct SpooledReport {
   std::string printedAt;  // "YYYY-MM-DD HH:MM:SS", empty when not known
 };
 
+/// A name as one word of the index or of a file name: its letters and digits only, `none`
+/// when it has none (a store number from the common block never steers a path).
+std::string spoolWord(const std::string& text, const char* none);
+
+/// The name a report's PDF file is given, without ".pdf": program, store and the time it was
+/// printed ("KV0261-001-20261222-083000"), letters and digits only in the program and store.
+std::string reportFileStem(const std::string& program, const std::string& store,
+                           const std::string& printedAt);
+
 /// The index file of a spool file.
 std::string spoolIndexPath(const std::string& spoolPath);
 

@@ -1,5 +1,7 @@
 #include "formats/payables_posting.h"
 
+#include <algorithm>
+
 #include "common/dates.h"
 #include "common/numbers.h"
 #include "common/run_error.h"
@@ -43,21 +45,10 @@ InvoicePosting::InvoicePosting(const Installation& inst, Btrieve& bt, LayoutFile
   journal_.open(inst);
 }
 
-void InvoicePosting::writeJournal(const Record& rec) {
-  journal_.write(1, rec);
-  journal_.recordFile().sync();
-}
-
 int InvoicePosting::add(int slot, const Record& rec) {
   bt_.setCurrent(slot);
   putSlotRecord(bt_.currentSlot(), rec);
   return bt_.call("add", 1);
-}
-
-void InvoicePosting::markPosted(long invoiceRecord, Invoice& invoice) {
-  invoice.markTransferred();
-  invoices_.write(invoiceRecord, invoice.rec);
-  invoices_.recordFile().sync();
 }
 
 void InvoicePosting::findPosted(const Record& journal, bool* header, int* lines) {
@@ -114,84 +105,142 @@ int InvoicePosting::removePosted(const Record& journal, bool header) {
   return bt_.call("end", 1);
 }
 
-Recovery InvoicePosting::recover() {
-  const Record journal = journal_.read(1);
+Recovery InvoicePosting::recoverEntry(const Record& journal) {
   const double r = journal.num(j::kInvoiceRecord);
-  Recovery result = Recovery::kNothing;
-  if (r >= 1 && r <= static_cast<double>(invoiceCount(invoices_))) {
-    const long recordNo = static_cast<long>(r);
-    Invoice invoice(invoices_.read(recordNo));
-    if (invoice.open()) {
-      bool header = false;
-      int lines = 0;
-      findPosted(journal, &header, &lines);
-      if (header && lines == static_cast<int>(journal.num(j::kLines))) {
-        markPosted(recordNo, invoice);
-        result = Recovery::kCompleted;
-      } else if (header || lines > 0) {
-        if (int status = removePosted(journal, header); status != bt::status::kOk)
-          throw RunError(err::kDeviceIoError, 0,
-                         "the part posted of invoice record " + std::to_string(recordNo) +
-                             " cannot be removed: status " + std::to_string(status));
-        result = Recovery::kUndone;
-      }
-    }
+  if (r < 1 || r > static_cast<double>(invoiceCount(invoices_))) return Recovery::kNothing;
+  const long recordNo = static_cast<long>(r);
+  Invoice invoice(invoices_.read(recordNo));
+  if (!invoice.open()) return Recovery::kNothing;
+  bool header = false;
+  int lines = 0;
+  findPosted(journal, &header, &lines);
+  if (header && lines == static_cast<int>(journal.num(j::kLines))) {
+    invoice.markTransferred();
+    invoices_.write(recordNo, invoice.rec);
+    return Recovery::kCompleted;
   }
-  writeJournal(Record(postingJournalLayout()));
+  if (!header && lines == 0) return Recovery::kNothing;
+  if (int status = removePosted(journal, header); status != bt::status::kOk)
+    throw RunError(err::kDeviceIoError, 0,
+                   "the part posted of invoice record " + std::to_string(recordNo) +
+                       " cannot be removed: status " + std::to_string(status));
+  return Recovery::kUndone;
+}
+
+Recovery InvoicePosting::recover() {
+  Recovery result = Recovery::kNothing;
+  const long entries = journal_.wholeRecords();
+  for (long e = 1; e <= entries; ++e) {
+    const Recovery r = recoverEntry(journal_.read(e));
+    if (r == Recovery::kCompleted || (r == Recovery::kUndone && result == Recovery::kNothing))
+      result = r;
+  }
+  invoices_.recordFile().sync();
+  emptyJournal();
   return result;
+}
+
+void InvoicePosting::emptyJournal() {
+  const Record blank(postingJournalLayout());
+  const long entries = journal_.wholeRecords();
+  for (long e = 1; e <= std::max(entries, 1L); ++e) journal_.write(e, blank);
+  journal_.recordFile().sync();
+}
+
+int InvoicePosting::addInvoice(const ApTransaction& transaction,
+                               const std::vector<ApDistribution>& lines, PostingResult* result) {
+  result->status = add(payables_slot::kTransaction, transaction.rec);
+  if (!result->ok()) {
+    result->transaction = true;
+    return result->status;
+  }
+  written(PostingWrite::kTransaction);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    result->status = add(payables_slot::kDistribution, lines[i].rec);
+    if (!result->ok()) {
+      result->line = static_cast<int>(i + 1);
+      return result->status;
+    }
+    written(PostingWrite::kDistribution);
+  }
+  return 0;
 }
 
 PostingResult InvoicePosting::post(long invoiceRecord, Invoice& invoice,
                                    const ApTransaction& transaction,
-                                   const std::vector<ApDistribution>& lines) {
-  const size_t lineCount = distributions_ ? lines.size() : 0;
+                                   const std::vector<ApDistribution>& allLines) {
+  const std::vector<ApDistribution> lines =
+      distributions_ ? allLines : std::vector<ApDistribution>{};
   Record journal(postingJournalLayout());
   journal.setText(j::kInvoiceRecord, std::to_string(invoiceRecord));
   journal.setText(j::kTransactionNo, transaction.rec.text(ap_transaction::kTransactionNo));
-  journal.setNum(j::kLines, static_cast<double>(lineCount));
+  journal.setNum(j::kLines, static_cast<double>(lines.size()));
   journal.setText(j::kInvoiceNo, transaction.invoiceNo());
   journal.setText(j::kVendorCode, transaction.rec.text(ap_transaction::kVendorCode));
-  writeJournal(journal);
+  journal_.write(static_cast<long>(group_.size()) + 1, journal);
   written(PostingWrite::kJournal);
 
-  bt_.setCurrent(payables_slot::kTransaction);
   PostingResult result;
-  result.status = bt_.call("begin", 1);
-  if (!result.ok()) {
-    result.transaction = true;
-    return result;
-  }
-  result.status = add(payables_slot::kTransaction, transaction.rec);
-  if (!result.ok()) {
-    result.transaction = true;
-    bt_.call("abort", 1);
-    return result;
-  }
-  written(PostingWrite::kTransaction);
-  for (size_t i = 0; i < lineCount; ++i) {
-    result.status = add(payables_slot::kDistribution, lines[i].rec);
+  bt_.setCurrent(payables_slot::kTransaction);
+  if (!inTransaction_) {
+    result.status = bt_.call("begin", 1);
     if (!result.ok()) {
-      result.line = static_cast<int>(i + 1);
-      bt_.call("abort", 1);
+      result.transaction = true;
       return result;
     }
-    written(PostingWrite::kDistribution);
+    inTransaction_ = true;
   }
-  result.status = bt_.call("end", 1);
-  if (!result.ok()) {
-    // The files commit one after the other: one of them may hold its part already.
-    if (recover() == Recovery::kCompleted) result.status = 0;
+  if (addInvoice(transaction, lines, &result) != 0) {
+    // The abort takes the group's earlier invoices with it: they go in again, unchanged.
+    bt_.setCurrent(payables_slot::kTransaction);
+    bt_.call("abort", 1);
+    inTransaction_ = false;
+    if (!group_.empty()) {
+      PostingResult again;
+      if (bt_.call("begin", 1) != bt::status::kOk)
+        throw RunError(err::kDeviceIoError, 0, "the posting cannot start again");
+      inTransaction_ = true;
+      for (const Pending& p : group_)
+        if (addInvoice(p.transaction, p.lines, &again) != 0)
+          throw RunError(err::kDeviceIoError, 0,
+                         "an invoice posted before cannot be added again: status " +
+                             std::to_string(again.status));
+    }
     return result;
   }
-  written(PostingWrite::kCommit);
-  markPosted(invoiceRecord, invoice);
-  written(PostingWrite::kInvoice);
+  group_.push_back(Pending{invoiceRecord, invoice, transaction, lines});
+  if (group_.size() >= kGroupSize) result.status = commitGroup();
   return result;
 }
 
-void InvoicePosting::finish() {
-  writeJournal(Record(postingJournalLayout()));
+int InvoicePosting::commitGroup() {
+  if (!inTransaction_) return 0;
+  journal_.recordFile().sync();  // the group's journal is on the disk before the package commits
+  bt_.setCurrent(payables_slot::kTransaction);
+  const int status = bt_.call("end", 1);
+  inTransaction_ = false;
+  if (status != bt::status::kOk) {
+    // The files commit one after the other: some of them may hold their part already.
+    recover();
+    group_.clear();
+    return status;
+  }
+  written(PostingWrite::kCommit);
+  for (Pending& p : group_) {
+    p.invoice.markTransferred();
+    invoices_.write(p.invoiceRecord, p.invoice.rec);
+    written(PostingWrite::kInvoice);
+  }
+  invoices_.recordFile().sync();  // before the next group's journal overwrites this one's
+  group_.clear();
+  return 0;
+}
+
+int InvoicePosting::finish() {
+  const int status = commitGroup();
+  emptyJournal();
   journal_.close();
+  return status;
 }
 
 }  // namespace kv

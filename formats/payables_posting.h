@@ -2,13 +2,14 @@
 // kill) leaves nothing posted twice and nothing lost: the next posting run finishes or undoes
 // the one invoice that was in flight, and every invoice ends up in the package exactly once.
 //
-// Order of the writes for one invoice:
-//   1. the posting journal names the invoice record, its transaction number, its number of
-//      distribution lines, its invoice number and vendor code (synced to the disk);
-//   2. in one record-manager transaction: the transaction record, then its distribution lines;
-//   3. the invoice is marked "D" in the invoice file (synced).
-// The journal is overwritten by the next invoice and emptied at the end of the run. A posting
-// run that starts with the journal naming an invoice still "U" looks into the package:
+// Invoices are posted in groups of up to kGroupSize. Order of the writes for a group:
+//   1. per invoice, a journal entry names the invoice record, its transaction number, its
+//      number of distribution lines, its invoice number and vendor code; then, in the group's
+//      one record-manager transaction, its transaction record and distribution lines;
+//   2. the journal is synced to the disk, and the record-manager transaction ends (commits);
+//   3. the group's invoices are marked "D" in the invoice file (synced).
+// The next group overwrites the journal from its first entry; the end of the run empties it. A
+// posting run that starts with the journal naming an invoice still "U" looks into the package:
 //   - the transaction and all its lines are there: the posting was complete, and the invoice
 //     is marked "D" now;
 //   - only part of them is there (the package's files commit one after the other): that part
@@ -17,10 +18,10 @@
 // A transaction record counts as the invoice's only when it carries the journal's invoice
 // number and vendor code, so a record of the package's own is never touched.
 //
-// Journal "KVDapjrn." + StoreNo in DataPath, one record of 40 bytes: invoice record number
-// (8, right), transaction number (6, right), distribution lines (2, zero filled), invoice
-// number as in the transaction record (10), vendor code (7), 7 bytes blank. A blank record
-// (or none) means that no invoice is in flight.
+// Journal "KVDapjrn." + StoreNo in DataPath, one record of 40 bytes per invoice of the group:
+// invoice record number (8, right), transaction number (6, right), distribution lines (2, zero
+// filled), invoice number as in the transaction record (10), vendor code (7), 7 bytes blank. A
+// blank record (or none) names no invoice; an entry whose invoice is "D" is passed over.
 #pragma once
 
 #include <functional>
@@ -60,6 +61,10 @@ struct PostingResult {
 
 class InvoicePosting {
  public:
+  /// Invoices committed to the package together: one record-manager transaction, one sync of
+  /// the journal and one of the invoice file for the group.
+  static constexpr size_t kGroupSize = 50;
+
   /// `bt` has the transaction slot open and, when `distributions`, the distribution slot;
   /// `invoices` is the open invoice file. The journal of `inst` is opened here (created when
   /// missing).
@@ -68,26 +73,41 @@ class InvoicePosting {
   /// Called after each write (tests).
   void onWrite(std::function<void(PostingWrite)> hook) { hook_ = std::move(hook); }
 
-  /// Finishes or undoes the invoice that the journal names (see the top of this file).
+  /// Finishes or undoes the invoices that the journal names (see the top of this file), then
+  /// empties it.
   Recovery recover();
 
-  /// Posts invoice record `invoiceRecord`: journal, transaction record and distribution lines
-  /// in one record-manager transaction, then "D" in the invoice file. A status other than 0
-  /// on an "add" aborts the whole transaction: nothing of the invoice is in the package and
-  /// it stays "U".
+  /// Posts invoice record `invoiceRecord` into the open group: its journal entry, then its
+  /// transaction record and distribution lines inside the group's record-manager transaction.
+  /// A status other than 0 on an "add" aborts the transaction and adds the group's earlier
+  /// invoices again: nothing of this invoice is in the package and it stays "U". The group is
+  /// committed, and its invoices marked "D", when it is full and by finish(); a status other
+  /// than 0 on that commit is returned (the invoices are then finished or undone as recover()
+  /// does).
   PostingResult post(long invoiceRecord, Invoice& invoice, const ApTransaction& transaction,
                      const std::vector<ApDistribution>& lines);
 
-  /// Empties the journal (the end of a posting run) and closes it.
-  void finish();
+  /// Commits the open group, empties the journal (the end of a posting run) and closes it;
+  /// returns the commit's status.
+  int finish();
 
  private:
+  struct Pending {
+    long invoiceRecord;
+    Invoice invoice;
+    ApTransaction transaction;
+    std::vector<ApDistribution> lines;
+  };
+
   void written(PostingWrite w) {
     if (hook_) hook_(w);
   }
-  void writeJournal(const Record& rec);
   int add(int slot, const Record& rec);
-  void markPosted(long invoiceRecord, Invoice& invoice);
+  int addInvoice(const ApTransaction& transaction, const std::vector<ApDistribution>& lines,
+                 PostingResult* result);
+  int commitGroup();
+  Recovery recoverEntry(const Record& journal);
+  void emptyJournal();
   /// The number of the journal's distribution lines present, and whether the transaction
   /// record is there and the invoice's.
   void findPosted(const Record& journal, bool* header, int* lines);
@@ -98,6 +118,8 @@ class InvoicePosting {
   bool distributions_;
   LayoutFile journal_;
   std::function<void(PostingWrite)> hook_;
+  std::vector<Pending> group_;
+  bool inTransaction_ = false;
 };
 
 }  // namespace kv

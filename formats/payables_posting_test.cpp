@@ -21,10 +21,12 @@ using testing::DataDir;
 // Three invoices of two distribution lines each, for store 001 with company "001".
 class PostingRun : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { writeInvoices(3); }
+
+  void writeInvoices(long n) {
     common.AcctPath = dir.path() + "/";
     LayoutFile invoices = openInvoiceFile(currentInstallation());
-    for (long r = 1; r <= 3; ++r) {
+    for (long r = 1; r <= n; ++r) {
       Invoice inv;
       inv.rec.setText(invoice_field::kStatus, "U");
       inv.rec.setText(invoice_field::kInvoiceDate, "120126");
@@ -104,20 +106,20 @@ class PostingRun : public ::testing::Test {
   }
 
   /// Each invoice number's transactions and lines in the package.
-  static void expectEachInvoiceOnce() {
+  static void expectEachInvoiceOnce(size_t n = 3) {
     std::map<std::string, int> headers;  // invoice number -> count
     std::map<std::string, std::string> numberOf;
     for (const std::string& r : records(apTransactionLayout())) {
       ++headers[r.substr(6, 10)];
       numberOf[r.substr(6, 10)] = r.substr(0, 6);
     }
-    EXPECT_EQ(headers.size(), 3u);
-    for (const auto& [invoice, n] : headers) EXPECT_EQ(n, 1) << invoice;
+    EXPECT_EQ(headers.size(), n);
+    for (const auto& [invoice, count] : headers) EXPECT_EQ(count, 1) << invoice;
     std::map<std::string, int> lines;  // transaction number -> lines
     for (const std::string& r : records(apDistributionLayout())) ++lines[r.substr(0, 6)];
-    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines.size(), n);
     for (const auto& [invoice, number] : numberOf) EXPECT_EQ(lines[number], 2) << invoice;
-    EXPECT_EQ(statuses(), "DDD");
+    EXPECT_EQ(statuses(), std::string(n, 'D'));
   }
 
   DataDir dir;
@@ -130,13 +132,19 @@ TEST_F(PostingRun, AWholeRunPostsEveryInvoiceOnceAndEmptiesTheJournal) {
   ASSERT_EQ(headers.size(), 3u);
   EXPECT_EQ(headers[0].substr(0, 16), "  1000 501      ");
   EXPECT_EQ(headers[2].substr(0, 16), "  1002 503      ");
-  EXPECT_EQ(dir.get("KVDapjrn.001"), std::string(40, ' '));
+  const std::string journal = dir.get("KVDapjrn.001");
+  EXPECT_EQ(journal, std::string(journal.size(), ' '));  // no invoice named
+  EXPECT_EQ(journal.size() % 40, 0u);
 }
 
-// A run killed after each of its writes (6 per invoice: journal, transaction, two lines,
-// commit, "D"), then run again: every invoice is in the package exactly once and marked "D".
+// A run killed after each of its writes, then run again: every invoice is in the package
+// exactly once and marked "D".
 TEST_F(PostingRun, ARunStoppedAfterAnyWriteIsFinishedByTheNextRun) {
-  const int writes = 3 * 6;
+  // How many writes a whole run makes (per invoice: journal, transaction, two lines; the
+  // group's commit; the three "D" marks).
+  int writes = 0;
+  postAll([&](PostingWrite) { ++writes; });
+  EXPECT_EQ(writes, 3 * 4 + 1 + 3);
   for (int stopAt = 1; stopAt <= writes; ++stopAt) {
     SCOPED_TRACE(stopAt);
     SetUp();  // the invoices as before the first run
@@ -157,6 +165,33 @@ TEST_F(PostingRun, ARunStoppedAfterAnyWriteIsFinishedByTheNextRun) {
     ASSERT_EQ(WEXITSTATUS(status), 0) << "the run ended before its write";
     postAll();
     expectEachInvoiceOnce();
+  }
+}
+
+// Three groups; the run stopped in the second one, before and after its commit.
+TEST_F(PostingRun, ARunOfSeveralGroupsStoppedInTheSecondIsFinishedByTheNextRun) {
+  const long n = 2 * static_cast<long>(InvoicePosting::kGroupSize) + 20;
+  const int perGroup = static_cast<int>(InvoicePosting::kGroupSize) * 5 + 1;  // + the commit
+  for (const int stopAt : {perGroup + 10, perGroup + perGroup - 2, perGroup + perGroup + 3}) {
+    SCOPED_TRACE(stopAt);
+    writeInvoices(n);
+    for (const Layout* l : {&apTransactionLayout(), &apDistributionLayout()})
+      std::filesystem::remove(lombFileName(currentInstallation(), *l, "001"));
+    std::filesystem::remove(dir.file("KVDapjrn.001"));
+    const pid_t pid = fork();
+    if (pid == 0) {
+      int k = 0;
+      postAll([&](PostingWrite) {
+        if (++k == stopAt) _exit(0);
+      });
+      _exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    postAll();
+    expectEachInvoiceOnce(static_cast<size_t>(n));
   }
 }
 

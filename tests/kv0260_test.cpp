@@ -231,13 +231,15 @@ TEST(KV0260, ProposesTheFirstDayNotPostedAndTheCurrentDay) {
          return f;
        }(),
        "11/10/26", "12/22/26"},
-      {"every day from the previous period's start posted: record 1",
+      // The review is told that every day is posted and looks at the previous period again
+      // (never record 1, which would lead a posting to send two months a second time).
+      {"every day from the previous period's start posted: the previous period's start",
        [] {
          FinancialFixture f;
          f.marked = range(32, 83);
          return f;
        }(),
-       "10/01/26", "12/22/26"},
+       "11/01/26", "12/22/26"},
       // The current day in period 1 with period 0 in record 1: the previous period starts
       // there.
       {"period 1 with a period 0 in record 1",
@@ -549,8 +551,7 @@ TEST(KV0260, TheStoreNamesTheFilesAndTheSections) {
   const FinancialFixture f = amountsFixture();
   writeFile(s.data("KVDFIN.012"), f.bytes());
   writeFile(s.data("KVDDFINA.012"), definitions(kDefs));
-  std::string expected = f.bytes();
-  for (int r : {62, 63}) expected[(r - 1) * 430 + 420] = 'P';
+  const std::string expected = f.bytes();  // marked by the posting, not by the extract
   ASSERT_EQ(s.run("KV0260", kTypedRange), 0);
   EXPECT_EQ(s.next(), "kv0261");
   EXPECT_EQ(
@@ -589,12 +590,14 @@ TEST(KV0260, TheTransferFileIsReplacedWhole) {
   EXPECT_EQ(readFile(s.data("Transfer.001")), kExpectedTransfer);
 }
 
-TEST(KV0260, PostingMarksTheDaysWrittenReviewMarksNone) {
+// The extract marks no day in any mode: the posting marks the days once their batch is
+// written, so a transfer that is never posted leaves them to be proposed again.
+TEST(KV0260, TheExtractMarksNoDay) {
   static const struct {
     float menuFunc;
     std::vector<int> newlyMarked;
   } cases[] = {
-      {1, {62, 63}},  // 12/01 and 12/02; 12/04 was marked already, 12/03 and 12/05 have none
+      {1, {}},
       {0, {}},
       {2, {}},
   };
@@ -624,9 +627,41 @@ TEST(KV0260, PostedDaysMoveTheNextProposalOn) {
                   "<Enter><Enter><Enter>"
                   "120126"),
             0);
-  // 12/01 had an amount and is marked now; 12/02 .. 12/22 are not yet.
+  // The extract alone posts nothing: 12/01 is proposed again until the posting marks it.
+  ASSERT_EQ(s.run("KV0260", ""), 3);
+  EXPECT_EQ(s.row(10), beginRow("12/01/26"));
+  f.marked = range(1, 62);
+  install(s, f);
   ASSERT_EQ(s.run("KV0260", ""), 3);
   EXPECT_EQ(s.row(10), beginRow("12/02/26"));
+}
+
+// Every day up to today posted: proposing the stretch again would post it twice. The manager
+// is told; a posting ends with nothing written, a review goes on from the previous period.
+TEST(KV0260, EveryDayAlreadyPostedIsSaidAndThePostingWritesNothing) {
+  for (const float menuFunc : {1.0f, 0.0f}) {
+    Scenario s;
+    s.common.MenuFunc = menuFunc;
+    FinancialFixture f = amountsFixture();
+    f.marked = range(1, 83);
+    install(s, f);
+    const std::string before = readFile(s.data("KVDFIN.001"));
+    const int status = s.run("KV0260", "");
+    const std::string screens = s.screens();
+    EXPECT_NE(screens.find("Every day up to today has been transferred to the ledger."),
+              std::string::npos)
+        << menuFunc;
+    if (menuFunc == 1) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(s.next(), "kv0000");
+      EXPECT_NE(screens.find("Nothing is left to post."), std::string::npos);
+      EXPECT_FALSE(fs::exists(s.data("Transfer.001")));
+    } else {
+      EXPECT_EQ(status, 3);
+      EXPECT_EQ(s.row(10), beginRow("11/01/26"));
+    }
+    EXPECT_EQ(readFile(s.data("KVDFIN.001")), before);
+  }
 }
 
 TEST(KV0260, DayFirstDates) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/numbers.h"
+#include "formats/financial.h"
 #include "formats/gl_files.h"
 #include "formats/layout.h"
 #include "formats/store.h"
@@ -407,6 +408,49 @@ TEST(KV0261Posting, BalancedTransferBecomesOneBatch) {
   const std::string company = readFile(s.acct("GLW000"));
   EXPECT_EQ(company, std::string(13, 'c') + "005" + "cc" + "1" + std::string(237, 'c'));
   expectEndOfJob(s);
+}
+
+// The store's financial days 11/30/26 .. 12/03/26, none marked as posted yet.
+std::string financialDays() {
+  std::string bytes;
+  for (int d = 0; d < 4; ++d) {
+    kv::Record r(kv::dailyFinancialLayout(), std::vector<uint8_t>(430, 0));
+    kv::FinancialDay day(r);
+    if (d == 0)
+      day.setDate(2026, 11, 30);
+    else
+      day.setDate(2026, 12, d);
+    day.setTransferMark(' ');
+    bytes += bytesOf(day.rec);
+  }
+  return bytes;
+}
+
+// The days of a transfer count as posted only once their batch is written: a posting marks the
+// days the transfer file lists, a review or a refused posting leaves every mark as it was.
+TEST(KV0261Posting, OnlyAPostedBatchMarksItsDays) {
+  const size_t kMark = 420;  // the transfer mark's offset in a day's record
+  static const struct {
+    const char* name;
+    float menuFunc;
+    std::string companyFlag;  // "1": a batch waits, and the answer below refuses to go on
+    std::string keys;
+    std::vector<int> marked;  // records of the file marked "P" afterwards
+  } cases[] = {
+      {"posting", 1, "0", "", {2, 3}},
+      {"review", 0, "0", "", {}},
+      {"unposted batch waiting, N", 1, "1", "N", {}},
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    s.common.MenuFunc = c.menuFunc;
+    standardFixture(s, balancedTransfer(), c.companyFlag);
+    writeFile(s.data("KVDFIN.001"), financialDays());
+    std::string expected = financialDays();
+    for (int r : c.marked) expected[(r - 1) * 430 + kMark] = 'P';
+    s.run("KV0261", c.keys);
+    EXPECT_EQ(readFile(s.data("KVDFIN.001")) == expected, true) << c.name;
+  }
 }
 
 TEST(KV0261Posting, EightyFiveLinesFillSevenDetailRecords) {

@@ -405,7 +405,9 @@ TEST(KV0262Run, TransferPostsTheInvoicesMarksThemAndAdvancesTheNumber) {
   // The next free number after the last one used, right-justified at offset 161; the
   // package's other bytes as they were.
   EXPECT_EQ(readFile(s.acct("apd005.001")), controlRecord("Y", "1004", "N"));
-  EXPECT_EQ(readFile(s.data("KVDapjrn.001")), sp(40));  // no invoice left in flight
+  const std::string journal = readFile(s.data("KVDapjrn.001"));
+  EXPECT_EQ(journal, sp(journal.size()));  // no invoice left in flight
+  EXPECT_EQ(journal.size(), 4u * 40);        // the four invoices of the run's one group
 
   // A second transfer finds nothing open: no report, nothing added.
   ASSERT_EQ(s.run("KV0262", kTransfer + "<F1>"), 0);
@@ -487,7 +489,8 @@ TEST(KV0262Run, AnInvoiceLeftInFlightByAStoppedRunIsFinishedNotPostedAgain) {
   EXPECT_EQ(lombRecords(s, kv::apTransactionLayout()).size(), 4u);
   EXPECT_EQ(lombRecords(s, kv::apDistributionLayout()).size(), 6u);
   EXPECT_EQ(s.printer(), report);  // nothing else was open: no report
-  EXPECT_EQ(readFile(s.data("KVDapjrn.001")), sp(40));
+  const std::string journal = readFile(s.data("KVDapjrn.001"));
+  EXPECT_EQ(journal, sp(journal.size()));
 }
 
 TEST(KV0262Run, InvoicesThatCannotGoToThePackageAreNamedOnTheReport) {

@@ -339,55 +339,6 @@ TEST_P(TtyTerm, HandOverNeitherClearsNorSwitchesScreens) {
   EXPECT_TRUE(pane.modesRestored());
 }
 
-// The real chain on the real terminal: the main menu starts the projection update, which stops
-// at once (an empty data folder has no payroll weekday for the store) and hands control back to
-// the main menu; F1 there ends the suite. Every hand-over is a real exec in the same terminal.
-TEST_P(TtyTerm, MainMenuToAProgramAndBackLeavesTheTerminalAsItWas) {
-  REQUIRE_TMUX();
-  // The main menu's first picture, as the script backend draws it.
-  std::vector<std::string> menuScreen;
-  {
-    Scenario s;
-    ASSERT_EQ(s.run("KV0000", ""), 3);
-    menuScreen = s.screen();
-  }
-  Scenario s;
-  ASSERT_EQ(s.common.ProgPath, std::string(KV_BIN_DIR) + "/");
-  PaneRun pane(s, {.term = GetParam().term,
-                   .program = "KV0000",
-                   .extraEnv = localeEnv(GetParam()),
-                   .next = false});
-  ASSERT_TRUE(pane.waitForText(0, "Main Menu")) << pane.errors();
-  ASSERT_TRUE(pane.waitForText(0, " Projection update"));
-  expectSameScreen(menuScreen, pane, "main menu");
-
-  pane.keys("Down Enter");  // the second line: the projection update
-  const std::string stop =
-      "Day to decode payroll not set in the comm. parameters..Press enter to continue";
-  ASSERT_TRUE(pane.waitForText(10, stop)) << pane.row(10) << pane.errors();
-  EXPECT_EQ(pane.row(10).find(stop), 0u);
-  EXPECT_FALSE(pane.shows(0, "Main Menu"));
-  pane.keys("Enter");
-
-  // Back in a new main menu: the same first picture (KV0206's screen gone).
-  ASSERT_TRUE(waitUntil([&] { return pane.shows(0, "Main Menu") && !pane.shows(0, "Day to"); }))
-      << pane.errors();
-  ASSERT_TRUE(pane.waitForText(24, "[F1] leave"));
-  expectSameScreen(menuScreen, pane, "main menu again");
-
-  pane.keys("F1");
-  EXPECT_EQ(pane.status(), 0) << pane.errors();
-  EXPECT_EQ(pane.errors(), "");
-  EXPECT_TRUE(pane.modesRestored());
-  EXPECT_FALSE(fs::exists(s.dir / "KVDELOG")) << readFile(s.dir / "KVDELOG");
-  EXPECT_EQ(pane.output().find("\x1b[?1049"), std::string::npos) << "alternate screen used";
-  // The suite left the main menu's common block behind, the store still in use.
-  kv::CommonBlock left;
-  left.load((s.dir / "COMMON.BLK").string());
-  EXPECT_EQ(left.StoreNo, "001");
-  EXPECT_EQ(left.MenuStarted, 2);
-}
-
 // The graphic state (colours, bold, blinking) of every cell of a pane captured with its escape
 // sequences, row by row; an SGR sequence holds until the next one, across rows.
 struct Sgr {
@@ -445,6 +396,66 @@ std::vector<std::vector<Sgr>> cellStates(const std::string& escaped) {
     }
   }
   return rows;
+}
+
+// The real chain on the real terminal: the main menu starts the projection update, which stops
+// at once (an empty data folder has no payroll weekday for the store) and hands control back to
+// the main menu; F1 there ends the suite. Every hand-over is a real exec in the same terminal.
+TEST_P(TtyTerm, MainMenuToAProgramAndBackLeavesTheTerminalAsItWas) {
+  REQUIRE_TMUX();
+  // The main menu's first picture, as the script backend draws it.
+  std::vector<std::string> menuScreen;
+  {
+    Scenario s;
+    ASSERT_EQ(s.run("KV0000", ""), 3);
+    menuScreen = s.screen();
+  }
+  Scenario s;
+  ASSERT_EQ(s.common.ProgPath, std::string(KV_BIN_DIR) + "/");
+  PaneRun pane(s, {.term = GetParam().term,
+                   .program = "KV0000",
+                   .extraEnv = localeEnv(GetParam()),
+                   .next = false});
+  ASSERT_TRUE(pane.waitForText(0, "Main Menu")) << pane.errors();
+  ASSERT_TRUE(pane.waitForText(0, " Projection update"));
+  expectSameScreen(menuScreen, pane, "main menu");
+  // No field is being typed: the cursor is not left on the menu's title or bars.
+  EXPECT_EQ(pane.display("#{cursor_flag}"), "0");
+
+  pane.keys("Down Enter");  // the second line: the projection update
+  const std::string stop =
+      "Day to decode payroll not set in the comm. parameters..Press enter to continue";
+  ASSERT_TRUE(pane.waitForText(10, stop)) << pane.row(10) << pane.errors();
+  EXPECT_EQ(pane.row(10).find(stop), 0u);
+  EXPECT_FALSE(pane.shows(0, "Main Menu"));
+  pane.keys("Enter");
+
+  // Back in a new main menu: the same first picture (KV0206's screen gone).
+  ASSERT_TRUE(waitUntil([&] { return pane.shows(0, "Main Menu") && !pane.shows(0, "Day to"); }))
+      << pane.errors();
+  ASSERT_TRUE(pane.waitForText(24, "[F1] leave"));
+  expectSameScreen(menuScreen, pane, "main menu again");
+
+  pane.keys("F1");
+  EXPECT_EQ(pane.status(), 0) << pane.errors();
+  EXPECT_EQ(pane.errors(), "");
+  EXPECT_TRUE(pane.modesRestored());
+  // The terminal as the user had it: every cell blank in the terminal's own colours, the
+  // cursor at the top left.
+  const auto cells = cellStates(pane.withEscapes());
+  for (size_t r = 0; r < cells.size(); ++r)
+    for (size_t c = 0; c < cells[r].size(); ++c)
+      ASSERT_EQ(cells[r][c], Sgr{}) << "row " << r + 1 << " column " << c + 1;
+  for (const std::string& row : pane.rows())
+    EXPECT_EQ(row.find_first_not_of(' '), std::string::npos) << row;
+  EXPECT_EQ(pane.display("#{cursor_x},#{cursor_y}"), "0,0");
+  EXPECT_FALSE(fs::exists(s.dir / "KVDELOG")) << readFile(s.dir / "KVDELOG");
+  EXPECT_EQ(pane.output().find("\x1b[?1049"), std::string::npos) << "alternate screen used";
+  // The suite left the main menu's common block behind, the store still in use.
+  kv::CommonBlock left;
+  left.load((s.dir / "COMMON.BLK").string());
+  EXPECT_EQ(left.StoreNo, "001");
+  EXPECT_EQ(left.MenuStarted, 2);
 }
 
 // Every colour combination of the attribute byte on the real terminal: 16 foregrounds (the bright

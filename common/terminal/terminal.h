@@ -91,6 +91,10 @@ class Terminal {
   /// Gives the user's terminal back as it was found (before a hand-over and at every exit),
   /// leaving the last picture on it. `image` is the final screen.
   virtual void release(const ScreenImage& image) = 0;
+  /// Gives the terminal back at the end of the suite: in its own colours, cleared, the cursor
+  /// at the top left, as the user had it before the suite started. The default, for a backend
+  /// without a terminal of its own, releases with `image`.
+  virtual void releaseCleared(const ScreenImage& image) { release(image); }
 };
 
 /// The backend chosen from the environment: the script backend when KV_KEYS is set, else the

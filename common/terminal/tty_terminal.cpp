@@ -369,6 +369,7 @@ class TtyTerminal : public Terminal {
   void bell() override;
   void show(const ScreenImage& image) override { present(image); }
   void release(const ScreenImage& image) override;
+  void releaseCleared(const ScreenImage& image) override;
 
  private:
   enum class Input { None, Key, Resize };
@@ -681,6 +682,23 @@ void TtyTerminal::release(const ScreenImage& image) {
   g_cursesActive = false;
   endwin();
   released_ = true;
+}
+
+void TtyTerminal::releaseCleared(const ScreenImage& image) {
+  if (released_) {
+    current_ = image;
+  } else {
+    g_cursesActive = false;
+    endwin();
+    released_ = true;
+  }
+  // The terminal's own colours first: a clear takes the colours in force, and the suite's
+  // last colours (white on blue) would be left on every row.
+  std::string reset;
+  appendCapability("sgr0", reset);
+  appendCapability("op", reset);
+  appendCapability("clear", reset);
+  writeAll(outFd_, reset);
 }
 
 }  // namespace

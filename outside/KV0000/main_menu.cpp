@@ -9,6 +9,10 @@
 #include "outside/KV0000/main_menu.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "common/browser.h"
 #include "common/common_block.h"
@@ -38,6 +42,10 @@ constexpr const char* kMainTitle = "Main Menu";
 constexpr const char* kBackLine = " Back to the main menu";
 constexpr int kStoreRow = 3;
 constexpr int kKeyRow = 24;
+constexpr int kPrintedRow = 22;
+// Carried through the started program's hand-overs back to the main menu: the spool's size
+// when the program started and the main menu line it was started from.
+constexpr const char* kSpoolSeen = "KV_SPOOL_SEEN";
 
 // The menu's own entries after the programs.
 enum OwnLine { kChangeStore = 1, kPrintedReports, kExit };
@@ -140,11 +148,16 @@ void MainMenu::run() {
   if (common.KeyExit.empty()) common.KeyExit = keys::F1;
   if (common.KeyHelp.empty()) common.KeyHelp = keys::F2;
   checkStoreInUse();
+  printedLine_ = printedSinceStart();
   paintScreen();
 
   const int programCount = static_cast<int>(suitePrograms().size());
   for (;;) {
     const int line = chooseMainLine();
+    if (!printedLine_.empty()) {  // said once, until the manager goes on
+      printedLine_.clear();
+      screen().printAt(kPrintedRow, 1, std::string(kCols, ' '));
+    }
     if (line <= programCount) {
       offerFunctions(line);
       continue;
@@ -167,7 +180,40 @@ void MainMenu::paintScreen() {
   paintTitle(titleBar(kTitle));
   paintStoreLine();
   screen().printAt(kKeyRow, 1, titleBar(kKeyLine), reverseAttr());
+  if (!printedLine_.empty()) screen().printAt(kPrintedRow, 1, titleBar(printedLine_), brightAttr());
   normalColor();
+}
+
+// The program the main menu started printed while it ran: the manager is told, since the
+// report went to the spool without a word on the screen.
+std::string MainMenu::printedSinceStart() {
+  const char* seen = std::getenv(kSpoolSeen);
+  if (seen == nullptr) return "";
+  long before = -1;
+  int mainLine = 0;
+  const int parts = std::sscanf(seen, "%ld %d", &before, &mainLine);
+  ::unsetenv(kSpoolSeen);
+  const PrinterSpool spool = printerSpool();
+  if (parts != 2 || spool.state != PrinterSpool::kFile || before < 0) return "";
+  const std::string bytes = readWholeFile(spool.path);
+  if (static_cast<long>(bytes.size()) <= before) return "";
+  const size_t lines = spoolLines(std::string_view(bytes).substr(before)).size();
+  std::string what = "A program";
+  if (mainLine >= 1 && mainLine <= static_cast<int>(suitePrograms().size())) {
+    what = trimmed(suitePrograms()[mainLine - 1].line);
+    what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
+    what = "The " + what;
+  }
+  return what + " printed " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+         ": View printed reports";
+}
+
+void MainMenu::notePrinting(int mainLine) {
+  const PrinterSpool spool = printerSpool();
+  if (spool.state != PrinterSpool::kFile && spool.state != PrinterSpool::kMissing) return;
+  std::error_code ec;
+  const auto size = spool.state == PrinterSpool::kFile ? std::filesystem::file_size(spool.path, ec) : 0;
+  ::setenv(kSpoolSeen, (std::to_string(size) + " " + std::to_string(mainLine)).c_str(), 1);
 }
 
 // The store the common block brings is looked up in the store control file: found, its name
@@ -250,6 +296,7 @@ void MainMenu::startProgram(const MenuFunction& function, const std::string& wha
   common.EntryCode = "";
   common.MenuFunc = static_cast<float>(function.menuFunc);
   common.ReviewStatus = "";
+  notePrinting(lastMainLine_);
   closeAllWindows();
   normalColor();
   screen().cls();
@@ -340,7 +387,8 @@ void MainMenu::viewPrintedReports() {
     showNotice({"Nothing has been printed yet", tail(spool.path, 70) + " is empty"});
     return;
   }
-  SpoolViewer viewer(spool.path, spoolLines(bytes));
+  SpoolView view = spoolView(bytes, spooledReports(spool.path, static_cast<long>(bytes.size())));
+  SpoolViewer viewer(spool.path, bytes, std::move(view));
   viewer.run();
 }
 
@@ -350,7 +398,7 @@ void MainMenu::quit() {
   normalColor();
   screen().cls();
   keepCommonBlock();
-  endProgram(0);
+  endSuite();
 }
 
 }  // namespace kv

@@ -42,10 +42,13 @@ class MainMenu : public Program {
   void changeStore();
   std::string chooseStoreFromList();
   void viewPrintedReports();
+  void notePrinting(int mainLine);
+  std::string printedSinceStart();
   [[noreturn]] void quit();
 
   int lastMainLine_ = 1;       // the bar comes back to the line last chosen
   bool storeUnknown_ = false;  // the store in use is not in the store control file
+  std::string printedLine_;    // what the program that came back printed, until the next key
 };
 
 /// A notice in a window over the screen: the lines centred, a bell, any key closes it.

@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "formats/store.h"
+#include "common/temp_dir_test_util.h"
 #include "tests/scenario.h"
 
 namespace kvtest {
@@ -339,8 +341,8 @@ TEST(MainMenu, PrintedReportsShowFormFeedsAsPageBreaks) {
   EXPECT_EQ(s.row(8), rule + " page 4 " + repeat("─", 68));
   EXPECT_EQ(s.row(9), "FOURTH  TAB" + std::string(69, ' '));
   EXPECT_EQ(s.row(10), std::string(80, ' '));  // the last form feed starts no page
-  EXPECT_EQ(s.row(25), " ↑↓ PgUp PgDn Home End scroll  [Esc] back" +
-                           std::string(80 - 41 - 15, ' ') + "Lines 1-8 of 8 ");
+  EXPECT_EQ(s.row(25), " ↑↓ PgUp PgDn Home End  L list  P pdf  Esc" +
+                           std::string(80 - 42 - 15, ' ') + "Lines 1-8 of 8 ");
   EXPECT_EQ(s.attr(25, 1), 0x70);
   EXPECT_EQ(s.attr(2, 1), 0x17);
 }
@@ -380,13 +382,80 @@ TEST(MainMenu, PrintedReportsScroll) {
   ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter><End><Right>"), 3);
   EXPECT_EQ(s.row(24), std::string(77, 'W') + "END");
   // The key line keeps its keys whole and a blank before the position, also when shifted.
-  const std::string keys = " ↑↓ PgUp PgDn Home End ←→ scroll  [Esc] back";
+  const std::string keys = " ↑↓ PgUp PgDn Home End ←→  L list  P pdf  Esc";
   const std::string where = "Col 24  Lines 39-61 of 61 ";
-  EXPECT_EQ(s.row(25), keys + std::string(80 - 44 - where.size(), ' ') + where);
+  EXPECT_EQ(s.row(25), keys + std::string(80 - 45 - where.size(), ' ') + where);
   ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter><End><Esc>"), 3);  // back to the menu
   EXPECT_EQ(s.row(1), centred("KVT Back Office  -  Main Menu"));
   EXPECT_NE(s.row(18).find(" View printed reports"), std::string::npos);
   EXPECT_EQ(s.attr(18, 25), 0x70);
+}
+
+// With the spool's index the viewer knows its reports: it opens at the newest, lists them for
+// an older one, and saves the report on the top row as a PDF beside the spool.
+TEST(MainMenu, PrintedReportsOpenAtTheNewestListThemAndSaveOneAsPdf) {
+  std::string older;
+  for (int i = 1; i <= 30; ++i) older += "LEDGER LINE " + std::to_string(i) + "\r\n";
+  older += "\f";
+  const std::string newer = "CONTROL FORM\r\n\f";
+  auto install = [&](Scenario& s) {
+    writeFile(s.dir / "printer.prn", "EARLY\r\n" + older + newer);
+    writeFile(s.dir / "printer.IDX",
+              "7 " + std::to_string(older.size()) + " KV0261 001 2026-12-21 17:40:00\r\n" +
+                  std::to_string(7 + older.size()) + " 15 KV0213 002 2026-12-22 06:15:09\r\n");
+  };
+  const std::string heading = repeat("═", 4) + " KV0213  store 002  2026-12-22 06:15:09 ";
+  {
+    Scenario s;
+    install(s);
+    ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>"), 3);
+    EXPECT_EQ(s.row(2), heading + repeat("═", 80 - 44));
+    EXPECT_EQ(s.row(3), "CONTROL FORM" + std::string(68, ' '));
+  }
+  {
+    Scenario s;
+    install(s);
+    ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>L"), 3);
+    // The newest first, in the menu's window from row 2.
+    const std::string frame = "║";
+    EXPECT_EQ(s.row(2).find(frame + " KV0213  store 002   2026-12-22 06:15  2 lines "), 0u);
+    EXPECT_EQ(s.row(3).find(frame + " KV0261  store 001   2026-12-21 17:40  31 lines "), 0u);
+    EXPECT_EQ(s.row(4).find(frame + " printed earlier     " + std::string(16, ' ') + "  2 lines "),
+              0u);
+    EXPECT_EQ(s.row(5).find(frame + " Back to the printed reports"), 0u);
+  }
+  Scenario s;
+  install(s);
+  ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>L<Down><Enter>P"), 3);
+  EXPECT_EQ(s.row(2),
+            repeat("═", 4) + " KV0261  store 001  2026-12-21 17:40:00 " + repeat("═", 36));
+  EXPECT_EQ(s.row(3), "LEDGER LINE 1" + std::string(67, ' '));
+  const std::string pdf = (s.dir / "KV0261-001-20261221-174000.pdf").string();
+  std::string saved = " Saved as " + pdf;
+  saved.resize(80, ' ');
+  EXPECT_EQ(s.row(25), saved);
+  EXPECT_EQ(s.attr(25, 1), 0x70);
+  std::ifstream in(pdf, std::ios::binary);
+  std::string head(5, ' ');
+  in.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+}
+
+// Back from a program that printed, the main menu says so on row 22 until the next choice: the
+// report went to the spool without a word on the screen.
+TEST(MainMenu, AProgramThatPrintedIsNamedWithItsLinesUntilTheNextChoice) {
+  using kv::testing::ScopedEnv;
+  Scenario s;
+  writeFile(s.dir / "printer.prn", "OLD\r\nLEDGER\r\nTOTALS\r\n\f");
+  ScopedEnv seen("KV_SPOOL_SEEN", "5 8");  // the spool's size when line 8 was started
+  ASSERT_EQ(s.run("KV0000", ""), 3);
+  EXPECT_EQ(s.row(22), centred("The general ledger transfer printed 2 lines: View printed reports"));
+  EXPECT_EQ(s.attr(22, 20), 0x1F);
+  ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter><Esc>"), 3);  // looked at, and back
+  EXPECT_EQ(s.row(22), std::string(80, ' '));
+  ScopedEnv nothing("KV_SPOOL_SEEN", "23 8");  // nothing printed since
+  ASSERT_EQ(s.run("KV0000", ""), 3);
+  EXPECT_EQ(s.row(22), std::string(80, ' '));
 }
 
 TEST(MainMenu, PrintedReportsThatCannotBeShownGetANotice) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 #include "common/cp437.h"
+#include "common/menu.h"
 #include "common/numbers.h"
+#include "common/print_pdf.h"
 #include "common/printer_stream.h"
 #include "common/screen.h"
 #include "common/terminal/terminal.h"
@@ -14,6 +17,7 @@ namespace kv {
 namespace {
 
 constexpr char kLineChar = cp437::kLine;
+constexpr char kDoubleLineChar = cp437::kDoubleLine;
 constexpr int kFirstRow = 2;
 constexpr int kLastRow = 24;
 constexpr int kPageRows = kLastRow - kFirstRow + 1;
@@ -97,9 +101,79 @@ std::vector<std::string> spoolLines(std::string_view bytes) {
   return lines;
 }
 
-SpoolViewer::SpoolViewer(std::string name, std::vector<std::string> lines)
-    : name_(std::move(name)), lines_(std::move(lines)) {
+SpoolView spoolView(std::string_view bytes, const std::vector<SpooledReport>& reports) {
+  SpoolView view;
+  const bool indexed = std::any_of(reports.begin(), reports.end(),
+                                   [](const SpooledReport& r) { return r.program != "?"; });
+  if (!indexed) {
+    view.lines = spoolLines(bytes);
+    if (!view.lines.empty())
+      view.reports.push_back({SpooledReport{0, static_cast<long>(bytes.size()), "?", "?", ""}, 0,
+                              static_cast<int>(view.lines.size())});
+    return view;
+  }
+  for (const SpooledReport& r : reports) {
+    std::string heading = std::string(4, kDoubleLineChar) + " ";
+    heading += r.program == "?" ? "printed earlier "
+                                : r.program + "  store " + r.store + "  " + r.printedAt + " ";
+    if (heading.size() < kCols) heading.append(kCols - heading.size(), kDoubleLineChar);
+    const int first = static_cast<int>(view.lines.size());
+    view.lines.push_back(heading);
+    for (std::string& l : spoolLines(bytes.substr(r.offset, r.length)))
+      view.lines.push_back(std::move(l));
+    view.reports.push_back({r, first, static_cast<int>(view.lines.size()) - first});
+  }
+  return view;
+}
+
+SpoolViewer::SpoolViewer(std::string spoolPath, std::string bytes, SpoolView view)
+    : name_(std::move(spoolPath)),
+      bytes_(std::move(bytes)),
+      lines_(std::move(view.lines)),
+      reports_(std::move(view.reports)) {
   for (const auto& l : lines_) widest_ = std::max(widest_, static_cast<int>(l.size()));
+}
+
+const ViewedReport* SpoolViewer::shownReport() const {
+  const ViewedReport* shown = nullptr;
+  for (const ViewedReport& r : reports_)
+    if (r.firstLine <= first_) shown = &r;
+  return shown;
+}
+
+void SpoolViewer::chooseReport() {
+  // The newest first, as many as the menu's window holds, and the way back last.
+  constexpr int kMostListed = 20;
+  std::vector<std::string> items;
+  std::vector<const ViewedReport*> listed;
+  for (auto r = reports_.rbegin(); r != reports_.rend() && listed.size() < kMostListed; ++r) {
+    const SpooledReport& sr = r->report;
+    const std::string who =
+        sr.program == "?" ? "printed earlier" : sr.program + "  store " + sr.store;
+    const std::string when =
+        sr.printedAt.empty() ? std::string(16, ' ') : sr.printedAt.substr(0, 16);
+    items.push_back(" " + fit(who, 18) + "  " + when + "  " + std::to_string(r->lines) + " lines ");
+    listed.push_back(&*r);
+  }
+  items.push_back(" Back to the printed reports");
+  const int choice = chooseFromMenu(items, 1);
+  if (choice >= 1 && choice <= static_cast<int>(listed.size()))
+    first_ = listed[choice - 1]->firstLine;
+}
+
+void SpoolViewer::saveAsPdf() {
+  const ViewedReport* shown = shownReport();
+  if (shown == nullptr) return;
+  const SpooledReport& r = shown->report;
+  const size_t slash = name_.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "" : name_.substr(0, slash + 1);
+  const std::string stem = dir + reportFileStem(r.program == "?" ? "KVT" : r.program,
+                                                r.store == "?" ? "store" : r.store, r.printedAt);
+  std::string file = stem + ".pdf";
+  for (int n = 2; std::ifstream(file).good(); ++n) file = stem + "-" + std::to_string(n) + ".pdf";
+  const PdfOutcome out =
+      printerStreamToPdf(std::string_view(bytes_).substr(r.offset, r.length), file);
+  message_ = out.ok ? " Saved as " + file : " No PDF saved: " + out.error;
 }
 
 void SpoolViewer::paint() {
@@ -121,22 +195,36 @@ void SpoolViewer::paint() {
   if (shift_ > 0) where = "Col " + std::to_string(shift_ + 1) + "  " + where;
   // Short enough that the keys and the longest position ("Col 999  Lines 9999-9999 of 9999")
   // stand side by side, a blank between them.
-  std::string keys = std::string(" ") + cp437::kArrowUp + cp437::kArrowDown + " PgUp PgDn Home End";
-  keys += widest_ > kCols ? " \x1b\x1a scroll" : " scroll";
-  keys += "  [Esc] back";
-  s.printAt(25, 1, fit(keys, kCols - where.size() - 2) + " " + where + " ", reverseAttr());
+  std::string keys =
+      std::string(" ") + cp437::kArrowUp + cp437::kArrowDown + " PgUp PgDn Home End";
+  if (widest_ > kCols) keys += " \x1b\x1a";
+  keys += "  L list  P pdf  Esc";
+  if (!message_.empty()) {
+    s.printAt(25, 1, fit(message_, kCols), reverseAttr());
+  } else {
+    s.printAt(25, 1, fit(keys, kCols - where.size() - 2) + " " + where + " ", reverseAttr());
+  }
   normalColor();
 }
 
 void SpoolViewer::run() {
   const int count = static_cast<int>(lines_.size());
-  const int lastFirst = std::max(0, count - kPageRows);
+  // Far enough that the newest report's first line can stand on the top row.
+  const int lastFirst =
+      std::max({0, count - kPageRows, reports_.empty() ? 0 : reports_.back().firstLine});
   const int lastShift = std::max(0, widest_ - kCols);  // the right edge of the widest line
+  if (!reports_.empty()) first_ = reports_.back().firstLine;
   for (;;) {
     paint();
     const std::string key = screen().waitKey();
+    message_.clear();
     if (key == keys::Esc || key == keys::F1) break;
-    if (key == keys::Down || key == "2") {
+    if (key == "L" || key == "l") {
+      chooseReport();
+      first_ = std::min(first_, lastFirst);
+    } else if (key == "P" || key == "p") {
+      saveAsPdf();
+    } else if (key == keys::Down || key == "2") {
       first_ = std::min(first_ + 1, lastFirst);
     } else if (key == keys::Up || key == "8") {
       first_ = std::max(first_ - 1, 0);
