@@ -14,11 +14,11 @@
 //   440  section end and balance test
 //   450  out-of-balance message
 //   500  journal batch: work files emptied
-//   510  both control files flagged unposted
-//   520  batch header entry
 //   530  batch detail entries
-//   540  last detail record, end of the printout
+//   520  batch header entry
+//   510  both control files flagged unposted
 //   550  the transferred days marked as posted
+//   540  the batch listing, end of the printout
 //   900  end of job
 #include "KV0261/transfer_posting.h"
 
@@ -313,11 +313,20 @@ void KV0261::postBatch() {
   emptyBatchHeaderFile(header);
   GlBatchDetailFile detail = openGlBatchDetailFile(currentInstallation(), company_);
   emptyBatchDetailFile(detail);
-  flagBatchUnposted();
+  // The package takes the work files for a batch once both control files say so. The details
+  // go in first, then the header, the flags last: a fault, F1 in the not-ready prompt or a kill
+  // on the way leaves the files unflagged, never a flagged header without its lines. The days
+  // are marked posted once the batch is flagged; the batch listing is printed after that, so
+  // that a printer fault there finds the batch whole.
   const double batchNo = lastBatch_ + 1;
-  writeBatchHeader(header, batchNo);
-  writeBatchDetails(detail, batchNo);
+  const std::vector<std::string> listing = writeBatchDetails(detail, batchNo);
+  const std::string description = writeBatchHeader(header, batchNo);
+  flagBatchUnposted();
   markTransferredDays();
+  setCurrentLine(540);
+  report_.line();
+  report_.line(description);
+  for (const std::string& line : listing) report_.line(line);
   report_.formFeed();
   report_.end();
 }
@@ -381,7 +390,7 @@ void KV0261::flagBatchUnposted() {
   control.close();
 }
 
-void KV0261::writeBatchHeader(GlBatchHeaderFile& header, double batchNo) {
+std::string KV0261::writeBatchHeader(GlBatchHeaderFile& header, double batchNo) {
   setCurrentLine(520);
   const std::string description = mid(common.StoreNo, 2, 2) + " " + firstDate_ + "-" + lastDate_;
   const std::string today = clock::systemDateText();  // MM-DD-YYYY
@@ -390,12 +399,12 @@ void KV0261::writeBatchHeader(GlBatchHeaderFile& header, double batchNo) {
   headerRecord.setHeader(1, {batchNo, description, mmddyy, mmddyy.substr(0, 4), batchPeriod_});
   header.write(1, headerRecord);
   header.close();
-  report_.line();
-  report_.line(description);
+  return description;
 }
 
-void KV0261::writeBatchDetails(GlBatchDetailFile& detail, double batchNo) {
+std::vector<std::string> KV0261::writeBatchDetails(GlBatchDetailFile& detail, double batchNo) {
   setCurrentLine(530);
+  std::vector<std::string> listing;
   long recordNo = 1;
   int index = 0;
   GlBatchDetailRecord detailRecord = detail.read(recordNo);
@@ -403,8 +412,8 @@ void KV0261::writeBatchDetails(GlBatchDetailFile& detail, double batchNo) {
     if (std::fabs(line.cents) < 1) continue;  // nothing to post below one cent
     const char side = line.side.empty() ? ' ' : line.side[0];
     detailRecord.setDetail(index + 1, {batchNo, line.account, side, glWholeCents(line.cents)});
-    report_.line(printUsing(kBatchLineFormat,
-                            {batchNo, line.account / 100.0f, line.cents / 100, line.side}));
+    listing.push_back(printUsing(kBatchLineFormat,
+                                 {batchNo, line.account / 100.0f, line.cents / 100, line.side}));
     ++index;
     if (index > gl_files::kDetailEntries - 1) {
       // The record is full: write it and start the next one empty. A full last work
@@ -419,9 +428,9 @@ void KV0261::writeBatchDetails(GlBatchDetailFile& detail, double batchNo) {
       }
     }
   }
-  setCurrentLine(540);
   detail.write(recordNo, detailRecord);
   detail.close();
+  return listing;
 }
 
 }  // namespace kv

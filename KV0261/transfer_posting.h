@@ -42,12 +42,14 @@ class KV0261 : public Program {
   void sectionEnd();
 
   // The journal batch: refused before anything is written when it does not fit the work
-  // files; then the work files emptied, both control files flagged, header and details.
+  // files; then the work files emptied, details, header, both control files flagged last.
   void postBatch();
   void refuseBatchThatDoesNotFit() const;
   void flagBatchUnposted();
-  void writeBatchHeader(kv::GlBatchHeaderFile& header, double batchNo);
-  void writeBatchDetails(kv::GlBatchDetailFile& detail, double batchNo);
+  // The header's description, for the batch listing.
+  std::string writeBatchHeader(kv::GlBatchHeaderFile& header, double batchNo);
+  // The lines of the batch listing, one per detail entry written.
+  std::vector<std::string> writeBatchDetails(kv::GlBatchDetailFile& detail, double batchNo);
   void markTransferredDays();
 
   bool posting_ = false;

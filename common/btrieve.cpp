@@ -456,12 +456,20 @@ int File::open(const std::string& path, bool readOnly, std::unique_ptr<File>* ou
   sqlite3_busy_timeout(st->db, 5000);
 
   // The file describes itself: format tag and key description from the meta table.
+  // A file another program holds locked past the wait is a healthy file in use, not a file of
+  // another kind: the user must not be invited to replace it.
+  auto inUse = [](int code) {
+    return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED;
+  };
   sqlite3_stmt* meta = nullptr;
   rc = sqlite3_prepare_v2(st->db, "SELECT value FROM meta WHERE name = ?1", -1, &meta, nullptr);
-  if (rc != SQLITE_OK) return status::kNotARecordFile;
+  if (rc != SQLITE_OK) return inUse(rc) ? status::kFileInUse : status::kNotARecordFile;
+  bool busy = false;
   auto read = [&](const char* name, std::string* value) {
     sqlite3_bind_text(meta, 1, name, -1, SQLITE_STATIC);
-    bool found = sqlite3_step(meta) == SQLITE_ROW;
+    const int step = sqlite3_step(meta);
+    if (inUse(step)) busy = true;
+    bool found = step == SQLITE_ROW;
     if (found) {
       const void* v = sqlite3_column_blob(meta, 0);
       value->assign(static_cast<const char*>(v),
@@ -474,6 +482,7 @@ int File::open(const std::string& path, bool readOnly, std::unique_ptr<File>* ou
   bool ok = read("format", &format) && format == kFormat && read("fileSpec", &specBytes) &&
             decodeFileSpec(specBytes, &st->fileSpec) && checkFileSpec(st->fileSpec) == status::kOk;
   sqlite3_finalize(meta);
+  if (busy) return status::kFileInUse;
   if (!ok) return status::kNotARecordFile;
 
   const size_t keys = st->fileSpec.keys.size();
@@ -833,27 +842,83 @@ void RecordManager::reset() {
   inTransaction_ = false;
 }
 
+int RecordManager::create(const std::string& data, int dataLength, const std::string& key,
+                          int keyNumber) {
+  if (dataLength < 0 || static_cast<size_t>(dataLength) > data.size()) {
+    return status::kDataBufferLength;
+  }
+  FileSpec fileSpec;
+  if (!decodeFileSpec(std::string_view(data).substr(0, static_cast<size_t>(dataLength)),
+                      &fileSpec)) {
+    return status::kDataBufferLength;
+  }
+  const std::string name = nameOf(key);
+  if (name.empty()) return status::kInvalidFileName;
+  return File::create(resolvedPath(name), fileSpec, keyNumber != -1);
+}
+
+int RecordManager::close(std::string& positionBlock) {
+  if (inTransaction_) return status::kTransactionActive;
+  files_.erase(readHandle(positionBlock));
+  clearHandle(positionBlock);
+  return status::kOk;
+}
+
+int RecordManager::write(File& file, int opCode, const std::string& data, int dataLength,
+                         std::string& key, int keyNumber) {
+  if (dataLength != file.fileSpec().recordLength || data.size() < static_cast<size_t>(dataLength)) {
+    return status::kDataBufferLength;
+  }
+  std::string_view record = std::string_view(data).substr(0, static_cast<size_t>(dataLength));
+  int result =
+      opCode == op::kInsert ? file.insert(record, keyNumber) : file.update(record, keyNumber);
+  if (result == status::kOk) {
+    // The key buffer comes back holding the written record's value of the key used.
+    const KeySpec& k = file.fileSpec().keys[static_cast<size_t>(keyNumber)];
+    key = std::string(
+        record.substr(static_cast<size_t>(k.position - 1), static_cast<size_t>(k.length)));
+  }
+  return result;
+}
+
+int RecordManager::get(File& file, int opCode, std::string& data, int& dataLength, std::string& key,
+                       int keyNumber) {
+  const int recordLength = file.fileSpec().recordLength;
+  if (dataLength < recordLength) return status::kDataBufferLength;
+  std::string record, keyOut;
+  int result = file.get(opCode, keyNumber, key, &record, &keyOut);
+  if (result == status::kOk) {
+    data = std::move(record);
+    dataLength = recordLength;
+    key = std::move(keyOut);
+  }
+  return result;
+}
+
+int RecordManager::stat(File& file, std::string& data, int& dataLength) {
+  // The file's description followed by its record count (32-bit little-endian).
+  int64_t n = 0;
+  int result = file.count(&n);
+  if (result != status::kOk) return result;
+  std::string block = encodeFileSpec(file.fileSpec());
+  for (int i = 0; i < 4; ++i) block += static_cast<char>((n >> (8 * i)) & 0xFF);
+  if (dataLength < static_cast<int>(block.size())) return status::kDataBufferLength;
+  data = block;
+  dataLength = static_cast<int>(block.size());
+  return status::kOk;
+}
+
 int RecordManager::call(int opCode, std::string& positionBlock, std::string& data, int& dataLength,
                         std::string& key, int keyNumber) {
   if (positionBlock.size() < static_cast<size_t>(kPositionBlockSize)) {
     return status::kPositionBlockLength;
   }
+  // The calls that need no open file.
   switch (opCode) {
     case op::kOpen:
       return open(positionBlock, nameOf(key), keyNumber);
-    case op::kCreate: {
-      if (dataLength < 0 || static_cast<size_t>(dataLength) > data.size()) {
-        return status::kDataBufferLength;
-      }
-      FileSpec fileSpec;
-      if (!decodeFileSpec(std::string_view(data).substr(0, static_cast<size_t>(dataLength)),
-                          &fileSpec)) {
-        return status::kDataBufferLength;
-      }
-      const std::string name = nameOf(key);
-      if (name.empty()) return status::kInvalidFileName;
-      return File::create(resolvedPath(name), fileSpec, keyNumber != -1);
-    }
+    case op::kCreate:
+      return create(data, dataLength, key, keyNumber);
     case op::kReset:
       reset();
       clearHandle(positionBlock);
@@ -871,28 +936,12 @@ int RecordManager::call(int opCode, std::string& positionBlock, std::string& dat
   }
   File* file = fileOf(positionBlock);
   if (file == nullptr) return status::kFileNotOpen;
-  const int recordLength = file->fileSpec().recordLength;
   switch (opCode) {
     case op::kClose:
-      if (inTransaction_) return status::kTransactionActive;
-      files_.erase(readHandle(positionBlock));
-      clearHandle(positionBlock);
-      return status::kOk;
+      return close(positionBlock);
     case op::kInsert:
-    case op::kUpdate: {
-      if (dataLength != recordLength || data.size() < static_cast<size_t>(dataLength)) {
-        return status::kDataBufferLength;
-      }
-      std::string_view record = std::string_view(data).substr(0, static_cast<size_t>(dataLength));
-      int result =
-          opCode == op::kInsert ? file->insert(record, keyNumber) : file->update(record, keyNumber);
-      if (result == status::kOk) {
-        const KeySpec& k = file->fileSpec().keys[static_cast<size_t>(keyNumber)];
-        key = std::string(
-            record.substr(static_cast<size_t>(k.position - 1), static_cast<size_t>(k.length)));
-      }
-      return result;
-    }
+    case op::kUpdate:
+      return write(*file, opCode, data, dataLength, key, keyNumber);
     case op::kDelete:
       return file->erase();
     case op::kGetEqual:
@@ -903,29 +952,10 @@ int RecordManager::call(int opCode, std::string& positionBlock, std::string& dat
     case op::kGetLess:
     case op::kGetLessOrEqual:
     case op::kGetFirst:
-    case op::kGetLast: {
-      if (dataLength < recordLength) return status::kDataBufferLength;
-      std::string record, keyOut;
-      int result = file->get(opCode, keyNumber, key, &record, &keyOut);
-      if (result == status::kOk) {
-        data = std::move(record);
-        dataLength = recordLength;
-        key = std::move(keyOut);
-      }
-      return result;
-    }
-    case op::kStat: {
-      // The file's description followed by its record count (32-bit little-endian).
-      int64_t n = 0;
-      int result = file->count(&n);
-      if (result != status::kOk) return result;
-      std::string block = encodeFileSpec(file->fileSpec());
-      for (int i = 0; i < 4; ++i) block += static_cast<char>((n >> (8 * i)) & 0xFF);
-      if (dataLength < static_cast<int>(block.size())) return status::kDataBufferLength;
-      data = block;
-      dataLength = static_cast<int>(block.size());
-      return status::kOk;
-    }
+    case op::kGetLast:
+      return get(*file, opCode, data, dataLength, key, keyNumber);
+    case op::kStat:
+      return stat(*file, data, dataLength);
     default:
       return status::kInvalidOperation;
   }

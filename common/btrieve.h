@@ -65,6 +65,8 @@ inline constexpr int kTransactionActive = 37;      // begin inside a transaction
 inline constexpr int kNoTransaction = 39;          // end/abort without a begin
 inline constexpr int kAccessDenied = 46;           // write on a file opened read-only
 inline constexpr int kFileExists = 59;             // create without overwrite of an existing file
+inline constexpr int kFileInUse = 85;              // open: another program holds the file locked
+                                                   // (after the record manager's short wait)
 inline constexpr int kUnknownOperationName = 999;  // BtrieveCall: operation name not known
 }  // namespace status
 
@@ -132,7 +134,8 @@ class File {
   /// temporary name and renamed into place, so a crash never leaves half a file.
   static int create(const std::string& path, const FileSpec& fileSpec, bool overwrite);
   /// Opens the file at `path`: kFileNotFound when missing, kNotARecordFile when it is not one
-  /// of ours. The key description comes from the file itself.
+  /// of ours, kFileInUse when another program still holds it locked after the short wait. The
+  /// key description comes from the file itself.
   static int open(const std::string& path, bool readOnly, std::unique_ptr<File>* out);
   ~File();
   File(const File&) = delete;
@@ -201,7 +204,15 @@ class RecordManager {
  private:
   File* fileOf(const std::string& positionBlock);
   int open(std::string& positionBlock, const std::string& name, int mode);
+  int create(const std::string& data, int dataLength, const std::string& key, int keyNumber);
   int transaction(int opCode);
+  // The operations on the open file of a position block, one per kind of call.
+  int close(std::string& positionBlock);
+  int write(File& file, int opCode, const std::string& data, int dataLength, std::string& key,
+            int keyNumber);
+  int get(File& file, int opCode, std::string& data, int& dataLength, std::string& key,
+          int keyNumber);
+  int stat(File& file, std::string& data, int& dataLength);
 
   std::map<uint32_t, std::unique_ptr<File>> files_;
   uint32_t nextHandle_ = 1;

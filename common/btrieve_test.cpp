@@ -421,6 +421,25 @@ TEST_F(BtrieveTest, OpenRefusesFilesThatAreNotRecordFiles) {
   EXPECT_EQ(rm_.openFiles(), 0);
 }
 
+// A healthy file that another program holds locked (here a writer in the middle of its
+// transaction) is a file in use once the short wait is over, never "not a record file"; the
+// same open succeeds once the lock is gone.
+TEST_F(BtrieveTest, OpenOfALockedFileIsFileInUse) {
+  Handle& h = made({rec("A", "X", 1, "T1")});
+  ASSERT_EQ(h.close(), st::kOk);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(dir_.file("TEST.DAT").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Handle other{rm_};
+  EXPECT_EQ(other.open(dir_.file("TEST.DAT")), st::kFileInUse);
+  EXPECT_EQ(rm_.openFiles(), 0);
+  ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(other.open(dir_.file("TEST.DAT")), st::kOk);
+  EXPECT_EQ(other.get(op::kGetFirst, 0), st::kOk);
+}
+
 TEST_F(BtrieveTest, ReopenAfterCloseFindsTheRecords) {
   const std::vector<std::string> records = {
       rec("MMMM", "B", 300, "t300"), rec("AAAA", "A", 2, "t2"), rec("ZZZZ", "B", 256, "t256")};

@@ -91,6 +91,13 @@ bool parseNumber(const std::string& s, float& v) {
   return res.ec == std::errc() && res.ptr == e && std::isfinite(v);
 }
 
+// The colour fields: whole colour numbers, far past any colour (0-31, a negative frame colour
+// for no frame) but small enough that every use as a number of the screen is defined.
+constexpr float kColorLimit = 255;
+bool isColorField(const std::string& name) {
+  return name.rfind("Color", 0) == 0;
+}
+
 }  // namespace
 
 std::string escapeCommonValue(const std::string& value) {
@@ -184,6 +191,8 @@ void CommonBlock::parse(const std::string& text) {
       } else {
         float v;
         if (!parseNumber(value, v)) throw CommonBlockError(lineNo, "not a number: " + value);
+        if (isColorField(e.name) && std::fabs(v) > kColorLimit)
+          throw CommonBlockError(lineNo, "colour out of range: " + value);
         *number(e.name) = v;
         e.loaded = numberText(v);
       }

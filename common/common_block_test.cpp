@@ -117,6 +117,9 @@ TEST(CommonBlock, CorruptLinesNameTheirLine) {
       {"StoreNo=001\nStoreNo=002\n", 2},
       {"=value\n", 1},
       {"EntryCode=\\xZZ\n", 1},
+      {"ColorFg=1e30\n", 1},  // a colour no screen has: refused, not turned into a number
+      {"EntryCode=\nColorFrameBg=-256\n", 2},
+      {"ColorBg=3000000000\n", 1},
   };
   for (const auto& c : cases) {
     CommonBlock b;
@@ -127,6 +130,14 @@ TEST(CommonBlock, CorruptLinesNameTheirLine) {
       EXPECT_EQ(e.line(), c.line) << c.text;
     }
   }
+}
+
+TEST(CommonBlock, ColoursWithinTheirRangeAreKept) {
+  CommonBlock b;
+  b.parse("ColorFg=31\nColorFrameFg=-1\nColorBg=255\n");
+  EXPECT_EQ(b.ColorFg, 31);
+  EXPECT_EQ(b.ColorFrameFg, -1);
+  EXPECT_EQ(b.ColorBg, 255);
 }
 
 TEST(CommonBlock, CrLfLinesStayCrLf) {

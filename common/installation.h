@@ -33,6 +33,10 @@ struct Installation {
 
 /// The installation a common block names: its DataPath, AcctPath and StoreNo as they stand.
 Installation installationOf(const CommonBlock& block);
+/// Why the folders a common block names cannot be the installation's, or "" when they can: a
+/// DataPath, AcctPath or ProgPath that is the root of the file system (the programs would make
+/// and post files among the system's own) is refused before a program starts.
+std::string folderRefusal(const CommonBlock& block);
 /// The installation of the running program's common block, as it stands now (a store look-up
 /// that changes StoreNo changes what this returns).
 Installation currentInstallation();

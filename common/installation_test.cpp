@@ -64,5 +64,34 @@ TEST(InstallationTest, TheCommonBlockNamesTheInstallationInUse) {
   common = saved;
 }
 
+TEST(InstallationTest, TheRootFolderIsRefusedByAnySpelling) {
+  ScopedEnv drive("KV_DRIVE_C", "/");
+  static const struct {
+    const char* dataPath;
+    const char* acctPath;
+    const char* progPath;
+    const char* refusal;  // "" when the folders are taken
+  } cases[] = {
+      {"/tmp/", "/tmp/", "/tmp/", ""},
+      {"", "", "/tmp", ""},  // the current folder: the test's own
+      {"/", "/tmp/", "/tmp/",
+       "DataPath \"/\" is the root of the file system: set it to the installation's own folder"},
+      {"/tmp/", "/tmp/../", "/tmp/",
+       "AcctPath \"/tmp/../\" is the root of the file system: set it to the installation's own "
+       "folder"},
+      {"/tmp/", "/tmp/", "C:\\",
+       "ProgPath \"C:\\\" is the root of the file system: set it to the installation's own "
+       "folder"},
+      {"D:\\KVT\\", "/tmp/", "/tmp/", ""},  // an unmapped drive is reported where it is used
+  };
+  for (const auto& c : cases) {
+    CommonBlock block;
+    block.DataPath = c.dataPath;
+    block.AcctPath = c.acctPath;
+    block.ProgPath = c.progPath;
+    EXPECT_EQ(folderRefusal(block), c.refusal) << c.dataPath << " " << c.acctPath;
+  }
+}
+
 }  // namespace
 }  // namespace kv

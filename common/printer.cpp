@@ -88,7 +88,10 @@ bool isDevicePath(const std::string& path) {
 }
 
 // Starts `/bin/sh -c command` reading from a new pipe; its output goes nowhere (a spooler's
-// "request id" message must not land on the manager's screen). Returns 0 or a printer error.
+// "request id" message must not land on the manager's screen). The command runs in a process
+// group of its own, so that a command that hangs can be ended with everything it started; the
+// pipe is written without waiting, so that a command that stops reading is a device timeout
+// like a device that stops taking bytes. Returns 0 or a printer error.
 int spawnCommand(const std::string& command, int& writeFd, pid_t& child) {
   int p[2];
   if (::pipe2(p, O_CLOEXEC) != 0) return printerErrorNumber(errno);
@@ -103,7 +106,8 @@ int spawnCommand(const std::string& command, int& writeFd, pid_t& child) {
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   char sh[] = "sh";
   char dashC[] = "-c";
   std::string cmd = command;
@@ -117,18 +121,34 @@ int spawnCommand(const std::string& command, int& writeFd, pid_t& child) {
     ::close(p[1]);
     return err::kDeviceFault;
   }
+  ::fcntl(p[1], F_SETFL, ::fcntl(p[1], F_GETFL) | O_NONBLOCK);
   writeFd = p[1];
   child = pid;
   return 0;
 }
 
-// Waits for the command; true when it ended with status 0.
-bool reap(pid_t child) {
+// How a command's run ended.
+enum class CommandEnd { kOk, kFailed, kTimedOut };
+
+// Waits for the command, at most `seconds`; a command still running then is ended (its whole
+// process group) and counts as a device timeout, as a device that takes nothing would.
+CommandEnd reap(pid_t child, double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return false;
+  for (;;) {
+    const pid_t r = ::waitpid(child, &status, WNOHANG);
+    if (r == child) break;
+    if (r < 0 && errno != EINTR) return CommandEnd::kFailed;
+    if (r == 0 && Clock::now() >= deadline) {
+      ::kill(-child, SIGKILL);
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+      return CommandEnd::kTimedOut;
+    }
+    if (r == 0) ::usleep(10000);
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? CommandEnd::kOk : CommandEnd::kFailed;
 }
 
 }  // namespace
@@ -169,6 +189,9 @@ void Printer::untilDone(Attempt attempt) {
     // The failed destination is given up; a command's run counts as not printed, so the
     // retry pipes the whole report to a new run. A file or device keeps what it took.
     lastError_ = e;
+    // A command's failed run is ended at once (not yet waited for, so its number is still its
+    // own), rather than waited for through another timeout before the prompt.
+    if (child_ > 0) ::kill(-child_, SIGKILL);
     closeDestination(false, nullptr);
     printerNotReady(e);
   }
@@ -322,9 +345,10 @@ void Printer::closeDestination(bool checkStatus, int* error) {
       *error = printerErrorNumber(closeErrno);
   }
   if (child_ > 0) {
-    bool ok = reap(child_);
+    const CommandEnd end = reap(child_, deviceTimeout_);
     child_ = -1;
-    if (checkStatus && !ok && error && *error == 0) *error = err::kDeviceFault;
+    if (checkStatus && end != CommandEnd::kOk && error && *error == 0)
+      *error = end == CommandEnd::kTimedOut ? err::kDeviceTimeout : err::kDeviceFault;
   }
   if (dest_.kind == PrinterDestination::kCommand) sent_ = 0;
 }

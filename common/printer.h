@@ -26,8 +26,10 @@
 // on exactly where the printer stopped taking bytes, so that no byte is lost or printed twice.
 // For a command destination the command's run is the unit: a run that fails has printed
 // nothing, and the retry pipes the whole report again to a new run. A command is written to
-// as fast as it reads; one that stops reading without ending holds the program until it goes
-// on (the device timeout, 10 seconds unless set, applies to files and devices).
+// as fast as it reads. The device timeout (10 seconds unless set) holds for every destination:
+// a device or command that takes no bytes for that long, or a command that has not ended that
+// long after the report's end, is a device timeout; the command is then ended (with whatever
+// it started) before the not-ready prompt, so F1 there leaves at once.
 #pragma once
 
 #include <sys/types.h>
@@ -93,7 +95,7 @@ class Printer : public OpenFile {
 
   /// Closes the destination without the prompt (all files closed after an error, or on F1 in
   /// the prompt): bytes the printer has not taken are dropped; a command gets the end of its
-  /// input and is waited for, its status not checked.
+  /// input and is waited for (at most the device timeout, then ended), its status not checked.
   void close() override;
 
   /// Seconds a device may take no bytes before that is a device timeout (error 24).

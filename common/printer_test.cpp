@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -317,6 +319,46 @@ TEST_F(PrinterTest, FifoWithoutAReaderIsADeviceFault) {
   EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0), "FIFO LINE\r\n");
   printer.endReport();
   close(reader);
+}
+
+// A command that never reads or never ends (a spooler that hangs) gets the device timeout: the
+// not-ready prompt, F1 leaves, and the command is ended. Both a report small enough for the pipe
+// (the wait for the command's end) and one larger than it (the writes) are covered.
+TEST_F(PrinterTest, CommandThatHangsTimesOutIsEndedAndF1Leaves) {
+  for (const size_t size : {size_t{20}, size_t{300000}}) {
+    SCOPED_TRACE(size);
+    const std::string pidFile = dir.file("sleep.pid");
+    ScopedEnv env("KV_PRINTER", "|echo $$ > '" + pidFile + "'; exec sleep 40");
+    printer.setDeviceTimeout(0.3);
+    terminal->waits.clear();
+    terminal->key(keys::F1);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      printer.print(std::string(size, 'X'));
+      printer.endReport();
+      ADD_FAILURE() << "F1 did not leave";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.target, "KV0000");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(printer.lastError(), err::kDeviceTimeout);
+    EXPECT_TRUE(promptShown(0));
+    const pid_t sleeper = static_cast<pid_t>(std::stol(dir.get("sleep.pid")));
+    EXPECT_NE(kill(sleeper, 0), 0);  // ended and reaped
+  }
+}
+
+// After the timeout Enter prints the whole report once at the destination now named.
+TEST_F(PrinterTest, CommandThatHangsThenEnterPipesTheWholeReportAgain) {
+  ScopedEnv env("KV_PRINTER", "|sleep 40");
+  printer.setDeviceTimeout(0.3);
+  const std::string good = "|cat > '" + dir.file("good.prn") + "'";
+  terminal->key(keys::Enter, [&] { setenv("KV_PRINTER", good.c_str(), 1); });
+  printer.printLine("PAGE 1");
+  printer.endReport();
+  EXPECT_EQ(printer.lastError(), err::kDeviceTimeout);
+  EXPECT_TRUE(promptShown(0));
+  EXPECT_EQ(dir.get("good.prn"), "PAGE 1\r\n");
 }
 
 // A device that stops taking bytes part-way through a report: every retry goes on exactly at

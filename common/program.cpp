@@ -12,6 +12,7 @@
 
 #include "common/common_block.h"
 #include "common/error_handler.h"
+#include "common/installation.h"
 #include "common/paths.h"
 #include "common/record_file.h"
 #include "common/screen.h"
@@ -180,6 +181,11 @@ int runProgram(const ProgramInfo& info, Program& program) {
     common.load(commonPath());
   } catch (const CommonBlockError& e) {
     std::cerr << info.name << ": " << commonPath() << ": " << e.what() << '\n';
+    return 1;
+  }
+  // Files made or posted in the root folder would land among the system's own: nothing starts.
+  if (const std::string refusal = folderRefusal(common); !refusal.empty()) {
+    std::cerr << info.name << ": " << commonPath() << ": " << refusal << '\n';
     return 1;
   }
 

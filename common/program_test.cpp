@@ -88,6 +88,14 @@ TEST_F(FrameTest, StartUpStoresTheRevisionRunsTheProgramAndExitsToTheMainMenu) {
   EXPECT_EQ(rowText(terminal->released, 25).substr(0, 10), "\xB3\x11-WAIT-\x10\xB3");
 }
 
+TEST_F(FrameTest, ARootDataFolderStopsTheProgramBeforeItStarts) {
+  block.DataPath = "/";
+  TestProgram p({});
+  EXPECT_EQ(run(info("KV0206"), p), 1);
+  EXPECT_FALSE(p.ran);
+  EXPECT_EQ(next(), "");  // no hand-over either
+}
+
 TEST_F(FrameTest, EntryCode99HandsOverToKV0VPBeforeAnythingElse) {
   block.EntryCode = "99";
   for (float menuStarted : {2.0f, 0.0f}) {

@@ -11,6 +11,13 @@ uint8_t attribute(int fg, int bg) {
   return static_cast<uint8_t>(a);
 }
 
+int colorNumber(float value) {
+  if (!(value == value)) return 0;
+  if (value > 255) return 255;
+  if (value < -255) return -255;
+  return static_cast<int>(value);
+}
+
 void Screen::cls() {
   for (auto& row : image_.cells)
     for (Cell& c : row) c = Cell{' ', attr_};
@@ -106,10 +113,10 @@ Screen& screen() {
 
 namespace {
 int fg() {
-  return static_cast<int>(common.ColorFg);
+  return colorNumber(common.ColorFg);
 }
 int bg() {
-  return static_cast<int>(common.ColorBg);
+  return colorNumber(common.ColorBg);
 }
 }  // namespace
 
@@ -117,7 +124,7 @@ uint8_t normalAttr() {
   return attribute(fg(), bg());
 }
 uint8_t reverseAttr() {
-  return attribute(static_cast<int>(common.ColorRevFg), static_cast<int>(common.ColorRevBg));
+  return attribute(colorNumber(common.ColorRevFg), colorNumber(common.ColorRevBg));
 }
 uint8_t brightAttr() {
   return attribute(fg() + 8, bg());

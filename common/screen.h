@@ -14,6 +14,9 @@ namespace kv {
 
 /// attribute = (fg MOD 16) + 16 x (bg MOD 8) + 128 when fg > 15.
 uint8_t attribute(int fg, int bg);
+/// A colour number of the common block as a whole number for attribute(): the block refuses
+/// colours beyond +-255 when it is read; one set otherwise is held to that range (not a number: 0).
+int colorNumber(float value);
 
 class Screen {
  public:

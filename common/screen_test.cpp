@@ -60,6 +60,14 @@ TEST_F(ScreenTest, ColourRolesFromTheCommonBlock) {
   EXPECT_EQ(brightAttr(), 0x1F);
 }
 
+TEST(ScreenColorNumber, ColoursSetOutOfRangeStayDefined) {
+  static const struct {
+    float value;
+    int number;
+  } cases[] = {{7, 7}, {31.9f, 31}, {-1, -1}, {1e30f, 255}, {-1e30f, -255}, {__builtin_nanf(""), 0}};
+  for (const auto& c : cases) EXPECT_EQ(colorNumber(c.value), c.number) << c.value;
+}
+
 TEST_F(ScreenTest, PrintWritesCellsAndWrapsAtColumn80) {
   screen().color(14, 4);
   screen().printAt(3, 78, "ABCDE");

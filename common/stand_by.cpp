@@ -11,10 +11,10 @@ namespace kv {
 namespace {
 
 int fg() {
-  return static_cast<int>(common.ColorFg);
+  return colorNumber(common.ColorFg);
 }
 int bg() {
-  return static_cast<int>(common.ColorBg);
+  return colorNumber(common.ColorBg);
 }
 
 std::string framed(std::string_view message) {

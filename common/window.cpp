@@ -57,8 +57,8 @@ void open() {
   uint8_t interior = normalAttr();
   uint8_t frame = reverseAttr();
   if (common.ColorFrameFg + common.ColorFrameBg > 0) {
-    interior = attribute(static_cast<int>(common.ColorWinFg), static_cast<int>(common.ColorWinBg));
-    frame = attribute(static_cast<int>(common.ColorFrameFg), static_cast<int>(common.ColorFrameBg));
+    interior = attribute(colorNumber(common.ColorWinFg), colorNumber(common.ColorWinBg));
+    frame = attribute(colorNumber(common.ColorFrameFg), colorNumber(common.ColorFrameBg));
   }
   if (common.ColorFrameFg < 0) frame = 0;
 

@@ -2,6 +2,8 @@
 // the journal batch in the accounting package's work files, the unposted-batch question, the
 // failure screens and the end of job.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -497,6 +499,65 @@ TEST(KV0261Posting, EightyFiveLinesFillSevenDetailRecords) {
   }
   EXPECT_EQ(record(detail, 1).substr(9, 10), " 12345    ");
   EXPECT_EQ(record(detail, 1).substr(0, 4), "  18");
+}
+
+// Fifteen days of sales and the totals: a report long enough that the printer file passes
+// every other file the run writes before the batch listing begins.
+std::string fortnightTransfer() {
+  std::string t;
+  for (int day = 1; day <= 15; ++day) {
+    t += transferHeader("12/" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "/26");
+    for (int i = 0; i < 20; ++i) {
+      t += transferLine("CASH SALES", "C", "401000", "100");
+      t += transferLine("CASH DEPOSIT", "D", "101000", "100");
+    }
+  }
+  t += transferHeader("Totals");
+  t += transferLine("CASH SALES", "C", "401000", "30000");
+  t += transferLine("CASH DEPOSIT", "D", "101000", "30000");
+  return t;
+}
+
+// A printer that fails in the batch listing (the printer file may grow no further: a device
+// fault, then F1) or a program killed there: the work files hold the whole batch and both
+// control files flag it, exactly as after a run without a fault.
+TEST(KV0261Posting, PrinterFaultOrKillDuringTheBatchListingLeavesTheBatchWhole) {
+  Scenario clean;
+  clean.common.MenuFunc = 1;
+  standardFixture(clean, fortnightTransfer());
+  ASSERT_EQ(clean.run("KV0261", ""), 0);
+  const std::string printed = clean.printer();
+  const size_t listing = printed.rfind("\r\n\r\n01 12/01/26-12/15/26\r\n");
+  ASSERT_NE(listing, std::string::npos);
+  const rlim_t limit = listing + 2 + 5;  // the blank line and part of the batch header line
+  for (const auto& other : std::filesystem::directory_iterator(clean.dir)) {
+    if (other.is_regular_file() && other.path().filename() != "printer.prn") {
+      ASSERT_LT(other.file_size(), limit / 2) << other.path();
+    }
+  }
+
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed" : "printer fault and F1");
+    Scenario s;
+    s.common.MenuFunc = 1;
+    standardFixture(s, fortnightTransfer());
+    s.inChild = [&] {
+      const rlimit fileSize{limit, limit};
+      setrlimit(RLIMIT_FSIZE, &fileSize);
+      // Ignored, a write past the limit fails (the printer's fault); by default it kills.
+      signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+    };
+    const int status = s.run("KV0261", killed ? "" : "<F1>");
+    if (killed) {
+      EXPECT_EQ(status, 128 + SIGXFSZ);
+    } else {
+      EXPECT_EQ(s.next(), "KV0000");
+      EXPECT_NE(s.screens().find("* * * P R I N T E R   N O T   R E A D Y * * *"),
+                std::string::npos);
+    }
+    EXPECT_EQ(s.printer(), printed.substr(0, limit));
+    EXPECT_EQ(lombFiles(s), lombFiles(clean));
+  }
 }
 
 TEST(KV0261Posting, PackageWithoutItsFilesGetsBatchOneOfPeriodOne) {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -156,6 +157,7 @@ class Scenario {
         else
           setenv(k.c_str(), v.c_str(), 1);
       }
+      if (inChild) inChild();
       std::string path = std::string(KV_BIN_DIR) + "/" + program;
       execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
       _exit(127);
@@ -225,6 +227,8 @@ class Scenario {
   kv::CommonBlock common;  // written before each run
   kv::CommonBlock after;   // read back after each run
   std::string clock = "2026-12-22 10:00:00";
+  /// Run in the program's process just before it starts (a resource limit, a signal setting).
+  std::function<void()> inChild;
 };
 
 }  // namespace kvtest

@@ -68,4 +68,36 @@ std::string utf8ToCp437(std::string_view utf8) {
   return out;
 }
 
+bool utf8ToCp437Exactly(std::string_view utf8, std::string* out, std::string* bad) {
+  out->clear();
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      *out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const size_t len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    bool whole = len != 0 && i + len <= utf8.size();
+    for (size_t k = 1; whole && k < len; ++k)
+      whole = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
+    if (!whole) {
+      *bad = utf8.substr(i, 1);
+      return false;
+    }
+    const std::string_view ch = utf8.substr(i, len);
+    int found = 0;
+    for (int code = 1; code < 256 && found == 0; ++code)
+      if (ch == glyphUtf8(static_cast<uint8_t>(code))) found = code;
+    if (found == 0) {
+      *bad = ch;
+      return false;
+    }
+    *out += static_cast<char>(found);
+    i += len;
+  }
+  return true;
+}
+
 }  // namespace kv

@@ -22,4 +22,8 @@ namespace kv {
 /// the glyph table; a character the table does not hold becomes "?".
 std::string utf8ToCp437(std::string_view utf8);
 
+/// The same conversion for text that is stored: false, with the offending character in `bad`,
+/// when the text is not UTF-8 or holds a character code page 437 lacks (nothing becomes "?").
+bool utf8ToCp437Exactly(std::string_view utf8, std::string* out, std::string* bad);
+
 }  // namespace kv

@@ -438,9 +438,11 @@ class Installer {
     writeRecords(inst_, fixedHoursLayout(), hours);
 
     // Labor standards: station 2 is the drive-through, staffed from 12 drive-through
-    // transactions an hour.
+    // transactions an hour. The seconds every transaction adds (greeting and paying at the
+    // counter, the cook's batch work, wrapping at prep) put a counter person at about 45
+    // transactions an hour, a cook at 60, prep at 90, as the hand-kept tables do.
     const float standards[7][3] = {
-        {s.efficiency, 0, 0}, {0, 20, 1}, {1, 12, 1}, {0, 6, 1}, {0, 3, 0}, {0, 0, 0}, {0, 0, 0}};
+        {s.efficiency, 0, 0}, {0, 70, 1}, {1, 12, 1}, {0, 45, 1}, {0, 32, 0}, {0, 0, 0}, {0, 0, 0}};
     std::vector<Record> labstd;
     for (const auto& row : standards) {
       Record r = zeroRecord(laborStandardsLayout());
@@ -822,9 +824,18 @@ class Installer {
 
   // -- The accounting package --
 
+  /// The store's payables company in the package: vendors, ledger accounts, the invoices
+  /// transferred before, the control record, the terms, and the store's transfer accounts.
   void writeStorePayables(const DemoStore& s) {
-    const std::string company = s.payablesCompany;
+    writePackageVendorsAndAccounts(s);
+    const long nextTransaction = writeTransferredInvoices(s);
+    writePayablesControl(s, nextTransaction);
+    writeTerms(s);
+    writeTransferAccounts(s);
+  }
 
+  void writePackageVendorsAndAccounts(const DemoStore& s) {
+    const std::string company = s.payablesCompany;
     std::vector<Record> vendors;
     for (const DemoVendor& v : kVendors) {
       Record r(apVendorLayout());
@@ -847,8 +858,12 @@ class Installer {
       accounts.push_back(r);
     }
     writeRecordManagerFile(inst_, glAccountLayout(), company, accounts);
+  }
 
-    // The invoices transferred before: their transactions and distribution lines.
+  /// The invoices transferred before: their transactions and distribution lines. Returns the
+  /// next free transaction number.
+  long writeTransferredInvoices(const DemoStore& s) {
+    const std::string company = s.payablesCompany;
     std::vector<Record> transactions, lines;
     long number = s.firstTransaction;
     LayoutFile invoices(invoiceLayout());
@@ -885,18 +900,24 @@ class Installer {
     invoices.close();
     writeRecordManagerFile(inst_, apTransactionLayout(), company, transactions);
     writeRecordManagerFile(inst_, apDistributionLayout(), company, lines);
+    return number;
+  }
 
+  void writePayablesControl(const DemoStore& s, long nextTransaction) {
     ApControl control{Record(apControlLayout())};
     control.rec.setText(ap_control::kText1, kCompanyName);
     control.rec.setText(ap_control::kText2, kCompanyStreet);
     control.rec.setText(ap_control::kText3, kCompanyCity);
     control.rec.setText(ap_control::kText4, std::string("STORE ") + s.storeNo + " " + s.name);
     control.rec.setText(ap_control::kLedgerDistribution, "Y");
-    control.setNextTransactionNo(number);
+    control.setNextTransactionNo(nextTransaction);
     control.rec.setText(ap_control::kDepartmentFilter, "N");
-    writeApControl(inst_, company, control);
+    writeApControl(inst_, s.payablesCompany, control);
+  }
 
-    LayoutFile terms = openApTermsFile(inst_, company);
+  /// The package's terms and the store's copy of them.
+  void writeTerms(const DemoStore& s) {
+    LayoutFile terms = openApTermsFile(inst_, s.payablesCompany);
     LayoutFile copy = openTermsCopy(inst_);
     for (const DemoTerms& t : kTerms) {
       Record r(apTermsLayout());
@@ -912,7 +933,9 @@ class Installer {
     }
     terms.close();
     copy.close();
+  }
 
+  void writeTransferAccounts(const DemoStore& s) {
     std::vector<std::string> list(kTransferAccounts, kNoTransferAccount);
     for (const auto& [bucket, main] : kBucketAccounts)
       list[static_cast<size_t>(bucket - 1)] = accountNo(s, main);
@@ -980,6 +1003,7 @@ class Installer {
         {23, "Position block length"},
         {30, "Not a record manager file"},
         {46, "Access to file denied"},
+        {85, "File in use"},
     };
     std::string out;
     for (const auto& [status, text] : texts)

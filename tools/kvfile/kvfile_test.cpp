@@ -75,7 +75,7 @@ TEST(KvfileToolTest, RefusalsExitWithStatusOneAndAMessage) {
   TempDir dir;
   const std::string usage =
       "usage: kvfile show FILE [--layout NAME] [--csv]\n"
-      "       kvfile load FILE [--layout NAME] [--append] < CSV\n"
+      "       kvfile load FILE [--layout NAME] [--append] [--allow-empty] < CSV\n"
       "       kvfile layouts\n"
       "       kvfile fields NAME\n"
       "       kvfile reports SPOOL\n"

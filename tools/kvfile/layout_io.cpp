@@ -13,6 +13,7 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/run_error.h"
+#include "common/terminal/glyphs.h"
 #include "common/text_file.h"
 #include "formats/payables.h"
 
@@ -328,8 +329,21 @@ bool setFieldValue(Record& rec, int i, std::string_view value, std::string* why)
   uint8_t* p = rec.bytes().data() + f.offset;
   const size_t w = static_cast<size_t>(f.width);
   if (isText(f.enc)) {
+    // A raw NUL in a text is a damaged CSV, not a character (an intended zero byte is \x00);
+    // other characters come as UTF-8 and are stored as their code page 437 bytes.
+    if (value.find('\0') != std::string_view::npos) {
+      *why = "a NUL byte in the text (write \\x00 for a zero byte)";
+      return false;
+    }
+    std::string cp437, bad;
+    if (!utf8ToCp437Exactly(value, &cp437, &bad)) {
+      *why = bad.size() == 1 && static_cast<unsigned char>(bad[0]) >= 0x80
+                 ? "not UTF-8 text (byte " + escapeCommonValue(bad) + ")"
+                 : "character " + bad + " is not in code page 437";
+      return false;
+    }
     std::string text;
-    if (!unescapeCommonValue(std::string(value), text)) {
+    if (!unescapeCommonValue(cp437, text)) {
       *why = "bad \\x escape";
       return false;
     }
@@ -437,18 +451,15 @@ bool splitCsvLine(std::string_view line, std::vector<std::string>* values) {
   }
 }
 
-CsvRecords parseCsv(const Layout& layout, std::string_view csv, long firstRecordNo) {
-  CsvRecords result;
-  auto refuse = [&result](int line, const std::string& why) {
-    result.records.clear();
-    result.lines.clear();
-    result.errorLine = line;
-    result.error = lineRefusal(line, why);
-    return result;
-  };
-  if (csv.substr(0, 3) == "\xEF\xBB\xBF") csv.remove_prefix(3);  // a spreadsheet's byte order mark
+namespace {
 
-  // The lines, each without its LF or CR LF.
+// Columns of a CSV header: which field each column feeds, or the rec or _gaps column.
+constexpr int kRecTarget = -1, kGapsTarget = -2;
+
+/// The lines of a CSV text, each without its LF or CR LF; a spreadsheet's byte order mark is
+/// dropped.
+std::vector<std::string_view> csvLines(std::string_view csv) {
+  if (csv.substr(0, 3) == "\xEF\xBB\xBF") csv.remove_prefix(3);
   std::vector<std::string_view> lines;
   for (size_t start = 0; start < csv.size();) {
     size_t end = csv.find('\n', start);
@@ -459,14 +470,13 @@ CsvRecords parseCsv(const Layout& layout, std::string_view csv, long firstRecord
     lines.push_back(line);
     start = next;
   }
-  if (lines.empty() || lines[0].empty()) return refuse(1, "no header line");
+  return lines;
+}
 
-  // The header: which column feeds which field (-1 rec, -2 gaps).
-  constexpr int kRec = -1, kGaps = -2;
-  const std::vector<int> gaps = gapOffsets(layout);
-  std::vector<std::string> header;
-  if (!splitCsvLine(lines[0], &header)) return refuse(1, "bad quoting");
-  std::vector<int> target;
+/// The header's column targets (field index, kRecTarget or kGapsTarget); false with the reason
+/// when a column names no field, a column comes twice or a field is missing.
+bool csvHeaderTargets(const Layout& layout, const std::vector<std::string>& header,
+                      bool haveGapBytes, std::vector<int>* target, std::string* why) {
   std::vector<bool> seen(layout.fields.size(), false);
   bool haveRec = false, haveGaps = false;
   for (const std::string& name : header) {
@@ -475,24 +485,86 @@ CsvRecords parseCsv(const Layout& layout, std::string_view csv, long firstRecord
     if (field >= 0) {
       twice = seen[static_cast<size_t>(field)];
       seen[static_cast<size_t>(field)] = true;
-      target.push_back(field);
+      target->push_back(field);
     } else if (name == kRecColumn) {
       twice = haveRec;
       haveRec = true;
-      target.push_back(kRec);
-    } else if (name == kGapsColumn && !gaps.empty()) {
+      target->push_back(kRecTarget);
+    } else if (name == kGapsColumn && haveGapBytes) {
       twice = haveGaps;
       haveGaps = true;
-      target.push_back(kGaps);
+      target->push_back(kGapsTarget);
     } else {
-      return refuse(1, "column \"" + name + "\" is not a field of layout " + layout.name);
+      *why = "column \"" + name + "\" is not a field of layout " + layout.name;
+      return false;
     }
-    if (twice) return refuse(1, "column \"" + name + "\" given twice");
+    if (twice) {
+      *why = "column \"" + name + "\" given twice";
+      return false;
+    }
   }
-  for (size_t f = 0; f < seen.size(); ++f)
-    if (!seen[f]) return refuse(1, std::string("column \"") + layout.fields[f].name + "\" missing");
+  for (size_t f = 0; f < seen.size(); ++f) {
+    if (!seen[f]) {
+      *why = std::string("column \"") + layout.fields[f].name + "\" missing";
+      return false;
+    }
+  }
+  return true;
+}
 
-  // The records.
+/// One data line's values stored into `rec` (record `recordNo` of the load; its rec value is
+/// checked when `checkRec`); false with the reason for the first value refused.
+bool csvRecord(const Layout& layout, const std::vector<std::string>& values,
+               const std::vector<int>& target, const std::vector<int>& gaps, bool checkRec,
+               long recordNo, Record* rec, std::string* why) {
+  for (size_t c = 0; c < values.size(); ++c) {
+    const std::string& v = values[c];
+    std::string reason;
+    if (target[c] == kRecTarget) {
+      if (checkRec && !v.empty() && v != std::to_string(recordNo)) {
+        *why = "rec " + v + ", but this line is record " + std::to_string(recordNo) +
+               " (rec numbers, it does not move)";
+        return false;
+      }
+    } else if (target[c] == kGapsTarget) {
+      std::vector<uint8_t> bytes(gaps.size(), ' ');
+      if (!v.empty() && (!isHexForm(v) || !parseHex(v, gaps.size(), &bytes, &reason))) {
+        *why = std::string("column ") + kGapsColumn + ": " +
+               (reason.empty() ? "not a hex value" : reason);
+        return false;
+      }
+      for (size_t g = 0; g < gaps.size(); ++g)
+        rec->bytes()[static_cast<size_t>(gaps[g])] = bytes[g];
+    } else if (!setFieldValue(*rec, target[c], v, &reason)) {
+      *why = std::string("column ") + layout.fields[static_cast<size_t>(target[c])].name + ": " +
+             reason;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+CsvRecords parseCsv(const Layout& layout, std::string_view csv, long firstRecordNo) {
+  CsvRecords result;
+  auto refuse = [&result](int line, const std::string& why) {
+    result.records.clear();
+    result.lines.clear();
+    result.errorLine = line;
+    result.error = lineRefusal(line, why);
+    return result;
+  };
+  const std::vector<std::string_view> lines = csvLines(csv);
+  if (lines.empty() || lines[0].empty()) return refuse(1, "no header line");
+
+  const std::vector<int> gaps = gapOffsets(layout);
+  std::vector<std::string> header;
+  if (!splitCsvLine(lines[0], &header)) return refuse(1, "bad quoting");
+  std::vector<int> target;
+  std::string why;
+  if (!csvHeaderTargets(layout, header, !gaps.empty(), &target, &why)) return refuse(1, why);
+
   std::vector<std::string> values;
   for (size_t n = 1; n < lines.size(); ++n) {
     const int lineNo = static_cast<int>(n + 1);
@@ -503,25 +575,8 @@ CsvRecords parseCsv(const Layout& layout, std::string_view csv, long firstRecord
                                 std::to_string(header.size()) + " columns");
     const long recordNo = firstRecordNo + static_cast<long>(result.records.size());
     Record rec(layout);
-    for (size_t c = 0; c < values.size(); ++c) {
-      const std::string& v = values[c];
-      std::string why;
-      if (target[c] == kRec) {
-        if (firstRecordNo > 0 && !v.empty() && v != std::to_string(recordNo))
-          return refuse(lineNo, "rec " + v + ", but this line is record " +
-                                    std::to_string(recordNo) + " (rec numbers, it does not move)");
-      } else if (target[c] == kGaps) {
-        std::vector<uint8_t> bytes(gaps.size(), ' ');
-        if (!v.empty() && (!isHexForm(v) || !parseHex(v, gaps.size(), &bytes, &why)))
-          return refuse(lineNo, std::string("column ") + kGapsColumn + ": " +
-                                    (why.empty() ? "not a hex value" : why));
-        for (size_t g = 0; g < gaps.size(); ++g)
-          rec.bytes()[static_cast<size_t>(gaps[g])] = bytes[g];
-      } else if (!setFieldValue(rec, target[c], v, &why)) {
-        return refuse(lineNo, std::string("column ") +
-                                  layout.fields[static_cast<size_t>(target[c])].name + ": " + why);
-      }
-    }
+    if (!csvRecord(layout, values, target, gaps, firstRecordNo > 0, recordNo, &rec, &why))
+      return refuse(lineNo, why);
     result.records.push_back(std::move(rec));
     result.lines.push_back(lineNo);
   }
@@ -614,6 +669,8 @@ std::unique_ptr<bt::File> openManaged(const Layout& layout, const std::string& p
     throw RunError(err::kFileNotFound, 0, path + ": file not found");
   if (status == bt::status::kNotARecordFile)
     throw RunError(err::kDeviceIoError, 0, path + ": not a record-manager file");
+  if (status == bt::status::kFileInUse)
+    throw RunError(err::kDeviceIoError, 0, path + ": file in use by another program, try again");
   if (status != bt::status::kOk)
     throw RunError(err::kDeviceIoError, 0, path + ": " + statusText(status));
   if (file->fileSpec().recordLength != layout.recordLength)
@@ -642,8 +699,76 @@ bool insertAll(bt::File& file, const CsvRecords& csv, LoadResult* result) {
   return true;
 }
 
+// A CSV of only its header would empty the file: a cut-off export, most likely. Taken only when
+// asked for.
+bool refuseEmpty(const CsvRecords& csv, bool allowEmpty, LoadResult* result) {
+  if (allowEmpty || !csv.records.empty()) return false;
+  result->error = "the CSV holds no records (give --allow-empty to load none)";
+  return true;
+}
+
+/// Adds the records to the open file in one transaction: all of them or none.
+void appendManaged(bt::File& file, const std::string& real, const CsvRecords& csv,
+                   LoadResult* result) {
+  int status = file.begin();
+  if (status == bt::status::kOk && !insertAll(file, csv, result)) {
+    file.rollback();
+    return;
+  }
+  if (status == bt::status::kOk) status = file.commit();
+  if (status != bt::status::kOk) {
+    file.rollback();
+    result->error = real + ": " + statusText(status);
+    return;
+  }
+  result->written = static_cast<long>(csv.records.size());
+}
+
+/// Writes the records as a new file of `fileSpec`, built beside the old one under a temporary
+/// name and renamed over it only when complete.
+void replaceManaged(const bt::FileSpec& fileSpec, const std::string& real, const CsvRecords& csv,
+                    LoadResult* result) {
+  const std::string temp = real + ".kvload";
+  auto discard = [&temp] {
+    std::remove(temp.c_str());
+    std::remove((temp + "-journal").c_str());
+  };
+  discard();
+  int status = bt::File::create(temp, fileSpec, true);
+  if (status != bt::status::kOk) {
+    result->error = real + ": cannot create the new file, " + statusText(status);
+    return;
+  }
+  {
+    std::unique_ptr<bt::File> fresh;
+    status = bt::File::open(temp, false, &fresh);
+    if (status == bt::status::kOk) status = fresh->begin();
+    if (status == bt::status::kOk && !insertAll(*fresh, csv, result)) {
+      fresh->rollback();
+      fresh.reset();
+      discard();
+      return;
+    }
+    if (status == bt::status::kOk) status = fresh->commit();
+    if (status != bt::status::kOk) {
+      fresh.reset();
+      discard();
+      result->error = real + ": " + statusText(status);
+      return;
+    }
+  }
+  std::remove((real + "-journal").c_str());
+  if (std::rename(temp.c_str(), real.c_str()) != 0) {
+    const int e = errno;
+    discard();
+    throwOsError(e, "cannot rename the new file over " + real);
+  }
+  result->written = static_cast<long>(csv.records.size());
+}
+
 LoadResult loadManaged(const Layout& layout, const std::string& path, std::string_view csvText,
-                       bool append, const std::optional<bt::FileSpec>& newFileSpec) {
+                       bool append, const std::optional<bt::FileSpec>& newFileSpec,
+                       bool allowEmpty) {
   LoadResult result;
   const std::string real = paths::resolve(path);
   const bool exists = fileExists(real);
@@ -672,61 +797,13 @@ LoadResult loadManaged(const Layout& layout, const std::string& path, std::strin
     result.errorLine = csv.errorLine;
     return result;
   }
-
+  if (refuseEmpty(csv, allowEmpty, &result)) return result;
   if (append && old) {
-    int status = old->begin();
-    if (status == bt::status::kOk && !insertAll(*old, csv, &result)) {
-      old->rollback();
-      return result;
-    }
-    if (status == bt::status::kOk) status = old->commit();
-    if (status != bt::status::kOk) {
-      old->rollback();
-      result.error = real + ": " + statusText(status);
-      return result;
-    }
-    result.written = static_cast<long>(csv.records.size());
-    return result;
+    appendManaged(*old, real, csv, &result);
+  } else {
+    old.reset();
+    replaceManaged(fileSpec, real, csv, &result);
   }
-
-  // The new file is built beside the old one and takes its name only when complete.
-  old.reset();
-  const std::string temp = real + ".kvload";
-  auto discard = [&temp] {
-    std::remove(temp.c_str());
-    std::remove((temp + "-journal").c_str());
-  };
-  discard();
-  int status = bt::File::create(temp, fileSpec, true);
-  if (status != bt::status::kOk) {
-    result.error = real + ": cannot create the new file, " + statusText(status);
-    return result;
-  }
-  {
-    std::unique_ptr<bt::File> fresh;
-    status = bt::File::open(temp, false, &fresh);
-    if (status == bt::status::kOk) status = fresh->begin();
-    if (status == bt::status::kOk && !insertAll(*fresh, csv, &result)) {
-      fresh->rollback();
-      fresh.reset();
-      discard();
-      return result;
-    }
-    if (status == bt::status::kOk) status = fresh->commit();
-    if (status != bt::status::kOk) {
-      fresh.reset();
-      discard();
-      result.error = real + ": " + statusText(status);
-      return result;
-    }
-  }
-  std::remove((real + "-journal").c_str());
-  if (std::rename(temp.c_str(), real.c_str()) != 0) {
-    const int e = errno;
-    discard();
-    throwOsError(e, "cannot rename the new file over " + real);
-  }
-  result.written = static_cast<long>(csv.records.size());
   return result;
 }
 
@@ -760,9 +837,10 @@ FileRecords readFile(const Layout& layout, const std::string& path) {
 }
 
 LoadResult loadFile(const Layout& layout, const std::string& path, std::string_view csvText,
-                    bool append, const std::optional<bt::FileSpec>& newFileSpec) {
+                    bool append, const std::optional<bt::FileSpec>& newFileSpec,
+                    bool allowEmpty) {
   if (layout.rule == NameRule::RecordManager)
-    return loadManaged(layout, path, csvText, append, newFileSpec);
+    return loadManaged(layout, path, csvText, append, newFileSpec, allowEmpty);
 
   LoadResult result;
   std::string bytes;
@@ -781,6 +859,7 @@ LoadResult loadFile(const Layout& layout, const std::string& path, std::string_v
     result.errorLine = csv.errorLine;
     return result;
   }
+  if (refuseEmpty(csv, allowEmpty, &result)) return result;
   for (const Record& rec : csv.records) bytes.append(rec.bytes().begin(), rec.bytes().end());
   writeWholeFile(path, bytes);
   result.written = static_cast<long>(csv.records.size());

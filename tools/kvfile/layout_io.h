@@ -19,7 +19,9 @@
 //   an empty value there as blanks too).
 // Columns: "rec" (record number from 1), the fields in layout order, then "_gaps" if any.
 // CSV: one header line, then one line per record; a value containing ',' or '"' or starting or
-// ending with a blank is quoted ("" for a quote). Lines end in LF (CR LF is read too).
+// ending with a blank is quoted ("" for a quote). Lines end in LF (CR LF is read too). Load takes
+// text as UTF-8 and stores it in code page 437 (a character that code page lacks, or a raw NUL,
+// refuses the line); the \xHH form stands for the byte itself.
 #pragma once
 
 #include <optional>
@@ -127,9 +129,11 @@ struct LoadResult {
 /// refused (the records would not line up). Record-manager files: replacing builds the new
 /// database beside the old one and renames it into place; appending adds the records in one
 /// transaction. A key already taken refuses the load with the line. A missing record-manager
-/// file needs its keys: those of `newFileSpec` (nullopt: refused with a message).
+/// file needs its keys: those of `newFileSpec` (nullopt: refused with a message). A CSV of no
+/// records is refused unless `allowEmpty`.
 LoadResult loadFile(const Layout& layout, const std::string& path, std::string_view csv,
-                    bool append, const std::optional<bt::FileSpec>& newFileSpec = std::nullopt);
+                    bool append, const std::optional<bt::FileSpec>& newFileSpec = std::nullopt,
+                    bool allowEmpty = false);
 
 /// The key description a missing record-manager file of `layout` is created with; nullopt
 /// for layouts that declare none (load then needs an existing file to take its keys from).

@@ -456,6 +456,37 @@ TEST_F(LayoutIoFileTest, TextLongerThanItsFieldAndABadIntegerAreRefused) {
   EXPECT_FALSE(dir.has("KVDRECP.001"));
 }
 
+// Text comes as UTF-8 and is stored in code page 437; what that code page cannot hold, a raw
+// NUL and bytes that are not UTF-8 refuse the load and leave the file as it was.
+TEST_F(LayoutIoFileTest, TextIsStoredInCodePage437AndWhatItCannotHoldIsRefused) {
+  const Layout& category = *findLayout("category");
+  const std::string name = std::string("MEAT") + std::string(26, ' ');
+  const struct {
+    std::string value;
+    std::string stored;  // empty: refused with `error`
+    std::string error;
+  } cases[] = {
+      {"\"CAF\xC3\x89\"", "CAF\x90", ""},                 // É is code 144, one byte
+      {"\"\xE2\x96\x91 \\x90\"", "\xB0 \x90", ""},           // a shade glyph; \x90 is the byte
+      {std::string("\"A\0B\"", 5), "", "a NUL byte in the text (write \\x00 for a zero byte)"},
+      {"\xE2\x82\xAC" "5", "", "character \xE2\x82\xAC is not in code page 437"},  // the euro
+      {"CAF\xC3", "", "not UTF-8 text (byte \\xC3)"},
+      {"\x90", "", "not UTF-8 text (byte \\x90)"},       // a code page 437 byte, raw
+  };
+  for (const auto& c : cases) {
+    dir.put("KVD410", name);
+    const std::string csv = "rec,CategoryName\n1," + c.value + "\n";
+    io::LoadResult r = io::loadFile(category, dir.file("KVD410"), csv, false);
+    if (c.stored.empty()) {
+      EXPECT_EQ(r.error, "line 2: column CategoryName: " + c.error) << c.value;
+      EXPECT_EQ(dir.get("KVD410"), name) << c.value;
+    } else {
+      EXPECT_TRUE(r.ok()) << r.error;
+      EXPECT_EQ(dir.get("KVD410"), c.stored + std::string(30 - c.stored.size(), ' ')) << c.value;
+    }
+  }
+}
+
 TEST_F(LayoutIoFileTest, AppendToAFileEndingInPartOfARecordIsRefused) {
   dir.put("labstd.001", one + "xyz");
   io::LoadResult r =
@@ -562,6 +593,23 @@ TEST(LayoutIoManagedTest, AFileOfAnotherRecordLengthIsRefused) {
   EXPECT_EQ(testing::errorNumberOf(
                 [&] { io::loadFile(managedLayout(), dir.file("APTEST"), "code,name\n", false); }),
             err::kIllegalFunctionCall);
+}
+
+// A CSV of only its header would empty the file: refused unless asked for.
+TEST_F(LayoutIoFileTest, LoadOfNoRecordsNeedsAllowEmpty) {
+  const Layout& category = *findLayout("category");
+  const std::string name = std::string("MEAT") + std::string(26, ' ');
+  dir.put("KVD410", name);
+  io::LoadResult r = io::loadFile(category, dir.file("KVD410"), "rec,CategoryName\n", false);
+  EXPECT_EQ(r.error, "the CSV holds no records (give --allow-empty to load none)");
+  EXPECT_EQ(dir.get("KVD410"), name);
+  r = io::loadFile(category, dir.file("KVD410"), "rec,CategoryName\n", false, std::nullopt, true);
+  EXPECT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(dir.get("KVD410"), "");
+
+  r = io::loadFile(managedLayout(), dir.file("APTEST"), "code,name\n", false, managedSpec());
+  EXPECT_EQ(r.error, "the CSV holds no records (give --allow-empty to load none)");
+  EXPECT_FALSE(dir.has("APTEST"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // kvfile: shows and loads any data file of the back office by its record layout.
 //   kvfile show FILE [--layout NAME] [--csv]
-//   kvfile load FILE [--layout NAME] [--append] < CSV
+//   kvfile load FILE [--layout NAME] [--append] [--allow-empty] < CSV
 //   kvfile layouts
 //   kvfile fields NAME
 //   kvfile reports SPOOL
@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kvfile show FILE [--layout NAME] [--csv]\n"
-    "       kvfile load FILE [--layout NAME] [--append] < CSV\n"
+    "       kvfile load FILE [--layout NAME] [--append] [--allow-empty] < CSV\n"
     "       kvfile layouts\n"
     "       kvfile fields NAME\n"
     "       kvfile reports SPOOL\n"
@@ -108,6 +108,93 @@ int spoolToPdf(const std::vector<std::string>& args) {
   return 0;
 }
 
+int listLayouts() {
+  using namespace kv;
+  std::vector<std::vector<std::string>> rows{{"name", "base", "length", "description"}};
+  for (const Layout* l : allLayouts())
+    rows.push_back({l->name, l->baseName, std::to_string(l->recordLength), l->description});
+  printColumns(rows);
+  return 0;
+}
+
+int listFields(const std::string& name) {
+  using namespace kv;
+  const Layout* layout = findLayout(name);
+  if (!layout) return fail("unknown layout " + name + " (kvfile layouts lists them)");
+  std::vector<std::vector<std::string>> rows{{"name", "offset", "width", "encoding"}};
+  for (const FieldDef& f : layout->fields)
+    rows.push_back({f.name, std::to_string(f.offset), std::to_string(f.width),
+                    layout_io::encodingName(f.enc)});
+  const std::vector<int> gaps = layout_io::gapOffsets(*layout);
+  if (!gaps.empty())
+    rows.push_back({layout_io::kGapsColumn, "-", std::to_string(gaps.size()),
+                    "raw (the bytes no field covers)"});
+  printColumns(rows);
+  return 0;
+}
+
+/// The command line of "show" and "load": the file and the options, which may stand before or
+/// after it ("show --csv FILE" as "show FILE --csv").
+struct FileCommand {
+  std::string file;
+  std::string layoutName;
+  bool csv = false, append = false, allowEmpty = false;
+};
+
+/// Reads the options of `args` (args[0] the command); false with the message shown when one is
+/// not known.
+bool parseFileCommand(const std::vector<std::string>& args, FileCommand* cmd) {
+  const std::string& command = args[0];
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--layout" && i + 1 < args.size()) {
+      cmd->layoutName = args[++i];
+    } else if (a.rfind("--layout=", 0) == 0) {
+      cmd->layoutName = a.substr(9);
+    } else if (a == "--csv" && command == "show") {
+      cmd->csv = true;
+    } else if (a == "--append" && command == "load") {
+      cmd->append = true;
+    } else if (a == "--allow-empty" && command == "load") {
+      cmd->allowEmpty = true;
+    } else if (cmd->file.empty() && a.rfind("--", 0) != 0) {
+      cmd->file = a;
+    } else {
+      fail("unknown option " + a + "\n" + kUsage);
+      return false;
+    }
+  }
+  return true;
+}
+
+int showFile(const kv::Layout& layout, const FileCommand& cmd) {
+  using namespace kv;
+  layout_io::FileRecords read = layout_io::readFile(layout, cmd.file);
+  if (!read.warning.empty()) std::cerr << "kvfile: " << read.warning << "\n";
+  // A file that holds records of more than one layout is decoded by the one its name gives;
+  // say which --layout shows the others.
+  if (cmd.layoutName.empty())
+    for (const Layout* other : layout_io::sharingLayouts(layout))
+      std::cerr << "kvfile: shown as layout " << layout.name << " (" << layout.description
+                << "); the file also holds layout " << other->name << " (" << other->description
+                << "): show those records with --layout " << other->name << "\n";
+  std::cout << (cmd.csv ? layout_io::formatCsv(layout, read.records)
+                        : layout_io::formatTable(layout, read.records));
+  return std::cout.good() ? 0 : fail("cannot write the output");
+}
+
+int loadFile(const kv::Layout& layout, const FileCommand& cmd) {
+  using namespace kv;
+  const std::string input{std::istreambuf_iterator<char>(std::cin), {}};
+  layout_io::LoadResult loaded = layout_io::loadFile(layout, cmd.file, input, cmd.append,
+                                                     layout_io::recordManagerSpec(layout),
+                                                     cmd.allowEmpty);
+  if (!loaded.ok()) return fail(loaded.error + "; nothing written");
+  std::cerr << "kvfile: " << loaded.written << (loaded.written == 1 ? " record" : " records")
+            << (cmd.append ? " appended to " : " written to ") << cmd.file << "\n";
+  return 0;
+}
+
 int run(const std::vector<std::string>& args) {
   using namespace kv;
   if (args.empty()) return fail(std::string("no command\n") + kUsage);
@@ -116,82 +203,23 @@ int run(const std::vector<std::string>& args) {
     std::cout << kUsage;
     return 0;
   }
-
-  if (command == "layouts" && args.size() == 1) {
-    std::vector<std::vector<std::string>> rows{{"name", "base", "length", "description"}};
-    for (const Layout* l : allLayouts())
-      rows.push_back({l->name, l->baseName, std::to_string(l->recordLength), l->description});
-    printColumns(rows);
-    return 0;
-  }
-  if (command == "fields" && args.size() == 2) {
-    const Layout* layout = findLayout(args[1]);
-    if (!layout) return fail("unknown layout " + args[1] + " (kvfile layouts lists them)");
-    std::vector<std::vector<std::string>> rows{{"name", "offset", "width", "encoding"}};
-    for (const FieldDef& f : layout->fields)
-      rows.push_back({f.name, std::to_string(f.offset), std::to_string(f.width),
-                      layout_io::encodingName(f.enc)});
-    const std::vector<int> gaps = layout_io::gapOffsets(*layout);
-    if (!gaps.empty())
-      rows.push_back({layout_io::kGapsColumn, "-", std::to_string(gaps.size()),
-                      "raw (the bytes no field covers)"});
-    printColumns(rows);
-    return 0;
-  }
+  if (command == "layouts" && args.size() == 1) return listLayouts();
+  if (command == "fields" && args.size() == 2) return listFields(args[1]);
   if (command == "reports" && args.size() == 2) return listReports(args[1]);
   if (command == "pdf") return spoolToPdf(args);
   if (command != "show" && command != "load")
     return fail("unknown command or missing file\n" + std::string(kUsage));
 
-  // The options may stand before or after the file ("show --csv FILE" as "show FILE --csv").
-  std::string file;
-  std::string layoutName;
-  bool csv = false, append = false;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--layout" && i + 1 < args.size()) {
-      layoutName = args[++i];
-    } else if (a.rfind("--layout=", 0) == 0) {
-      layoutName = a.substr(9);
-    } else if (a == "--csv" && command == "show") {
-      csv = true;
-    } else if (a == "--append" && command == "load") {
-      append = true;
-    } else if (file.empty() && a.rfind("--", 0) != 0) {
-      file = a;
-    } else {
-      return fail("unknown option " + a + "\n" + kUsage);
-    }
-  }
-  if (file.empty()) return fail("unknown command or missing file\n" + std::string(kUsage));
-  const Layout* layout = layoutName.empty() ? layoutForFile(file) : findLayout(layoutName);
+  FileCommand cmd;
+  if (!parseFileCommand(args, &cmd)) return 1;  // the message is out
+  if (cmd.file.empty()) return fail("unknown command or missing file\n" + std::string(kUsage));
+  const Layout* layout =
+      cmd.layoutName.empty() ? layoutForFile(cmd.file) : findLayout(cmd.layoutName);
   if (!layout)
-    return fail(layoutName.empty()
-                    ? layout_io::noLayoutMessage(file)
-                    : "unknown layout " + layoutName + " (kvfile layouts lists them)");
-
-  if (command == "show") {
-    layout_io::FileRecords read = layout_io::readFile(*layout, file);
-    if (!read.warning.empty()) std::cerr << "kvfile: " << read.warning << "\n";
-    // A file that holds records of more than one layout is decoded by the one its name gives;
-    // say which --layout shows the others.
-    if (layoutName.empty())
-      for (const Layout* other : layout_io::sharingLayouts(*layout))
-        std::cerr << "kvfile: shown as layout " << layout->name << " (" << layout->description
-                  << "); the file also holds layout " << other->name << " (" << other->description
-                  << "): show those records with --layout " << other->name << "\n";
-    std::cout << (csv ? layout_io::formatCsv(*layout, read.records)
-                      : layout_io::formatTable(*layout, read.records));
-    return std::cout.good() ? 0 : fail("cannot write the output");
-  }
-
-  const std::string input{std::istreambuf_iterator<char>(std::cin), {}};
-  layout_io::LoadResult loaded =
-      layout_io::loadFile(*layout, file, input, append, layout_io::recordManagerSpec(*layout));
-  if (!loaded.ok()) return fail(loaded.error + "; nothing written");
-  std::cerr << "kvfile: " << loaded.written << (loaded.written == 1 ? " record" : " records")
-            << (append ? " appended to " : " written to ") << file << "\n";
-  return 0;
+    return fail(cmd.layoutName.empty()
+                    ? layout_io::noLayoutMessage(cmd.file)
+                    : "unknown layout " + cmd.layoutName + " (kvfile layouts lists them)");
+  return command == "show" ? showFile(*layout, cmd) : loadFile(*layout, cmd);
 }
 
 }  // namespace
