@@ -34,6 +34,8 @@
 #include "KV0206/projection_update.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -235,6 +237,7 @@ bool ProjectionUpdate::makeNewWeek() {
   // The shift and the averages copy are written now; the seven new day lines reach the
   // projection file when the week screen is left.
   setCurrentLine(330);
+  refuseHistoryTheWeekCannotHold();
   shiftProjectionWeeks(projection_);
   AveragesFile averages = openAveragesFile(currentInstallation());
   shiftAverageWeeks(averages);
@@ -249,6 +252,19 @@ bool ProjectionUpdate::makeNewWeek() {
   buildWeekLines(b);
   newWeekBuilt_ = true;
   return true;
+}
+
+void ProjectionUpdate::refuseHistoryTheWeekCannotHold() const {
+  // The new week's AVG and PROJ are single-precision numbers taken from the volume history. A
+  // day total beyond them (a damaged history file) stops the run here, before the shift writes
+  // anything, rather than after a week has been dropped.
+  for (int d = 1; d <= 7; ++d) {
+    const double total = historyTotal_[static_cast<size_t>(d - 1)];
+    if (!std::isfinite(total) || std::fabs(total) > std::numeric_limits<float>::max())
+      throw RunError(err::kOverflow, 330,
+                     "the volume history of weekday " + std::to_string(d) +
+                         " holds a total no week line can hold");
+  }
 }
 
 void ProjectionUpdate::buildWeekLines(float b) {

@@ -39,6 +39,7 @@ class ProjectionUpdate : public Program {
   bool makeNewWeek();
   float nextBeginningDate();
   void showNextBeginningDate(float b);
+  void refuseHistoryTheWeekCannotHold() const;
   void buildWeekLines(float b);
   void showRebuiltLines();
   void loadWeek(int week);

@@ -7,50 +7,17 @@
 #include <iterator>
 #include <string>
 
+#include "common/pdf_test_util.h"
 #include "common/temp_dir_test_util.h"
 
 namespace kv {
 namespace {
 
+using testing::commandOutput;
+using testing::pdfPages;
+using testing::Raster;
+using testing::renderPage;
 using testing::TempDir;
-
-// What a command prints on its standard output.
-std::string output(const std::string& command) {
-  std::string text;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return text;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  ::pclose(p);
-  return text;
-}
-
-int pdfPages(const std::string& pdf) {
-  const std::string info = output("pdfinfo '" + pdf + "'");
-  const size_t at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
-
-// A page rendered in grey at `dpi`: width, height and one byte a pixel (0 black, 255 white).
-struct Raster {
-  int width = 0, height = 0;
-  std::string pixels;
-  int at(int x, int y) const { return static_cast<unsigned char>(pixels[y * width + x]); }
-};
-Raster render(const std::string& pdf, int page, int dpi) {
-  const std::string base = pdf + "-page";
-  output("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
-         std::to_string(page) + " -singlefile '" + pdf + "' '" + base + "'");
-  std::ifstream in(base + ".pgm", std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  Raster r;
-  in >> magic >> r.width >> r.height >> maxval;
-  in.get();
-  r.pixels.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return r;
-}
 
 TEST(PrintedSheets, OneSheetPerFormFeedAndTheGridOfTheLines) {
   struct Case {
@@ -121,7 +88,7 @@ TEST(PrinterStreamToPdf, PagesTextAndContinuousBoxLines) {
   ASSERT_TRUE(out.ok) << out.error;
   EXPECT_EQ(out.pages, 2);
   EXPECT_EQ(pdfPages(pdf), 2);
-  const std::string text = output("pdftotext -layout '" + pdf + "' -");
+  const std::string text = commandOutput("pdftotext -layout '" + pdf + "' -");
   EXPECT_NE(text.find("KVT DAILY REPORT"), std::string::npos) << text;
   EXPECT_NE(text.find("STORE 001 TOTALS"), std::string::npos) << text;
 
@@ -129,7 +96,7 @@ TEST(PrinterStreamToPdf, PagesTextAndContinuousBoxLines) {
   // in every pixel column; the two dashes of line 4 with a blank between have a gap.
   constexpr int kDpi = 288;
   const double px = kDpi / 72.0;
-  const Raster r = render(pdf, 1, kDpi);
+  const Raster r = renderPage(pdf, 1, kDpi);
   ASSERT_GT(r.width, 0);
   const PdfGeometry g = pdfGeometry(printedSheets(report));
   auto inkInColumn = [&](double xPt, int line) {

@@ -422,6 +422,23 @@ TEST(KV0206NewWeek, ShortFilesShiftWithoutTrouble) {
   EXPECT_EQ(s.row(8), framed(32, " TUE, 12/08/26     "));
 }
 
+// A volume history of 0xFF bytes (a damaged file) gives day totals no week line can hold:
+// "Add new week" stops with error 6 before the shift, so each attempt leaves the weeks and the
+// averages as they were instead of dropping a week.
+TEST(KV0206NewWeek, DamagedHistoryStopsBeforeTheShift) {
+  Install s;
+  s.withFourWeeks();
+  writeFile(s.data("KVDAYSTK.001"), std::string(historyFile().size(), '\xFF'));
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    s.run("KV0206", "<Up><Up><Enter><Enter>");
+    EXPECT_EQ(s.file("KVDPROJ.001"), fourWeeks()) << attempt;
+    EXPECT_EQ(s.file("KVDAVG.001"), averagesFile()) << attempt;
+  }
+  EXPECT_EQ(readFile(s.dir / "KVDELOG"),
+            "PROG KV0206    ERROR    6  LINE    330  DATE  12-22-2026  TIME  10:00:00\r\n"
+            "PROG KV0206    ERROR    6  LINE    330  DATE  12-22-2026  TIME  10:00:00\r\n");
+}
+
 TEST(KV0206NewWeek, ChangeDateEntryAtRow18) {
   // "Change date": the date entry on row 18; "was not entered" goes back to the menu, a refused
   // part gets the error box, a valid date clears row 18 and is proposed. Nothing is written

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/pdf_test_util.h"
 #include "common/print_pdf.h"
 #include "outside/KV0000/spool_viewer.h"
 #include "tests/scenario.h"
@@ -18,18 +19,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kv::testing::commandOutput;
+using kv::testing::Raster;
+using kv::testing::renderPage;
 using kvtest::Scenario;
-
-std::string output(const std::string& command) {
-  std::string text;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return text;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  ::pclose(p);
-  return text;
-}
 
 // Runs of blanks as one blank, so that the text a PDF reader gives back compares with the
 // printed line whatever spacing it chose between the columns.
@@ -52,25 +45,6 @@ std::string words(const std::string& line) {
   return collapsed(out);
 }
 
-struct Raster {
-  int width = 0, height = 0;
-  std::string pixels;
-  int at(int x, int y) const { return static_cast<unsigned char>(pixels[y * width + x]); }
-};
-Raster render(const std::string& pdf, int page, int dpi) {
-  const std::string base = pdf + "-page";
-  output("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
-         std::to_string(page) + " -singlefile '" + pdf + "' '" + base + "'");
-  std::ifstream in(base + ".pgm", std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  Raster r;
-  in >> magic >> r.width >> r.height >> maxval;
-  in.get();
-  r.pixels.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return r;
-}
-
 bool isRule(unsigned char c) {
   return c == 0xC4 || c == 0xCD;  // the single and the double horizontal line
 }
@@ -90,14 +64,14 @@ void expectDrawnAsPrinted(const std::string& name, const std::string& bytes, con
   for (const char c : bytes) pages += c == '\f';
   const size_t last = bytes.find_last_of('\f');
   if (last == std::string::npos || bytes.find_first_of("\n", last) != std::string::npos) ++pages;
-  const std::string info = output("pdfinfo '" + pdf + "'");
+  const std::string info = commandOutput("pdfinfo '" + pdf + "'");
   const size_t at = info.find("Pages:");
   ASSERT_NE(at, std::string::npos) << name << "\n" << info;
   EXPECT_EQ(std::stoul(info.substr(at + 6)), pages) << name;
   EXPECT_EQ(out.pages, static_cast<int>(pages)) << name;
 
   // The report's lines read back from the PDF.
-  const std::string text = collapsed(output("pdftotext -layout '" + pdf + "' -"));
+  const std::string text = collapsed(commandOutput("pdftotext -layout '" + pdf + "' -"));
   int checked = 0;
   for (const std::string& line : kv::spoolLines(bytes)) {
     const std::string w = words(line);
@@ -130,7 +104,7 @@ void expectDrawnAsPrinted(const std::string& name, const std::string& bytes, con
     if (bestCount < 10) continue;
     constexpr int kDpi = 200;
     const double px = kDpi / 72.0;
-    const Raster r = render(pdf, static_cast<int>(page) + 1, kDpi);
+    const Raster r = renderPage(pdf, static_cast<int>(page) + 1, kDpi);
     ASSERT_GT(r.width, 0) << name;
     const auto& cells = sheets[page][bestLine];
     const double from = g.cellLeft(cells[bestFirst].x) + 1;
