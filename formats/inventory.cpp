@@ -62,10 +62,23 @@ const Layout& inventoryItemLayout() {
       f.push_back(
           {keptName("B" + std::to_string(block) + kRoleNames[role]), offset, 4, Enc::MbfSingle});
     }
-    f.push_back({"Unused344", 344, 36, Enc::Raw});
+    // The prep schedule's usage rates live in the bytes the item screen leaves unused.
+    for (int d = 1; d <= 7; ++d)
+      f.push_back({keptName("PrepUsage" + std::to_string(d)), 340 + 4 * d, 4, Enc::MbfSingle});
+    f.push_back({"Unused372", 372, 8, Enc::Raw});
     return l;
   }();
   return layout;
+}
+
+float InventoryItem::prepUsage(int weekday) const {
+  if (weekday < 1 || weekday > 7) throw RunError(err::kIllegalFunctionCall, 0, "weekday");
+  return single(item_field::PrepUsage1 + weekday - 1);
+}
+
+void InventoryItem::setPrepUsage(int weekday, float rate) {
+  if (weekday < 1 || weekday > 7) throw RunError(err::kIllegalFunctionCall, 0, "weekday");
+  rec.setNum(item_field::PrepUsage1 + weekday - 1, rate);
 }
 
 const Layout& vendorLayout() {

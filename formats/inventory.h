@@ -8,7 +8,8 @@
 // replacement (singles), purchase unit last ordered (2), posting interval (5), category
 // letter (1), two texts (4, 5), four cycle singles, on hand and projected usage in purchase
 // units, a kept quantity (singles), then from offset 140 six count blocks of nine singles
-// (the sixth cut to six values at offset 344) and 36 bytes not used here.
+// (the sixth cut to six values at offset 344), the food prep's usage rates per 100 of volume
+// for weekday 1..7 (singles, 344..371) and 8 bytes not used here.
 // Field number k (1..85, the numbers of the item screen's field table) is field index k - 1.
 //
 // Vendor record (160 bytes) is name (20), code (3), address (30), city/state/ZIP (30), 20 bytes,
@@ -60,7 +61,8 @@ enum : int {
   KeptQuantity = 33,
   FirstCount = 34,  // field 35: block 1, beginning count
   LastCount = 84,   // field 85
-  Unused344 = 85,
+  PrepUsage1 = 85,  // prep usage rate of weekday d (1 = Friday): PrepUsage1 + d - 1
+  Unused372 = 92,
 };
 }  // namespace item_field
 
@@ -117,6 +119,10 @@ struct InventoryItem {
   std::string category() const { return rec.text(item_field::Category); }
   /// On hand and projected usage in purchase units, from the last order calculation.
   float onHand() const { return single(item_field::OnHand); }
+  /// Units of the item the food prep uses per 100 of the day's volume on weekday 1..7
+  /// (1 = Friday); RunError 5 outside.
+  float prepUsage(int weekday) const;
+  void setPrepUsage(int weekday, float rate);
   float projectedUsage() const { return single(item_field::ProjectedUsage); }
 
   void setOnOrder(float x) { rec.setNum(item_field::OnOrder, x); }

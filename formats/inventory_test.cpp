@@ -53,10 +53,12 @@ TEST(InventoryItemLayout, FieldTable) {
                                                    {"B3BeginCount", 212, 4, Enc::MbfSingle},
                                                    {"B6BeginCount", 320, 4, Enc::MbfSingle},
                                                    {"B6RawWaste", 340, 4, Enc::MbfSingle},
-                                                   {"Unused344", 344, 36, Enc::Raw},
+                                                   {"PrepUsage1", 344, 4, Enc::MbfSingle},
+                                                   {"PrepUsage7", 368, 4, Enc::MbfSingle},
+                                                   {"Unused372", 372, 8, Enc::Raw},
                                                });
   EXPECT_EQ(inventoryItemLayout().recordLength, 380);
-  EXPECT_EQ(inventoryItemLayout().fields.size(), 86u);
+  EXPECT_EQ(inventoryItemLayout().fields.size(), 93u);
 }
 
 TEST(InventoryItemLayout, FieldNumbersGiveTheirOffsets) {

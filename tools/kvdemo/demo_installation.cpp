@@ -362,14 +362,16 @@ class Installer {
   }
 
   /// Table A (lunch) staffs a little leaner than table B (dinner); table C (closing) adds a
-  /// person at prep for the clean-up. Volumes are the store's measure: $60 or 7 transactions
-  /// a row.
+  /// person at prep for the clean-up. Row 1 is the closed hour (no sales, nobody on the
+  /// stations, as the labor standards calculation makes it); the rows after it rise by $60 or
+  /// 7 transactions in the store's measure.
   static LaborTable laborTable(const DemoStore& s, LaborTableId id) {
     LaborTable t = zeroLaborTable();
     const bool dollars = s.volumeMeasure != 'T';
     const double pace = id == LaborTableId::A ? 1.1 : 1.0;
-    for (int r = 1; r <= kEditedTableRows; ++r) {
-      const double limit = dollars ? 60.0 * r : 7.0 * r;
+    t.setRowLimit(1, 1);
+    for (int r = 2; r <= kEditedTableRows; ++r) {
+      const double limit = dollars ? 60.0 * (r - 1) : 7.0 * (r - 1);
       const double trans = dollars ? limit / 9.5 : limit;  // transactions an hour
       t.setRowLimit(r, limit);
       t.setStaff(r, 1, std::max(1.0, std::ceil(trans / (30 * pace))));
@@ -622,9 +624,28 @@ class Installer {
         begin = end;
       }
       if (bought && v.next() < 0.15) item.setOnOrder(static_cast<float>(v.between(1, 2)));
+      for (int d = 1; d <= 7; ++d)
+        item.setPrepUsage(d, prepUsage(s, entry.id, d));
       items.push_back(item.rec);
     }
     writeRecords(inst_, inventoryItemLayout(), items);
+  }
+
+  /// What the food prep uses of an item per 100 of the store's day volume on weekday d: the
+  /// chicken breaded ahead and the sides made in the morning, a little more at the weekend.
+  static float prepUsage(const DemoStore& s, int item, int d) {
+    double perHundredDollars = 0;
+    switch (item) {
+      case kChickenCut: perHundredDollars = 2.0; break;      // LB
+      case kPrepSlaw: perHundredDollars = 0.5; break;        // LB
+      case kPrepMashed: perHundredDollars = 0.6; break;      // LB
+      case kPrepGravy: perHundredDollars = 0.08; break;      // GL
+      case kPrepBiscuits: perHundredDollars = 0.15; break;   // DZ
+      default: return 0;
+    }
+    const double weekend = d <= 3 ? 1.1 : 1.0;
+    const double perVolume = s.volumeMeasure == 'T' ? averageCheck(s) : 1.0;
+    return static_cast<float>(roundTo(perHundredDollars * weekend * perVolume, 0.01));
   }
 
   void writePrepTasks() {

@@ -1,0 +1,136 @@
+// The labor projection day page: the heading shared by all labor pages, the hour-by-hour
+// transactions and dollars with their running totals, and a bar chart per work station of
+// the people the labor tables put there.
+#include "KV0205/labor_projection.h"
+#include "common/brand_heading.h"
+#include "common/common_block.h"
+#include "common/dates.h"
+#include "common/numbers.h"
+#include "common/print_using.h"
+#include "common/report.h"
+#include "common/screen.h"
+
+namespace kv {
+
+namespace {
+
+const std::string kUnderline = [] {
+  std::string s;
+  for (int i = 0; i < 24; ++i) s += "____ ";
+  return s;
+}();
+
+// `text` centred on the heading's middle: CINT(32 - length / 2) blanks before it.
+std::string centred(const std::string& text) {
+  const int blanks = cint(32.0 - static_cast<double>(text.size()) / 2);
+  return std::string(static_cast<size_t>(blanks > 0 ? blanks : 0), ' ') + text;
+}
+
+}  // namespace
+
+std::string LaborProjection::hourIndexRow(const std::string& mask) const {
+  std::string row;
+  for (int h : hourOrder_) row += printUsing(mask, {h});
+  return row;
+}
+
+void LaborProjection::printHeading(const std::string& title, const std::string& titleLine, int d,
+                                   bool dayPage) {
+  const bool summary = !title.empty() && title.back() == 'T';
+  const BrandHeadingForm form =
+      summary ? BrandHeadingForm::kStandard : BrandHeadingForm::kLaborReport;
+  report_.print(
+      withBrandHeading("PROCESS DATE :   " + dates::displayDate(today_, common.OptionFlags), form));
+  report_.printAt(100, "STORE: " + common.StoreNo + "  ");
+  report_.tab(120);
+  report_.line();
+
+  if (!summary) {
+    const auto du = static_cast<size_t>(d);
+    report_.print(printUsing("PROJECTED SLS: $##,### ##,###",
+                             {volumes_.dayDollars[du], volumes_.dayTrans[du]}));
+  }
+  report_.printAt(34, centred(companyName_ + " - " + common.StoreName));
+  if (dayPage)
+    report_.printAt(100, printUsing("PROJ. OPERATING LABOR : ####.##%",
+                                    {summary_.figures[static_cast<size_t>(d - 1)][7]}));
+  report_.line();
+  if (dayPage) report_.line();
+
+  report_.printAt(34, centred(titleLine));
+  report_.line();
+  report_.line();
+}
+
+void LaborProjection::printDayPage(int d) {
+  setCurrentLine(510);
+  const auto du = static_cast<size_t>(d);
+  // The day's labor percent heads the page, before the station cells are counted.
+  summary_.figures[du - 1][7] =
+      staffing::laborPercent(staffing_->dayStaffHours(d), mgrHours_[du], dayFixed_,
+                             volumes_.dayDollars[du], defs_.crewRate());
+  hourLabor_[du].fill(0);
+  staffTotal_.fill(0);
+  operatingHours_ = 0;
+
+  printHeading("* * * LABOR PROJECTION * * *", "LABOR PROJECTION FOR " + dayLabel(d), d, true);
+  printHourBlock("[TRANSACTIONS]", volumes_.trans[du]);
+  printHourBlock("[DOLLARS]", volumes_.dollars[du]);
+  printStationCharts(d);
+}
+
+void LaborProjection::printHourBlock(const std::string& label,
+                                     const std::array<float, 25>& values) {
+  std::string row, totals;
+  float running = 0;
+  for (int h : hourOrder_) {
+    const float v = values[static_cast<size_t>(h)];
+    running += v;
+    row += printUsing("#### ", {v});
+    totals += printUsing("#### ", {running});
+  }
+  report_.line(label);
+  report_.line(row);
+  report_.line(kUnderline);
+  report_.line(totals);
+  report_.line(kUnderline);
+  report_.line();
+}
+
+void LaborProjection::printStationCharts(int d) {
+  const auto du = static_cast<size_t>(d);
+  for (int k = 1; k <= staffing_->stations(); ++k) {
+    // The count line of the station before is ended by this station's empty line.
+    report_.line();
+    report_.line(defs_.workStationName(k));
+    report_.line("  " + hourIndexRow(" ##  "));
+    report_.line();
+    std::array<float, 25> count{};
+    for (int q = 1;; ++q) {
+      // The manager can stop a long run here with F1.
+      if (screen().pollKey() == common.KeyExit) abortRun();
+      std::string row;
+      bool any = false;
+      for (int h : hourOrder_) {
+        const auto hu = static_cast<size_t>(h);
+        if (staffing_->people(d, h, k) >= q) {
+          row += "----.";
+          any = true;
+          count[hu] += 1;
+          staffTotal_[hu] += 1;
+          hourLabor_[du][hu] += 1;
+          operatingHours_ += 1;
+        } else {
+          row += "    .";
+        }
+      }
+      report_.line(row);
+      if (!any) break;  // a station's chart ends with a row of blank cells
+    }
+    std::string counts;
+    for (int h : hourOrder_) counts += printUsing("#### ", {count[static_cast<size_t>(h)]});
+    report_.print(counts);
+  }
+}
+
+}  // namespace kv

@@ -1,0 +1,122 @@
+// The week's figures: the projection lines and hourly averages of the chosen week, the labor
+// set-up, each reported day's fixed hours and summary figures, and the hourly sales and labor
+// written back into the weekly projection.
+#include "KV0205/labor_projection.h"
+#include "common/dates.h"
+#include "common/installation.h"
+#include "common/run_error.h"
+#include "formats/layout_file.h"
+#include "formats/projection.h"
+
+namespace kv {
+
+namespace {
+
+constexpr std::array<const char*, 8> kUpperDayNames = {
+    "", "FRIDAY   ", "SATURDAY ", "SUNDAY   ", "MONDAY   ", "TUESDAY  ", "WEDNESDAY", "THURSDAY "};
+
+// A line of the week counts as a date only when month, day and year all read above 0.
+bool dated(const ProjectionDay& day) {
+  return day.month() > 0 && day.day() > 0 && day.year() > 0;
+}
+
+}  // namespace
+
+std::string LaborProjection::dayLabel(int d) const {
+  return std::string(kUpperDayNames[static_cast<size_t>(d)]) + ", " +
+         dateText_[static_cast<size_t>(d)];
+}
+
+void LaborProjection::loadWeek() {
+  setCurrentLine(300);
+  {
+    ProjectionFile projection = openProjectionFile(currentInstallation());
+    for (int n = 1; n <= 7; ++n) {
+      const ProjectionDay day = projection.read(projectionRecordNo(week_, n));
+      lineWeekday_[static_cast<size_t>(n)] = n;
+      if (!dated(day)) continue;
+      const int d = dates::weekday(day.dayNumber());
+      lineWeekday_[static_cast<size_t>(n)] = d;
+      mgrHours_[static_cast<size_t>(d)] = static_cast<float>(day.mgr());
+      dateText_[static_cast<size_t>(d)] =
+          day.monthText() + "/" + day.dayText() + "/" + day.yearText();
+    }
+  }
+  AveragesFile averages = openAveragesFile(currentInstallation());
+  for (int d = 1; d <= 7; ++d) {
+    const HourlyVolumes v = averages.read(averagesRecordNo(week_, d));
+    const auto du = static_cast<size_t>(d);
+    for (int h = 1; h <= 24; ++h) {
+      volumes_.dollars[du][static_cast<size_t>(h)] = v.dollars(h);
+      volumes_.trans[du][static_cast<size_t>(h)] = static_cast<float>(v.trans(h));
+    }
+    volumes_.dayDollars[du] = v.dayDollarsSingle();
+    volumes_.dayTrans[du] = v.dayTransSingle();
+    // A day without sales is taken as one dollar and one transaction, so that its labor cost
+    // is never divided by nothing.
+    if (volumes_.dayDollars[du] == 0) volumes_.dayDollars[du] = 1;
+    if (volumes_.dayTrans[du] == 0) volumes_.dayTrans[du] = 1;
+  }
+}
+
+void LaborProjection::readLaborSetup() {
+  setCurrentLine(310);
+  LayoutFile file(systemDefinitionsLayout());
+  file.open(currentInstallation());
+  defs_ = readDefinitions(file);
+  const LaborTable a = readLaborTable(file, laborTableRecord(LaborTableId::A));
+  const LaborTable b = readLaborTable(file, laborTableRecord(LaborTableId::B));
+  const LaborTable c = readLaborTable(file, laborTableRecord(LaborTableId::C));
+  file.close();
+  staffing_ = std::make_unique<staffing::WeekStaffing>(defs_, a, b, c, volumes_);
+}
+
+void LaborProjection::readDayHours(int d) {
+  setCurrentLine(500);
+  LayoutFile file(fixedHoursLayout());
+  file.open(currentInstallation());
+  fixed_ = readHoursRecord(file, fixedHoursRecord(d));
+  allDays_ = readHoursRecord(file, kAllDaysRecord);
+  training_ = readHoursRecord(file, trainingHoursRecord(d));
+  file.close();
+  dayFixed_ = staffing::dayFixedHours(fixed_, allDays_, training_);
+}
+
+void LaborProjection::keepDayFigures(int d) {
+  const auto du = static_cast<size_t>(d);
+  const float crewRate = defs_.crewRate();
+  const float mgr = mgrHours_[du];
+  SummaryColumn& c = summary_.figures[du - 1];
+  c[0] = operatingHours_;
+  c[1] = dayFixed_;
+  c[2] = mgr;
+  c[3] = operatingHours_ - mgr + dayFixed_;
+  c[4] = crewRate;
+  c[5] = c[3] * crewRate;
+  c[6] = volumes_.dayDollars[du];
+  c[7] = staffing::laborPercent(staffing_->dayStaffHours(d), mgr, dayFixed_,
+                                volumes_.dayDollars[du], crewRate);
+  c[8] = volumes_.dayTrans[du];
+  summary_.labels[du - 1] = dayLabel(d);
+}
+
+void LaborProjection::writeBack() {
+  setCurrentLine(700);
+  ProjectionFile projection = openProjectionFile(currentInstallation());
+  for (int n = 1; n <= 7; ++n) {
+    const int d = lineWeekday_[static_cast<size_t>(n)];
+    // A single day goes into the line that falls on that weekday, whatever weekday the week
+    // begins on.
+    if (d < firstDay_ || d > lastDay_) continue;
+    ProjectionDay day = projection.read(projectionRecordNo(week_, n));
+    for (int h = 1; h <= 24; ++h) {
+      const auto du = static_cast<size_t>(d);
+      const auto hu = static_cast<size_t>(h);
+      day.setHourLabor(h, staffing::laborField(hourLabor_[du][hu]));
+      day.setHourSales(h, staffing::salesField(volumes_.dollars[du][hu]));
+    }
+    projection.write(projectionRecordNo(week_, n), day);
+  }
+}
+
+}  // namespace kv
