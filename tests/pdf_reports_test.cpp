@@ -154,6 +154,16 @@ TEST(ReportsAsPdf, ControlFormsOfAWeek) {
   EXPECT_TRUE(ruleChecked) << "the forms' grids are drawn in box characters";
 }
 
+// The prep schedule, each day's labor page and fixed and training page, and the labor
+// summary sheet of a whole week, in compressed print.
+TEST(ReportsAsPdf, LaborProjectionOfAWeek) {
+  Demo d;
+  std::string keys = "<Down><Down><Enter>";  // week 3, then the day menu's "Week" line
+  for (int i = 0; i < 7; ++i) keys += "<Down>";
+  ASSERT_EQ(d.s.run("KV0205", keys + "<Enter>"), 0) << d.s.stderrText();
+  expectDrawnAsPrinted("labor-projection", d.s.printer(), d.s.dir);
+}
+
 TEST(ReportsAsPdf, PayablesReviewReport) {
   Demo d;
   ASSERT_EQ(d.s.run("KV0262", "<Down><Enter>"), 3);
