@@ -1,7 +1,10 @@
 #include "common/report.h"
 
+#include <algorithm>
+
 #include "common/common_block.h"
 #include "common/printer.h"
+#include "common/printer_stream.h"
 
 namespace kv {
 
@@ -10,19 +13,33 @@ Report::Report() : Report(printer()) {}
 Report::Report(Printer& printer) : printer_(printer) {}
 
 void Report::send(std::string_view bytes) {
-  for (const char c : bytes) {
-    const auto code = static_cast<unsigned char>(c);
-    if (c == '\r') {
-      column_ = 1;
-    } else if (c == '\n') {
-      ++linesOnSheet_;
-    } else if (c == '\f') {
-      column_ = 1;
-      linesOnSheet_ = 0;
-    } else if (code >= 0x20) {
-      ++column_;  // control codes (compressed print, bell) take no column
+  // The column counts what the printer prints: escape sequences and other control codes take
+  // no column (the stream reader leaves them out).
+  readPrinterStream(bytes, [this](const PrinterEvent& e) {
+    switch (e.kind) {
+      case PrinterEvent::kText:
+        ++column_;
+        break;
+      case PrinterEvent::kCarriageReturn:
+        column_ = 1;
+        break;
+      case PrinterEvent::kLineFeed:
+        ++linesOnSheet_;
+        break;
+      case PrinterEvent::kFormFeed:
+        column_ = 1;
+        linesOnSheet_ = 0;
+        break;
+      case PrinterEvent::kTab:
+        column_ = (column_ - 1) / 8 * 8 + 9;
+        break;
+      case PrinterEvent::kBackspace:
+        column_ = std::max(1, column_ - 1);
+        break;
+      default:
+        break;
     }
-  }
+  });
   printer_.print(bytes);
 }
 

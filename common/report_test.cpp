@@ -81,12 +81,16 @@ TEST_F(ReportTest, CompressedPrintCodesComeFromThePrinterCodes) {
     EXPECT_EQ(printerCodePart(common.PrinterCodes, 1), c.on);
     EXPECT_EQ(printerCodePart(common.PrinterCodes, 4), c.off);
   }
-  common.PrinterCodes = "\x0f..\x12..";
+  common.PrinterCodes = "\x0f..\x1bP\x0f";
   report.compressedOn();
   EXPECT_EQ(report.column(), 3);  // the printable dots take columns, code 15 does not
   report.compressedOff();
+  EXPECT_EQ(report.column(), 3);  // nor an escape sequence: the "P" of ESC P is no letter
+  report.tab(6);
+  report.print("X");
+  report.line();
   report.end();
-  EXPECT_EQ(printed(), "\x0f..\x12..");
+  EXPECT_EQ(printed(), "\x0f..\x1bP\x0f   X\r\n");
 }
 
 }  // namespace
