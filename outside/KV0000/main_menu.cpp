@@ -17,7 +17,6 @@
 #include "common/browser.h"
 #include "common/common_block.h"
 #include "common/cp437.h"
-#include "common/typed_entry.h"
 #include "common/menu.h"
 #include "common/numbers.h"
 #include "common/printer.h"
@@ -26,6 +25,7 @@
 #include "common/screen.h"
 #include "common/terminal/terminal.h"
 #include "common/text_file.h"
+#include "common/typed_entry.h"
 #include "common/window.h"
 #include "formats/store.h"
 #include "lookups/store_lookup.h"
@@ -198,6 +198,7 @@ std::string MainMenu::printedSinceStart() {
   const std::string bytes = readWholeFile(spool.path);
   if (static_cast<long>(bytes.size()) <= before) return "";
   const size_t lines = spoolLines(std::string_view(bytes).substr(before)).size();
+  if (lines == 0) return "";  // printer codes alone (a printer reset) print no line
   std::string what = "A program";
   if (mainLine >= 1 && mainLine <= static_cast<int>(suitePrograms().size())) {
     what = trimmed(suitePrograms()[mainLine - 1].line);
@@ -212,7 +213,8 @@ void MainMenu::notePrinting(int mainLine) {
   const PrinterSpool spool = printerSpool();
   if (spool.state != PrinterSpool::kFile && spool.state != PrinterSpool::kMissing) return;
   std::error_code ec;
-  const auto size = spool.state == PrinterSpool::kFile ? std::filesystem::file_size(spool.path, ec) : 0;
+  const auto size =
+      spool.state == PrinterSpool::kFile ? std::filesystem::file_size(spool.path, ec) : 0;
   ::setenv(kSpoolSeen, (std::to_string(size) + " " + std::to_string(mainLine)).c_str(), 1);
 }
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "formats/store.h"
 #include "common/temp_dir_test_util.h"
+#include "formats/store.h"
 #include "tests/scenario.h"
 
 namespace kvtest {
@@ -449,11 +449,13 @@ TEST(MainMenu, AProgramThatPrintedIsNamedWithItsLinesUntilTheNextChoice) {
   writeFile(s.dir / "printer.prn", "OLD\r\nLEDGER\r\nTOTALS\r\n\f");
   ScopedEnv seen("KV_SPOOL_SEEN", "5 8");  // the spool's size when line 8 was started
   ASSERT_EQ(s.run("KV0000", ""), 3);
-  EXPECT_EQ(s.row(22), centred("The general ledger transfer printed 2 lines: View printed reports"));
+  EXPECT_EQ(s.row(22),
+            centred("The general ledger transfer printed 2 lines: View printed reports"));
   EXPECT_EQ(s.attr(22, 20), 0x1F);
   ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter><Esc>"), 3);  // looked at, and back
   EXPECT_EQ(s.row(22), std::string(80, ' '));
-  ScopedEnv nothing("KV_SPOOL_SEEN", "23 8");  // nothing printed since
+  writeFile(s.dir / "printer.prn", "OLD\r\nLEDGER\r\nTOTALS\r\n\f\x1b@");
+  ScopedEnv nothing("KV_SPOOL_SEEN", "22 8");  // only a printer reset since: no line printed
   ASSERT_EQ(s.run("KV0000", ""), 3);
   EXPECT_EQ(s.row(22), std::string(80, ' '));
 }
