@@ -22,6 +22,7 @@
 #include "formats/layout_file.h"
 #include "formats/prep.h"
 #include "formats/projection.h"
+#include "tests/bench_run.h"
 
 namespace {
 
@@ -160,21 +161,8 @@ class LargeInstallation {
   bool run() {
     writeBytes(dir_ / "COMMON.BLK", common_);
     fs::remove(dir_ / "printer.prn");
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(126);
-      setenv("KV_COMMON", (dir_ / "COMMON.BLK").c_str(), 1);
-      setenv("KV_KEYS", (dir_ / "keys.txt").c_str(), 1);
-      setenv("KV_NEXT", (dir_ / "next.txt").c_str(), 1);
-      setenv("KV_PRINTER", (dir_ / "printer.prn").c_str(), 1);
-      setenv("KV_CLOCK", "2026-12-22 10:00:00", 1);
-      const std::string path = std::string(KV_BIN_DIR) + "/KV0205";
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const int status = kvbench::runInstalled(dir_, "KV0205");
+    return status == 0;
   }
 
  private:

@@ -14,6 +14,7 @@
 
 #include "common/common_block.h"
 #include "common/numbers.h"
+#include "tests/bench_run.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ class StandardsInstallation {
     std::string items;
     for (int i = 0; i < kItems; ++i) {
       std::string r(200, ' ');
-      for (int d = 0; d < 7; ++d) r.replace(126 + 4 * d, 4, mbf(0.05f * static_cast<float>((i + d) % 9)));
+      for (int d = 0; d < 7; ++d)
+        r.replace(126 + 4 * d, 4, mbf(0.05f * static_cast<float>((i + d) % 9)));
       for (int k = 0; k < 4; ++k) r.replace(155 + 2 * k, 2, i16(3 + (i + k) % 12));
       items += r;
     }
@@ -64,7 +66,7 @@ class StandardsInstallation {
       for (int f = 1; f <= 32; ++f) rings += dbl(f == 4 ? 330 + n : f == 28 ? 200 : 0);
     writeFile(dir_ / "data" / "KVDRING.001", rings);
 
-    const float standards[7][3] = {{1, 0, 0}, {0, 70, 1}, {1, 12, 1}, {0, 45, 1},
+    const float standards[7][3] = {{1, 0, 0},  {0, 70, 1}, {1, 12, 1}, {0, 45, 1},
                                    {0, 32, 0}, {0, 0, 0},  {0, 0, 0}};
     std::string labstd;
     for (const auto& row : standards)
@@ -90,22 +92,11 @@ class StandardsInstallation {
 
   /// Runs KV0211 once; true when it handed control to the labor projection.
   bool run() {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(126);
-      setenv("KV_COMMON", (dir_ / "COMMON.BLK").c_str(), 1);
-      setenv("KV_KEYS", (dir_ / "keys.txt").c_str(), 1);
-      setenv("KV_NEXT", (dir_ / "next.txt").c_str(), 1);
-      const std::string path = std::string(KV_BIN_DIR) + "/KV0211";
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = kvbench::runInstalled(dir_, "KV0211");
     std::ifstream next(dir_ / "next.txt");
     std::string target;
     std::getline(next, target);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && target == "kv0205";
+    return status == 0 && target == "kv0205";
   }
 
  private:

@@ -16,6 +16,7 @@
 #include "common/common_block.h"
 #include "formats/financial.h"
 #include "formats/gl_transfer.h"
+#include "tests/bench_run.h"
 
 namespace {
 
@@ -94,20 +95,8 @@ class Installation {
 
   /// Runs KV0260 once; true when it handed control to the posting program.
   bool run() {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(126);
-      setenv("KV_COMMON", (dir_ / "COMMON.BLK").c_str(), 1);
-      setenv("KV_KEYS", (dir_ / "keys.txt").c_str(), 1);
-      setenv("KV_NEXT", (dir_ / "next.txt").c_str(), 1);
-      setenv("KV_CLOCK", "2026-12-24 10:00:00", 1);
-      const std::string path = std::string(KV_BIN_DIR) + "/KV0260";
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const int status = kvbench::runInstalled(dir_, "KV0260", {.clock = "2026-12-24 10:00:00"});
+    return status == 0;
   }
 
   double transferBytes() const {

@@ -18,6 +18,7 @@
 #include "formats/inventory.h"
 #include "formats/invoice.h"
 #include "formats/payables.h"
+#include "tests/bench_run.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ class PayablesInstallation {
     writeLomb(dir_ / "acct", kv::glAccountLayout(), accounts);
     std::string list;
     for (int b = 1; b <= 32; ++b)
-      list += std::string(b == 1 ? "501001" : b == 10 ? "511001" : b == 27 ? "519001" : "000000") +
+      list += std::string(b == 1    ? "501001"
+                          : b == 10 ? "511001"
+                          : b == 27 ? "519001"
+                                    : "000000") +
               "\r\n";
     writeBytes(dir_ / "data" / "KVDapacc.001", list);
     std::string terms;
@@ -164,26 +168,13 @@ class PayablesInstallation {
 
   /// One posting run; false when it did not end with the hand-over.
   bool run() {
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(126);
-      setenv("KV_COMMON", (dir_ / "COMMON.BLK").c_str(), 1);
-      setenv("KV_KEYS", (dir_ / "keys.txt").c_str(), 1);
-      setenv("KV_NEXT", (dir_ / "next.txt").c_str(), 1);
-      setenv("KV_PRINTER", (dir_ / "printer.prn").c_str(), 1);
-      setenv("KV_CLOCK", "2026-12-22 10:00:00", 1);
-      const std::string path = std::string(KV_BIN_DIR) + "/KV0262";
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = kvbench::runInstalled(dir_, "KV0262");
     const std::string invoices = [&] {
       std::ifstream in(dir_ / "data" / "KVDINVO.001", std::ios::binary);
       return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }();
     // Every invoice posted: the last one is marked.
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && invoices.size() == 200u * kInvoices &&
+    return status == 0 && invoices.size() == 200u * kInvoices &&
            invoices[200u * (kInvoices - 1)] == 'D';
   }
 

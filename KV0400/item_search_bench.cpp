@@ -13,6 +13,7 @@
 
 #include "common/common_block.h"
 #include "formats/inventory.h"
+#include "tests/bench_run.h"
 
 namespace {
 
@@ -61,21 +62,8 @@ class Installation {
   /// Runs KV0400 with the keys; true when the keys ran out at the next key wait (status 3).
   bool run(const std::string& keys) {
     writeFile(dir_ / "keys.txt", keys);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(126);
-      setenv("KV_COMMON", (dir_ / "COMMON.BLK").c_str(), 1);
-      setenv("KV_KEYS", (dir_ / "keys.txt").c_str(), 1);
-      setenv("KV_SCREEN", (dir_ / "screen.txt").c_str(), 1);
-      setenv("KV_NEXT", (dir_ / "next.txt").c_str(), 1);
-      setenv("KV_CLOCK", "2026-12-22 10:00:00", 1);
-      const std::string path = std::string(KV_BIN_DIR) + "/KV0400";
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 3;
+    const int status = kvbench::runInstalled(dir_, "KV0400", {.screen = true});
+    return status == 3;
   }
 
  private:
