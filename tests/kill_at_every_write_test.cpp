@@ -95,26 +95,25 @@ TEST(KillAtEveryWrite, PayablesTransferFinishedByTheNextRun) {
   expectNoLoss(c);
 }
 
-// ---- Saves over several records or files -----------------------------------------------------
-// Disabled until the save is made crash-safe; each says what a kill leaves today.
+// ---- Saves over several records or files, made one save each --------------------------------
+// A disabled case says what a kill leaves today.
 
-// A kill in the shift leaves weeks half moved (two weeks with the same dates), or the averages
-// moved without the projection.
-TEST(KillAtEveryWrite, DISABLED_ProjectionAddNewWeek) {
+TEST(KillAtEveryWrite, ProjectionAddNewWeek) {
   // The shift moves the projection and averages files together; leaving the week screen saves
   // the week's days.
   expectNoLoss("KV0206 add new week", "KV0206", demo(), {"<Up><Up><Enter><Enter>", "<F1>"}, true);
 }
 
-// The 26 names are written one record at a time, and the reset clears the items one at a time:
-// a kill leaves some names new, some items reset.
-TEST(KillAtEveryWrite, DISABLED_InventoryCategoriesAndReset) {
+TEST(KillAtEveryWrite, InventoryCategories) {
   expectNoLoss("KV0400 categories", "KV0400", demo(2), {"dairy<Enter>bread<Enter><F1>"});
+}
+
+// The reset clears the items one at a time: a kill leaves some items reset.
+TEST(KillAtEveryWrite, DISABLED_InventoryReset) {
   expectNoLoss("KV0400 reset", "KV0400", demo(4), {"<Down><Enter>"});
 }
 
-// Records 9 to 15 are cleared one at a time: a kill leaves some days' training hours.
-TEST(KillAtEveryWrite, DISABLED_LaborSetUpZeroTraining) {
+TEST(KillAtEveryWrite, LaborSetUpZeroTraining) {
   expectNoLoss("KV0210 zero training", "KV0210", demo(4), {"<Down><Enter>"});
 }
 
@@ -123,15 +122,12 @@ TEST(KillAtEveryWrite, DISABLED_LaborStandards) {
   expectNoLoss("KV0211 standards", "KV0211", demo(), {""});
 }
 
-// The on-order quantities are added to the items one at a time: a kill leaves part of the order
-// on order.
-TEST(KillAtEveryWrite, DISABLED_OrderProjection) {
+TEST(KillAtEveryWrite, OrderProjection) {
   expectNoLoss("KV0204 order", "KV0204", demo(),
                 {"PYA<Enter>24<Enter><Enter>*<Enter><Enter><Enter>"});
 }
 
-// The fixed hours file is written one record at a time.
-TEST(KillAtEveryWrite, DISABLED_LaborProjection) {
+TEST(KillAtEveryWrite, LaborProjection) {
   expectNoLoss("KV0205 labor projection", "KV0205", demo(), {"<Enter><Enter>"});
 }
 

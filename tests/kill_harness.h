@@ -4,8 +4,9 @@
 // before the run or as a finished save left it, byte for byte; for a save whose files belong
 // together, the installation as a whole must be one of those states too.
 //
-// What "as the next run finds it" means for a record-manager file: its database is opened once
-// first, so that a journal left by the kill is played back, as any program's next open does.
+// "As the next run finds it": a save over several files left half-way is settled as the next
+// open of a record file settles it, and a record-manager file is opened once, so that a journal
+// left by the kill is played back, as any program's next open does.
 #pragma once
 
 #include <signal.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "common/save_set.h"
 #include "tests/scenario.h"
 #include "tools/kvdemo/demo_installation.h"
 
@@ -46,6 +48,7 @@ inline bool isTemporary(const std::string& name) {
   const std::string base = fs::path(name).filename().string();
   if (base.size() > 8 && base.ends_with("-journal")) return true;
   if (base.find(".kvbt-") != std::string::npos) return true;
+  if (base.starts_with("kvsave.") || base.find(".kvsave.") != std::string::npos) return true;
   return base.starts_with(".") && base.find(".tmp") != std::string::npos;
 }
 
@@ -96,6 +99,10 @@ inline std::string recordManagerContent(const std::string& path) {
 /// `leftovers` when given.
 inline FileState installationState(const fs::path& dir,
                                    std::vector<std::string>* leftovers = nullptr) {
+  // A save over several files that a kill left half-way is finished or undone by the next
+  // open of a record file in its folder.
+  for (const fs::path& folder : {dir, dir / "data", dir / "acct"})
+    if (fs::is_directory(folder)) kv::recoverSaves(folder.string() + "/");
   recoverRecordManagerFiles(dir);
   FileState state;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
