@@ -57,11 +57,11 @@ TEST(FieldList, TableInListOrderWithNumberedNames) {
            std::to_string(enc);
   };
   EXPECT_EQ(table(fieldDefs(kList)),
-            (std::vector<std::string>{row("code", 0, 3, text), row("amount1", 3, 8, dbl),
-                                      row("amount2", 11, 8, dbl), row("amount3", 19, 8, dbl),
-                                      row("amount11", 27, 4, single), row("amount12", 31, 4, single),
-                                      row("unused35", 35, 1, raw), row("first", 36, 2, i16),
-                                      row("second", 38, 2, i16)}));
+            (std::vector<std::string>{
+                row("code", 0, 3, text), row("amount1", 3, 8, dbl), row("amount2", 11, 8, dbl),
+                row("amount3", 19, 8, dbl), row("amount11", 27, 4, single),
+                row("amount12", 31, 4, single), row("unused35", 35, 1, raw),
+                row("first", 36, 2, i16), row("second", 38, 2, i16)}));
 }
 
 // Entries: every field of entry e at e - 1 strides, called by its name + e; a numbered field

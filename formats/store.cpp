@@ -6,8 +6,12 @@
 namespace kv {
 
 const Layout& storeLayout() {
-  static const Layout layout{"store", "KVD050", NameRule::Shared, 256,
-                             fieldDefs(store_field::kFields), "Store control: one record per store"};
+  static const Layout layout{"store",
+                             "KVD050",
+                             NameRule::Shared,
+                             256,
+                             fieldDefs(store_field::kFields),
+                             "Store control: one record per store"};
   return layout;
 }
 
