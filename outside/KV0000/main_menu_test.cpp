@@ -443,6 +443,36 @@ TEST(MainMenu, PrintedReportsOpenAtTheNewestListThemAndSaveOneAsPdf) {
   EXPECT_EQ(head, "%PDF-");
 }
 
+// A program that sends the printer only its codes at its end (the labor projection's printer
+// reset, also when it is left from its week menu) leaves a job without a line: the viewer
+// neither opens at it nor lists it, so the newest report with lines is what it shows.
+TEST(MainMenu, PrintedReportsPassOverAJobOfPrinterCodesAlone) {
+  const std::string labor = "FOOD PREP\r\n\f";
+  const std::string reset = "\x1b@";
+  auto install = [&](Scenario& s) {
+    writeFile(s.dir / "printer.prn", labor + reset + reset);
+    writeFile(s.dir / "printer.IDX",
+              "0 " + std::to_string(labor.size()) + " KV0205 001 2026-12-22 12:10:08\r\n" +
+                  std::to_string(labor.size()) + " 2 KV0205 001 2026-12-22 12:10:08\r\n" +
+                  std::to_string(labor.size() + 2) + " 2 KV0205 001 2026-12-22 12:11:37\r\n");
+  };
+  {
+    Scenario s;
+    install(s);
+    ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>"), 3);
+    EXPECT_EQ(s.row(2), repeat("═", 4) + " KV0205  store 001  2026-12-22 12:10:08 " +
+                            repeat("═", 36));
+    EXPECT_EQ(s.row(3), "FOOD PREP" + std::string(71, ' '));
+    EXPECT_EQ(s.row(4), std::string(80, ' '));
+  }
+  Scenario s;
+  install(s);
+  ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>L"), 3);
+  const std::string frame = "║";
+  EXPECT_EQ(s.row(2).find(frame + " KV0205  store 001   2026-12-22 12:10  2 lines "), 0u);
+  EXPECT_EQ(s.row(3).find(frame + " Back to the printed reports"), 0u);
+}
+
 // Back from a program that printed, the main menu says so on row 22 until the next choice: the
 // report went to the spool without a word on the screen.
 TEST(MainMenu, AProgramThatPrintedIsNamedWithItsLinesUntilTheNextChoice) {
