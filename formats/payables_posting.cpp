@@ -26,14 +26,7 @@ const Layout& postingJournalLayout() {
                              "KVDapjrn.",
                              NameRule::PerStore,
                              40,
-                             {
-                                 {"invoiceRecord", 0, 8, Enc::TextRight},
-                                 {"transactionNo", 8, 6, Enc::TextRight},
-                                 {"lines", 14, 2, Enc::Digits},
-                                 {"invoiceNo", 16, 10, Enc::TextLeft},
-                                 {"vendorCode", 26, 7, Enc::TextLeft},
-                                 {"unused33", 33, 7, Enc::TextLeft},
-                             },
+                             fieldDefs(posting_journal::kFields),
                              "The payables transfer's posting journal: the invoice being posted "
                              "(record 1; blank when none)"};
   return layout;

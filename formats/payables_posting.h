@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "common/btrieve.h"
+#include "formats/field_list.h"
 #include "formats/invoice.h"
 #include "formats/layout.h"
 #include "formats/layout_file.h"
@@ -38,7 +39,22 @@ namespace kv {
 const Layout& postingJournalLayout();
 
 namespace posting_journal {
-enum Field : int { kInvoiceRecord, kTransactionNo, kLines, kInvoiceNo, kVendorCode, kUnused33 };
+inline constexpr FieldRun kFields[] = {
+    oneField("invoiceRecord", 0, 8, Enc::TextRight),
+    oneField("transactionNo", 8, 6, Enc::TextRight),
+    oneField("lines", 14, 2, Enc::Digits),
+    oneField("invoiceNo", 16, 10, Enc::TextLeft),
+    oneField("vendorCode", 26, 7, Enc::TextLeft),
+    oneField("unused33", 33, 7, Enc::TextLeft),
+};
+enum Field : int {
+  kInvoiceRecord = fieldIndex(kFields, "invoiceRecord"),
+  kTransactionNo = fieldIndex(kFields, "transactionNo"),
+  kLines = fieldIndex(kFields, "lines"),
+  kInvoiceNo = fieldIndex(kFields, "invoiceNo"),
+  kVendorCode = fieldIndex(kFields, "vendorCode"),
+  kUnused33 = fieldIndex(kFields, "unused33"),
+};
 }
 
 /// The writes of a posting, in their order, for a test that stops a run after each of them.
