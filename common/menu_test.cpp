@@ -176,6 +176,20 @@ TEST_F(MenuTest, PayablesFormStartsOnTheGivenLineUnderATitle) {
   EXPECT_EQ(text(waits[0], 7, 39, 21), "\xC9" + std::string(19, '\xCD') + "\xBB");
 }
 
+// The main menu's variant hands the keys the menu has no use for to the caller, with the line
+// under the bar, and goes on where it was; the arrows, F1 and Enter stay the menu's.
+TEST_F(MenuTest, OtherKeysGoToTheCallerWithTheLineUnderTheBar) {
+  resetMenu();
+  keys("<F2><Down>x<F2><Down><Enter>");
+  std::vector<std::pair<std::string, int>> seen;
+  menuSelect(1, "", [&](const std::string& key, int line) { seen.emplace_back(key, line); });
+  const std::vector<std::pair<std::string, int>> expected = {
+      {std::string("\0<", 2), 1}, {"x", 2}, {std::string("\0<", 2), 2}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(menu.MenuChoice, 3);
+  EXPECT_EQ(win.WinLevel, 0);
+}
+
 TEST_F(MenuTest, FrameColoursGiveWayToTheBrightFrame) {
   common.ColorFrameFg = 14;
   common.ColorFrameBg = 4;
