@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,10 +51,17 @@ std::string readHolderText(int fd) {
 // Written over the old text from its start, then cut to length, so that a session reading it
 // meanwhile sees whole lines of one holder or the other. A lock file that cannot be written
 // (a read-only one) keeps its old words: they are only ever shown.
+// A file-size limit that the text would pass makes the write fail instead of ending the
+// program: the words are for display, the lock is already held.
 void writeHolderText(int fd, const SessionHolder& holder) {
   const std::string text = sessionHolderText(holder);
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigemptyset(&ignore.sa_mask);
+  const bool guarded = ::sigaction(SIGXFSZ, &ignore, &before) == 0;
   if (::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()))
     (void)::ftruncate(fd, static_cast<off_t>(text.size()));
+  if (guarded) ::sigaction(SIGXFSZ, &before, nullptr);
 }
 
 int lockNow(int fd) {

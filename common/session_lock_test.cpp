@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,6 +157,21 @@ TEST_F(SessionLockTest, AHandedOnDescriptorCountsOnlyWhenItHoldsThisLock) {
     EXPECT_EQ(takeSessionLock(installation()).state, SessionLockState::HeldElsewhere) << bad;
   }
   kill(holder);
+}
+
+TEST_F(SessionLockTest, AFileSizeLimitLeavesTheWordsUnwrittenButTheLockTaken) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    ::signal(SIGXFSZ, SIG_DFL);
+    const bool taken = takeSessionLock(installation()).state == SessionLockState::Taken;
+    ::_exit(taken ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(dir.get("KVDLOCK"), "");
 }
 
 TEST_F(SessionLockTest, NoLockFileCanBeOpened) {

@@ -1065,11 +1065,11 @@ TEST(KV0206Averages, HistoryQuestionOnRow23) {
 
 // ---- A program killed in the middle of a save -----------------------------------------------
 
-// The data folder: each file's name and bytes.
+// The data folder: each file's name and bytes (but the session lock's, which says who ran).
 std::map<std::string, std::string> dataFiles(const Install& s) {
   std::map<std::string, std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(s.dir / "data"))
-    files[e.path().filename().string()] = readFile(e.path());
+    if (e.path().filename() != "KVDLOCK") files[e.path().filename().string()] = readFile(e.path());
   return files;
 }
 

@@ -138,7 +138,7 @@ TEST(TwoSessions, TheSecondSeesWhoHoldsTheInstallationAndWritesNothing) {
   const struct {
     int row, col, attr;
   } colours[] = {{1, 1, 0x70},  {1, 79, 0x70}, {3, 1, 0x1F},  {3, 79, 0x1F}, {6, 6, 0x70},
-                 {12, 76, 0x70}, {7, 7, 0x17}, {8, 20, 0x17}, {24, 1, 0x70}, {25, 1, 0x17}};
+                 {12, 76, 0x70}, {7, 7, 0x17}, {8, 20, 0x17}, {24, 1, 0x17}, {25, 1, 0x17}};
   for (const auto& c : colours)
     EXPECT_EQ(second.attr(c.row, c.col), c.attr) << c.row << "," << c.col;
   sameInstallation(second, first, "<Enter><Enter><Esc><Down><Enter>");
@@ -173,9 +173,7 @@ TEST(TwoSessions, TheSecondSeesWhoHoldsTheInstallationAndWritesNothing) {
       centredIn69("Press any key to return to the menu"),
       ""};
   for (int r = 0; r < 11; ++r) expected[6 + r] = noticeRow(interior[r]);
-  expected[23] = pad(kv::titleBar("\x18\x19 choose     [Enter] start     [F1] leave"));
-  expected[23].replace(expected[23].find("\x18\x19"), 2, "↑↓");
-  EXPECT_EQ(second.waitScreen(1), expected);
+  EXPECT_EQ(second.waitScreen(1), expected);  // the key line leaves row 24 under a notice
 
   // The menu offers the reports and the way out only; the reports are the spool's.
   const auto menu = second.waitScreen(2);
@@ -191,6 +189,9 @@ TEST(TwoSessions, TheSecondSeesWhoHoldsTheInstallationAndWritesNothing) {
   EXPECT_EQ(menu[7], kvtest::framed(27, " View printed reports   "));
   EXPECT_EQ(menu[8], kvtest::framed(27, " Exit the back office   "));
   EXPECT_EQ(menu[9], blanks(26) + "╚" + rule(24) + "╝" + blanks(28));
+  std::string keyLine = pad(kv::titleBar("\x18\x19 choose     [Enter] start     [F1] leave"));
+  keyLine.replace(keyLine.find("\x18\x19"), 2, "↑↓");
+  EXPECT_EQ(menu[23], keyLine);
   const auto viewer = second.waitScreen(3);
   ASSERT_EQ(viewer.size(), 25u);
   EXPECT_EQ(viewer[1], pad("WEEKLY LABOR REPORT"));
