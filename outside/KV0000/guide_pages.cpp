@@ -123,11 +123,23 @@ std::string toScreen(std::string_view utf8) {
   return utf8ToCp437(mended);
 }
 
+// Whether a mark of `width` stars after `from` can close one opened there: it follows a word.
+bool closerAhead(std::string_view text, size_t from, size_t width) {
+  for (size_t i = from; i < text.size(); ++i) {
+    if (text[i] != '*') continue;
+    size_t run = 1;
+    while (i + run < text.size() && text[i + run] == '*') ++run;
+    if (run == width && text[i - 1] != ' ') return true;
+    i += run - 1;
+  }
+  return false;
+}
+
 // The text without the marks of bold, italics, code and links, in code page 437. What stands
 // between backticks is kept as it is (a "*" there is what to type).
 std::string plain(std::string_view text) {
   std::string out;
-  bool code = false;
+  bool code = false, bold = false, italics = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '`') {
@@ -144,17 +156,20 @@ std::string plain(std::string_view text) {
       continue;
     }
     if (c == '*') {
-      // "**" marks bold; a single "*" opens before a word or closes after one (italics). A "*"
-      // between blanks or inside a word stays.
-      if (i + 1 < text.size() && text[i + 1] == '*') {
-        ++i;
+      // Bold ("**") and italics ("*") marks come in pairs: one opens before a word and a later
+      // one closes after a word. A "*" that pairs with nothing is text ("* * *", "** Note **").
+      const size_t width = i + 1 < text.size() && text[i + 1] == '*' ? 2 : 1;
+      bool& open = width == 2 ? bold : italics;
+      const char before = i > 0 ? text[i - 1] : ' ';
+      const char after = i + width < text.size() ? text[i + width] : ' ';
+      const bool closes = open && before != ' ';
+      const bool opens =
+          !open && after != ' ' && !wordChar(before) && closerAhead(text, i + width, width);
+      if (opens || closes) {
+        open = opens;
+        i += width - 1;
         continue;
       }
-      const char before = i > 0 ? text[i - 1] : ' ';
-      const char after = i + 1 < text.size() ? text[i + 1] : ' ';
-      const bool opens = after != ' ' && !wordChar(before);
-      const bool closes = before != ' ' && !wordChar(after);
-      if (opens || closes) continue;
     }
     if (c == ']' && i + 1 < text.size() && text[i + 1] == '(') {  // [text](target): the text
       const size_t close = text.find(')', i + 2);
@@ -174,23 +189,28 @@ std::string plain(std::string_view text) {
 void wrap(const std::string& text, size_t first, size_t hang, std::vector<GuideLine>* out) {
   std::string line(first, ' ');
   size_t lineStart = first;
-  size_t i = 0;
   auto flush = [&] {
     out->push_back({line.substr(0, kWidth), false});
     line.assign(hang, ' ');
     lineStart = hang;
   };
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    if (i >= text.size()) break;
+  // The blanks between two words stay as many as they are (screen texts are quoted with
+  // their spacing); at a line's start they go.
+  size_t i = text.find_first_not_of(' ');
+  while (i != std::string::npos && i < text.size()) {
     const size_t end = std::min(text.find(' ', i), text.size());
     const std::string word = text.substr(i, end - i);
-    i = end;
-    const size_t needed = line.size() > lineStart ? word.size() + 1 : word.size();
-    if (line.size() + needed > kWidth && line.size() > lineStart) flush();
-    if (line.size() > lineStart) line += ' ';
+    const size_t next = text.find_first_not_of(' ', end);
+    const size_t gap = next == std::string::npos ? 0 : next - end;
+    if (line.size() + word.size() > kWidth && line.size() > lineStart) {
+      line = rtrim(line);
+      flush();
+    }
     line += word;
+    if (gap > 0) line.append(gap, ' ');
+    i = next;
   }
+  line = rtrim(line);
   if (line.size() > lineStart) flush();
 }
 

@@ -77,6 +77,28 @@ TEST(GuidePages, ASectionIsReflowedToTheScreenWithoutItsMarks) {
   for (size_t i = 0; i < t.lines.size(); ++i) EXPECT_EQ(t.lines[i].heading, i == 9) << i;
 }
 
+// Marks pair up: a star that pairs with nothing is text, and quoted screen texts keep their
+// blanks.
+TEST(GuidePages, MarksPairUpAndQuotedSpacingStays) {
+  static const struct {
+    const char* markdown;
+    const char* shown;
+  } cases[] = {
+      {"\"* * * P R I N T E R   N O T   R E A D Y * * *\" and beeps.",
+       "\"* * * P R I N T E R   N O T   R E A D Y * * *\" and beeps."},
+      {"says \"** Not enough room **\"; press", "says \"** Not enough room **\"; press"},
+      {"**A**dd, *Week*, a * b, `*` all, *Main* \xE2\x86\x92 *Items*",
+       "Add, Week, a * b, * all, Main \x1A Items"},
+      {"- **\"Program KV0xxx\"**: that program", "- \"Program KV0xxx\": that program"},
+      {"a line\nwith  two blanks", "a line with  two blanks"},
+  };
+  for (const auto& c : cases) {
+    const GuideText t = guideText(std::string("## S\n\n") + c.markdown + "\n", {"g", "S", ""});
+    ASSERT_EQ(t.lines.size(), 1u) << c.markdown;
+    EXPECT_EQ(t.lines[0].text, c.shown) << c.markdown;
+  }
+}
+
 TEST(GuidePages, TablesLineUpTheirColumns) {
   const GuideText t = guideText(kGuide, {"USER_GUIDE.md", "Keys", ""});
   const std::vector<std::string> expected = {" key  what it does", " F1   leaves",

@@ -7,7 +7,7 @@ set -eu
 seconds=$1
 shift
 [ $# -gt 0 ] || set -- common_block key_script transfer_file print_using mbf layouts kvfile_csv \
-  record_manager_open
+  record_manager_open file_readers
 mkdir -p build-fuzz/work
 for t in "$@"; do echo "$t"; done | xargs -P 4 -I NAME sh -c '
   mkdir -p build-fuzz/work/NAME

@@ -9,4 +9,5 @@ set(KV_FUZZ_TARGETS
   mbf 100000
   layouts 3000
   kvfile_csv 20000
-  record_manager_open 3000)
+  record_manager_open 3000
+  file_readers 5000)
