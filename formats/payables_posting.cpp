@@ -33,8 +33,12 @@ const Layout& postingJournalLayout() {
 }
 
 InvoicePosting::InvoicePosting(const Installation& inst, Btrieve& bt, LayoutFile& invoices,
-                               bool distributions)
-    : bt_(bt), invoices_(invoices), distributions_(distributions), journal_(postingJournalLayout()) {
+                               bool distributions, size_t groupSize)
+    : bt_(bt),
+      invoices_(invoices),
+      distributions_(distributions),
+      groupSize_(groupSize < 1 ? 1 : groupSize),
+      journal_(postingJournalLayout()) {
   journal_.open(inst);
 }
 
@@ -202,7 +206,7 @@ PostingResult InvoicePosting::post(long invoiceRecord, Invoice& invoice,
     return result;
   }
   group_.push_back(Pending{invoiceRecord, invoice, transaction, lines});
-  if (group_.size() >= kGroupSize) result.status = commitGroup();
+  if (group_.size() >= groupSize_) result.status = commitGroup();
   return result;
 }
 

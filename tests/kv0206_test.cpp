@@ -1091,11 +1091,11 @@ TEST(KV0206Averages, HistoryQuestionOnRow23) {
 
 // ---- A program killed in the middle of a save -----------------------------------------------
 
-// The data folder: each file's name and bytes.
+// The data folder: each file's name and bytes (but the session lock's, which says who ran).
 std::map<std::string, std::string> dataFiles(const Install& s) {
   std::map<std::string, std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(s.dir / "data"))
-    files[e.path().filename().string()] = readFile(e.path());
+    if (e.path().filename() != "KVDLOCK") files[e.path().filename().string()] = readFile(e.path());
   return files;
 }
 
@@ -1161,8 +1161,7 @@ TEST(KV0206Kill, AWeekIsSavedWholeOrNotAtAll) {
 
 TEST(KV0206Kill, LeavingADayUpdatesAveragesProjectionAndHistoryTogether) {
   // A history of three weekdays: the history update of weekday 5 makes it grow. (The kills land
-  // in the copies the save makes; a history this small grows less than the common block the
-  // program writes at its start.)
+  // in the copies the save makes: a growth this small is passed first by earlier writes.)
   expectOldOrNewAfterKills(
       [](Install& s) {
         s.withFourWeeks();

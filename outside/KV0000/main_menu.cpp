@@ -172,6 +172,7 @@ void MainMenu::run() {
   // The main menu is where the key strings of F1 and the help key come from.
   if (common.KeyExit.empty()) common.KeyExit = keys::F1;
   if (common.KeyHelp.empty()) common.KeyHelp = keys::F2;
+  if (const auto& holder = installationInUse()) runWhileInUse(*holder);
   checkStoreInUse();
   printedLine_ = printedSinceStart();
   paintScreen();
