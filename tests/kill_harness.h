@@ -31,13 +31,14 @@ namespace kvtest {
 /// The files of an installation: path below the installation's folder -> bytes.
 using FileState = std::map<std::string, std::string>;
 
-/// What the scenario itself writes (keys, screens, printer, the counter of the kill runs):
-/// no program data, so neither counted nor compared.
+/// What the scenario itself writes (keys, screens, printer, the counter of the kill runs), and
+/// the session lock's file, which says who ran: no program data, so neither counted nor
+/// compared.
 inline const std::set<std::string>& harnessFiles() {
   static const std::set<std::string> names = {"keys.txt",  "screen.txt",  "attr.txt",
                                               "screens.txt", "sounds.txt", "next.txt",
                                               "stderr.txt",  "printer.prn", "printer.IDX",
-                                              "kill.count", "kill.log"};
+                                              "kill.count", "kill.log", "data/KVDLOCK"};
   return names;
 }
 
@@ -125,8 +126,9 @@ inline FileState installationState(const fs::path& dir,
   return state;
 }
 
-/// Copies the demo installation (two stores, every data file) into the scenario's folder; it is
-/// made once per test process for the scenario's clock.
+/// Copies the demo installation into the scenario's folder, store 001's files and the shared
+/// ones (the second store's files only make every run slower); it is made once per test process
+/// for the scenario's clock.
 inline fs::path& demoFixtureParent() {
   static fs::path parent;
   return parent;
@@ -151,11 +153,15 @@ inline void withDemo(Scenario& s) {
     EXPECT_TRUE(ok) << why;
     return parent / "demo";
   }();
-  for (const auto& e : fs::directory_iterator(made)) {
-    const std::string name = e.path().filename().string();
-    if (name == "COMMON.BLK" || name == "print") continue;  // the scenario has its own
-    fs::remove_all(s.dir / name);
-    fs::copy(e.path(), s.dir / name, fs::copy_options::recursive);
+  for (const auto& e : fs::recursive_directory_iterator(made)) {
+    const fs::path rel = fs::relative(e.path(), made);
+    const std::string name = rel.filename().string();
+    if (rel.begin()->string() == "print" || name == "COMMON.BLK" || name.ends_with(".002"))
+      continue;  // the scenario has its own common block and printer
+    if (e.is_directory())
+      fs::create_directories(s.dir / rel);
+    else
+      fs::copy_file(e.path(), s.dir / rel, fs::copy_options::overwrite_existing);
   }
 }
 
