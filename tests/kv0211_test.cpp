@@ -243,6 +243,37 @@ TEST(KV0211Tables, ANewLaborTablesFileIsCompleted) {
   EXPECT_EQ(s.tablesText().size(), 7u * 25);
 }
 
+// ---- Limits beyond a table row ---------------------------------------------------------------
+
+// One item at stations 2 and 3 on every weekday. Station 3 is the lightest: on Monday (mix 20)
+// it costs 1 second a transaction, a step of 1800, and on Tuesday (mix 10) half a second, a
+// step of 3600, so their tables climb to 37800 and 75600 transactions an hour. A row's limit is
+// a two-byte whole number and cannot hold them: the calculation stops with an overflow at the
+// table step, and as it stops half-way it leaves the tables and the "tables" text as they were,
+// Friday's included, and goes back to the main menu instead of on to the labor projection.
+TEST(KV0211Tables, ALimitAboveWhatARowHoldsStopsWithAnOverflow) {
+  Install s;
+  writeFile(s.data("KVDITEM.001"), salesItem({50, 40, 30, 20, 10, 60, 70}, {0, 12, 5, 0, 0, 0}));
+  writeFile(s.data("tables"), "the tables of the last calculation\r\n");
+  ASSERT_EQ(s.run("KV0211", "<Enter>"), 0) << s.stderrText();
+  EXPECT_EQ(s.next(), "KV0000");
+
+  const auto shown = s.waitScreen(1);
+  ASSERT_EQ(shown.size(), 25u) << s.screens();
+  // The program's full name makes the message run past column 80 onto row 2.
+  const std::vector<std::string> error = {
+      "PROG. KV0211-Labor Standards (P) ERROR # 6  LINE# 800  TIME 10:00:00 DATE 12-22-", "2026",
+      "", "PRESS <ENTER> TO CONTINUE..."};
+  for (size_t r = 0; r < 25; ++r)
+    EXPECT_EQ(shown[r], pad(r < error.size() ? error[r] : "")) << "row " << r + 1;
+  EXPECT_EQ(readFile(s.dir / "KVDELOG"),
+            "PROG KV0211-L  ERROR    6  LINE    800  DATE  12-22-2026  TIME  10:00:00\r\n");
+
+  for (int n = 1; n <= 11; ++n) EXPECT_EQ(s.record(n), marked(n)) << n;
+  EXPECT_EQ(readFile(s.data("KVDEMP.001")).size(), 11 * kTableLen);
+  EXPECT_EQ(readFile(s.data("tables")), "the tables of the last calculation\r\n");
+}
+
 // ---- The hand-over ---------------------------------------------------------------------------
 
 // Without KV_NEXT the labor projection really starts: its week menu is the first screen that
