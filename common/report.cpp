@@ -97,6 +97,10 @@ void Report::compressedOff() {
   send(printerCodePart(common.PrinterCodes, 4));
 }
 
+void Report::flush() {
+  printer_.flush();
+}
+
 void Report::end() {
   printer_.endReport();
 }
