@@ -50,6 +50,7 @@
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/run_error.h"
+#include "common/save_set.h"
 #include "common/screen.h"
 #include "common/typed_entry.h"
 #include "formats/labor.h"
@@ -234,12 +235,18 @@ bool ProjectionUpdate::makeNewWeek() {
     if (changed.taken()) b = changed.dayNumber();  // it need not fall on the payroll weekday
   }
 
-  // The shift and the averages copy are written now; the seven new day lines reach the
-  // projection file when the week screen is left.
+  // The shift of both files, the averages copy and the seven new day lines are one save: a
+  // kill on the way leaves the four old weeks, or the four new ones with week 4 whole, never two
+  // weeks of the same dates or averages shifted without their projection. Leaving the week
+  // screen saves the week again with what was entered there.
   setCurrentLine(330);
   refuseHistoryTheWeekCannotHold();
-  shiftProjectionWeeks(projection_);
-  AveragesFile averages = openAveragesFile(currentInstallation());
+  SaveSet save;
+  ProjectionFile projection =
+      openStagedFile<ProjectionDay>(save, weeklyProjectionLayout(), currentInstallation());
+  shiftProjectionWeeks(projection);
+  AveragesFile averages =
+      openStagedFile<HourlyVolumes>(save, averagesLayout(), currentInstallation());
   shiftAverageWeeks(averages);
   setCurrentLine(340);
   {
@@ -250,6 +257,10 @@ bool ProjectionUpdate::makeNewWeek() {
 
   setCurrentLine(350);
   buildWeekLines(b);
+  writeWeekLines(projection, projection::kWeeks);
+  projection.close();
+  save.commit();
+  projection_ = openProjectionFile(currentInstallation());
   newWeekBuilt_ = true;
   return true;
 }
@@ -313,17 +324,29 @@ void ProjectionUpdate::loadWeek(int week) {
 
 void ProjectionUpdate::saveWeek(int week) {
   setCurrentLine(460);
+  // The seven days are one save: a kill leaves the week as it was or as entered, never some
+  // days' manager hours new and others old.
+  SaveSet save;
+  ProjectionFile staged =
+      openStagedFile<ProjectionDay>(save, weeklyProjectionLayout(), currentInstallation());
+  writeWeekLines(staged, week);
+  staged.close();
+  save.commit();
+  projection_ = openProjectionFile(currentInstallation());
+}
+
+void ProjectionUpdate::writeWeekLines(ProjectionFile& file, int week) const {
   // Only the date, AVG, PROJ and MGR change; the hourly fields the labor projection wrote
   // stay as they are.
   for (int n = 1; n <= 7; ++n) {
     const long r = projectionRecordNo(week, n);
-    ProjectionDay d = projection_.read(r);
+    ProjectionDay d = file.read(r);
     const WeekLine& line = lines_[n - 1];
     d.setDate(line.month, line.day, line.year);
     d.setAvg(line.avg);
     d.setProj(line.proj);
     d.setMgr(line.mgr);
-    projection_.write(r, d);
+    file.write(r, d);
   }
 }
 
@@ -672,8 +695,6 @@ void ProjectionUpdate::leaveDailyAverages(int week, int line, int weekday) {
     dayRecord_.setDollars(h, hourDollars_[h - 1]);
     dayRecord_.setTrans(h, hourTrans_[h - 1]);  // whole transactions in the file
   }
-  AveragesFile averages = openAveragesFile(currentInstallation());
-  averages.write(averagesRecordNo(week, weekday), dayRecord_);
   screen().printAt(23, 1, kBlankRow);
 
   setCurrentLine(650);
@@ -687,20 +708,37 @@ void ProjectionUpdate::leaveDailyAverages(int week, int line, int weekday) {
          .noExit = true});
   }
 
+  // The day's averages, its projection and the history are one save, made once the question
+  // is answered: a kill leaves all three as they were or all three changed.
+  setCurrentLine(640);
+  SaveSet save;
+  AveragesFile averages =
+      openStagedFile<HourlyVolumes>(save, averagesLayout(), currentInstallation());
+  averages.write(averagesRecordNo(week, weekday), dayRecord_);
+  ProjectionFile projection =
+      openStagedFile<ProjectionDay>(save, weeklyProjectionLayout(), currentInstallation());
+
   setCurrentLine(660);
   const long r = projectionRecordNo(week, line);
-  ProjectionDay day = projection_.read(r);
+  ProjectionDay day = projection.read(r);
   const float volume = volumeMeasure_ == 'T' ? dayTrans_ : dayDollars_;
+  std::optional<std::array<double, 7>> newTotals;
   if (updateHistory) {
-    HistoryFile history = openHistoryFile(currentInstallation());
+    HistoryFile history =
+        openStagedFile<HourlyVolumes>(save, volumeHistoryLayout(), currentInstallation());
     copyAveragesIntoHistory(averages, week, weekday, history);
-    historyTotal_ = historyTotals(history, volumeMeasure_);
+    newTotals = historyTotals(history, volumeMeasure_);
+    history.close();
     day.setAvg(volume);
   }
   averages.close();
   setCurrentLine(670);
   day.setProj(volume);
-  projection_.write(r, day);
+  projection.write(r, day);
+  projection.close();
+  save.commit();
+  projection_ = openProjectionFile(currentInstallation());
+  if (newTotals) historyTotal_ = *newTotals;
 }
 
 }  // namespace kv

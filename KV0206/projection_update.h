@@ -44,6 +44,8 @@ class ProjectionUpdate : public Program {
   void showRebuiltLines();
   void loadWeek(int week);
   void saveWeek(int week);
+  /// The seven lines in memory written over week `week` of `file`.
+  void writeWeekLines(ProjectionFile& file, int week) const;
   void weekScreen(int week);
   void paintWeek();
   void enterManagerHours();

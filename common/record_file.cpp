@@ -10,6 +10,7 @@
 
 #include "common/paths.h"
 #include "common/run_error.h"
+#include "common/save_set.h"
 
 namespace kv {
 
@@ -80,6 +81,9 @@ void RecordFile::open(const std::string& path, int recordLength) {
     throw RunError(err::kIllegalFunctionCall, 0,
                    "record length " + std::to_string(recordLength) + " for " + path);
   }
+  // A save that a killed program left half-way in this folder is settled before any of its
+  // files is read.
+  recoverSavesBeside(paths::resolve(path));
   std::string real = paths::resolve(path);
   int fd = ::open(real.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throwOsError(errno, "cannot open " + real);

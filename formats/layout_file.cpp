@@ -80,4 +80,10 @@ LayoutFile openLayoutFile(const Layout& layout, const Installation& inst) {
   return file;
 }
 
+LayoutFile openStagedLayoutFile(SaveSet& save, const Layout& layout, const Installation& inst) {
+  LayoutFile file(layout);
+  file.open(save.stage(layoutFileName(layout, inst)));
+  return file;
+}
+
 }  // namespace kv

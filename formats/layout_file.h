@@ -11,6 +11,7 @@
 
 #include "common/installation.h"
 #include "common/record_file.h"
+#include "common/save_set.h"
 #include "formats/layout.h"
 
 namespace kv {
@@ -62,5 +63,8 @@ class LayoutFile {
 /// The one way to open a file family's file: the layout's file in `inst`, opened (created
 /// empty when missing).
 LayoutFile openLayoutFile(const Layout& layout, const Installation& inst);
+/// The copy of the layout's file in `inst` that `save` stages, opened (see SaveSet): the file
+/// itself changes only when the save commits.
+LayoutFile openStagedLayoutFile(SaveSet& save, const Layout& layout, const Installation& inst);
 
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/installation.h"
+#include "common/save_set.h"
 #include "formats/layout.h"
 #include "formats/layout_file.h"
 
@@ -54,6 +55,18 @@ TypedFile<T> openTypedFile(const Layout& layout, const std::string& path) {
   TypedFile<T> file(layout);
   file.open(path);
   return file;
+}
+
+/// The copy of the layout's file in `inst` that `save` stages, opened: a save over several
+/// records or files writes there, and the file itself changes only when the save commits.
+template <class T>
+TypedFile<T> openStagedFile(SaveSet& save, const Layout& layout, const Installation& inst) {
+  return openTypedFile<T>(layout, save.stage(layoutFileName(layout, inst)));
+}
+/// The same for a file named by its family (the accounting package's files).
+template <class T>
+TypedFile<T> openStagedFile(SaveSet& save, const Layout& layout, const std::string& path) {
+  return openTypedFile<T>(layout, save.stage(path));
 }
 
 /// Copies `count` records of `from`, starting at record `first`, into `to` from record `dest`

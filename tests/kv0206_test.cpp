@@ -10,6 +10,9 @@
 // unused fields; every averages record has hour 5 $100 / 20, hour 6 $0 / 7 and hour 13 $80 / 13
 // (a day of $180, 40 transactions, average check 4.50).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <map>
 #include <string>
@@ -350,13 +353,20 @@ TEST(KV0206NewWeek, FromTodayWrittenWhenTheWeekScreenIsLeft) {
   EXPECT_EQ(s.row(11), framed(33, " TUE, 12/22/26     "));
 }
 
-TEST(KV0206NewWeek, DaysReachTheFileOnlyWhenTheWeekIsLeft) {
+// The shift, the averages copy and the new week's days are saved together while the week
+// screen is still up, so that a program stopped there leaves four whole weeks, not weeks 3 and
+// 4 with the same dates.
+TEST(KV0206NewWeek, TheShiftSavesTheNewWeekWhole) {
   Install s;
   s.withFourWeeks();
   EXPECT_EQ(s.run("KV0206", "<Up><Up><Enter><Enter>"), 3);  // stopped on the week screen
-  // The shift and the averages copy are done; records 22..28 still hold the old week 4.
+  static const char* dates[7] = {"122926", "123026", "123126", "010127",
+                                 "010227", "010327", "010427"};
+  static const float totals[7] = {150, 160, 170, 110, 120, 130, 140};
   for (int r = 1; r <= 21; ++r) EXPECT_EQ(s.proj(r), fourWeeksRecord(r + 7)) << r;
-  for (int r = 22; r <= 28; ++r) EXPECT_EQ(s.proj(r), fourWeeksRecord(r)) << r;
+  for (int n = 0; n < 7; ++n)
+    EXPECT_EQ(s.proj(22 + n), withLine(fourWeeksRecord(22 + n), dates[n], totals[n], totals[n], 0))
+        << n;
   for (int r = 1; r <= 21; ++r) EXPECT_EQ(s.avg(r), averagesRecord(r + 7)) << r;
   for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.avg(21 + d), historyRecord(d)) << d;
 }
@@ -1048,10 +1058,93 @@ TEST(KV0206Averages, HistoryQuestionOnRow23) {
       "Do you wish these changes to update the history file? (Y=yes N=no): ";
   EXPECT_EQ(s.row(23), pad(blanks(5) + question + " "));
   EXPECT_EQ(s.attr(23, 6 + static_cast<int>(question.size())), kReverse);  // the answer field
-  // The averages record is written before the question is asked.
+  // Nothing is written while the question waits for its answer.
   EXPECT_EQ(s.avg(5), averagesRecord(5));
   EXPECT_EQ(s.file("KVDAVG.001").size(), 28u * kAvgLen);
 }
 
+// ---- A program killed in the middle of a save -----------------------------------------------
+
+// The data folder: each file's name and bytes.
+std::map<std::string, std::string> dataFiles(const Install& s) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(s.dir / "data"))
+    files[e.path().filename().string()] = readFile(e.path());
+  return files;
+}
+
+// Runs `keys` on the installation `setUp` makes, killed (SIGXFSZ) at the first write that
+// takes any file past `limit` bytes, for each limit from 0 to beyond the largest data file.
+// After the next start of the program, every data file must be as it was before the run, or
+// every one as after the same run without a kill. The screen files are not written, so the
+// data files are the ones that grow.
+template <class SetUp>
+void expectOldOrNewAfterKills(SetUp setUp, const std::string& keys) {
+  const std::map<std::string, std::string> noScreens = {
+      {"KV_SCREEN", ""}, {"KV_ATTR", ""}, {"KV_SCREENS", ""}};
+  Install clean;
+  setUp(clean);
+  const auto before = dataFiles(clean);
+  ASSERT_EQ(clean.run("KV0206", keys, noScreens), 3);
+  const auto after = dataFiles(clean);
+  ASSERT_NE(before, after);
+  size_t largest = 0;
+  for (const auto& [name, bytes] : after) largest = std::max(largest, bytes.size());
+
+  int killed = 0, old = 0;
+  for (rlim_t limit = 0; limit <= largest + 256; limit += 320) {
+    SCOPED_TRACE("file size limit " + std::to_string(limit));
+    Install s;
+    setUp(s);
+    s.inChild = [limit] {
+      const rlimit fileSize{limit, limit};
+      setrlimit(RLIMIT_FSIZE, &fileSize);
+      signal(SIGXFSZ, SIG_DFL);
+    };
+    const int status = s.run("KV0206", keys, noScreens);
+    killed += status == 128 + SIGXFSZ;
+    s.inChild = nullptr;
+    EXPECT_EQ(s.run("KV0206", "<F1>", noScreens), 0);  // the next start settles the save
+    const auto files = dataFiles(s);
+    EXPECT_TRUE(files == before || files == after);
+    old += files == before;
+  }
+  EXPECT_GT(killed, 3);
+  EXPECT_GT(old, 3);
+}
+
+TEST(KV0206Kill, AddNewWeekLeavesTheOldWeeksOrTheNewOnes) {
+  // Averages of two weeks only, so the shift makes that file grow.
+  expectOldOrNewAfterKills(
+      [](Install& s) {
+        s.withFourWeeks();
+        writeFile(s.data("KVDAVG.001"), averagesFile(14));
+      },
+      "<Up><Up><Enter><Enter>");
+}
+
+TEST(KV0206Kill, AWeekIsSavedWholeOrNotAtAll) {
+  // Week 4 of three days: the saved week makes the projection file grow.
+  expectOldOrNewAfterKills(
+      [](Install& s) {
+        s.withFourWeeks();
+        writeFile(s.data("KVDPROJ.001"), fourWeeks().substr(0, 24 * kProjLen));
+      },
+      "<Down><Down><Down><Enter>M1<Enter>2<Enter>3<Enter>4<Enter>5<Enter>6<Enter>7<Enter><F1>");
+}
+
+TEST(KV0206Kill, LeavingADayUpdatesAveragesProjectionAndHistoryTogether) {
+  // A history of three weekdays: the history update of weekday 5 makes it grow. (The kills land
+  // in the copies the save makes; a history this small grows less than the common block the
+  // program writes at its start.)
+  expectOldOrNewAfterKills(
+      [](Install& s) {
+        s.withFourWeeks();
+        writeFile(s.data("KVDAYSTK.001"), historyFile().substr(0, 3 * kAvgLen));
+      },
+      kOpenDay + "H<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>150<Enter><F1><F1>Y");
+}
+
 }  // namespace
 }  // namespace kvtest
+

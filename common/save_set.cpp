@@ -1,0 +1,326 @@
+#include "common/save_set.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <set>
+
+#include "common/paths.h"
+#include "common/run_error.h"
+
+namespace kv {
+
+namespace save_set_testing {
+void (*afterStep)(int step) = nullptr;
+}  // namespace save_set_testing
+
+namespace {
+
+const std::string kListPrefix = ".kvsave.";
+const std::string kPointerPrefix = ".kvsave-at.";
+const std::string kCommitLine = "commit";
+
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+  return folder == "." ? name : folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+void writeAll(int fd, const std::string& bytes, const std::string& path) {
+  const char* data = bytes.data();
+  size_t size = bytes.size();
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwOsError(errno, "cannot write " + path);
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void syncPath(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) throwOsError(errno, "cannot open " + path);
+  const int rc = ::fsync(fd);
+  const int e = errno;
+  ::close(fd);
+  if (rc != 0) throwOsError(e, "cannot write " + path);
+}
+
+void syncFolders(const std::set<std::string>& folders) {
+  for (const std::string& f : folders) syncPath(f, O_RDONLY | O_DIRECTORY);
+}
+
+std::string readAll(int fd) {
+  std::string bytes;
+  char chunk[4096];
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return bytes;
+    }
+    if (n == 0) return bytes;
+    bytes.append(chunk, static_cast<size_t>(n));
+    at += n;
+  }
+}
+
+// The whole lines of a list or pointer file; a last line cut short by a kill is not one.
+std::vector<std::string> wholeLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(bytes.substr(start, end - start));
+  return lines;
+}
+
+void requireListable(const std::string& path) {
+  if (path.find_first_of("\n\t") != std::string::npos)
+    throw RunError(err::kBadFileName, 0, "a path with a line break or tab cannot be saved: " + path);
+}
+
+// Settles the save of the list at `list`: finishes a committed one, undoes any other. A list
+// that another program holds locked belongs to a save still running and is left alone.
+bool settleList(const std::string& list) {
+  const int fd = ::open(list.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+    ::close(fd);  // running, or settled by its own program just now
+    return false;
+  }
+  bool committed = false;
+  std::vector<std::pair<std::string, std::string>> copies;
+  std::vector<std::string> pointers;
+  for (const std::string& line : wholeLines(readAll(fd))) {
+    if (line == kCommitLine) {
+      committed = true;
+    } else if (line.rfind("copy ", 0) == 0) {
+      const size_t tab = line.find('\t');
+      if (tab != std::string::npos) copies.emplace_back(line.substr(5, tab - 5), line.substr(tab + 1));
+    } else if (line.rfind("pointer ", 0) == 0) {
+      pointers.push_back(line.substr(8));
+    }
+  }
+  std::set<std::string> folders;
+  for (const auto& [temp, target] : copies) {
+    if (committed) {
+      // A copy already renamed is gone; the ones still there go into place now.
+      if (::rename(temp.c_str(), target.c_str()) == 0) folders.insert(folderOf(target));
+    } else {
+      ::unlink(temp.c_str());
+    }
+  }
+  try {
+    syncFolders(folders);
+  } catch (const RunError&) {
+    // The renames stand; only their reaching the disk before a power cut is not waited for.
+  }
+  for (const std::string& p : pointers) ::unlink(p.c_str());
+  ::unlink(list.c_str());
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+void SaveSet::step() {
+  ++steps_;
+  if (save_set_testing::afterStep) save_set_testing::afterStep(steps_);
+}
+
+SaveSet::~SaveSet() {
+  close();
+}
+
+void SaveSet::begin(const std::string& folder) {
+  std::string templ = inFolder(folder, kListPrefix + "XXXXXX");
+  requireListable(templ);
+  listFd_ = ::mkostemp(templ.data(), O_CLOEXEC);
+  if (listFd_ < 0) throwOsError(errno, "cannot create a save list in " + folder);
+  list_ = templ;
+  tag_ = templ.substr(templ.size() - 6);
+  if (::flock(listFd_, LOCK_EX) != 0) {
+    const int e = errno;
+    close();
+    throwOsError(e, "cannot lock " + list_);
+  }
+  step();
+}
+
+void SaveSet::appendToList(const std::string& line) {
+  writeAll(listFd_, line + "\n", list_);  // one write per line: a kill cuts at most the last
+  step();
+}
+
+std::string SaveSet::pointerIn(const std::string& folder) {
+  const std::string pointer = inFolder(folder, kPointerPrefix + tag_);
+  if (std::find(pointers_.begin(), pointers_.end(), pointer) != pointers_.end()) return pointer;
+  if (folder == folderOf(list_)) return pointer;
+  // Listed before it exists, so an abandoned save never leaves a pointer nobody knows of.
+  requireListable(pointer);
+  appendToList("pointer " + pointer);
+  pointers_.push_back(pointer);
+  const int fd = ::open(pointer.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) throwOsError(errno, "cannot create " + pointer);
+  try {
+    writeAll(fd, list_ + "\n", pointer);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  step();
+  return pointer;
+}
+
+std::string SaveSet::stage(const std::string& path, Start start) {
+  if (committed_) throw RunError(err::kBadFileMode, 0, "staging after the save of " + path);
+  const std::string target = paths::resolve(path);
+  for (const Copy& c : copies_)
+    if (c.target == target) return c.temp;
+
+  const std::string folder = folderOf(target);
+  if (listFd_ < 0) begin(folder);
+  pointerIn(folder);
+  const std::string temp = inFolder(folder, "." + nameOf(target) + kListPrefix + tag_);
+  requireListable(target);
+  requireListable(temp);
+  appendToList("copy " + temp + "\t" + target);
+  copies_.push_back({temp, target});
+
+  struct stat st;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode))
+    throw RunError(err::kBadFileName, 0, target + " is not a plain file");
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666 & ~mask);
+  if (out < 0) throwOsError(errno, "cannot create a copy of " + target);
+  try {
+    if (exists) {
+      ::fchmod(out, st.st_mode & 07777);
+      if (start == Start::kCopy) {
+        const int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) throwOsError(errno, "cannot open " + target);
+        const std::string bytes = readAll(in);
+        ::close(in);
+        writeAll(out, bytes, temp);
+      }
+    }
+  } catch (...) {
+    ::close(out);
+    throw;
+  }
+  ::close(out);
+  step();
+  return temp;
+}
+
+void SaveSet::commit() {
+  if (committed_) throw RunError(err::kBadFileMode, 0, "a save committed twice");
+  if (listFd_ < 0) return;  // nothing staged: nothing to save
+  std::set<std::string> folders;
+  for (const Copy& c : copies_) {
+    syncPath(c.temp, O_RDONLY);
+    folders.insert(folderOf(c.temp));
+  }
+  for (const std::string& p : pointers_) {
+    syncPath(p, O_RDONLY);
+    folders.insert(folderOf(p));
+  }
+  folders.insert(folderOf(list_));
+  syncFolders(folders);
+
+  // The point of no return: from here the save is finished, by this program or the next.
+  writeAll(listFd_, kCommitLine + "\n", list_);
+  if (::fsync(listFd_) != 0) throwOsError(errno, "cannot write " + list_);
+  committed_ = true;
+  step();
+
+  std::set<std::string> targets;
+  for (const Copy& c : copies_) {
+    if (::rename(c.temp.c_str(), c.target.c_str()) != 0) {
+      const int e = errno;
+      ::close(listFd_);  // the committed list stays for the next open to finish
+      listFd_ = -1;
+      throwOsError(e, "cannot replace " + c.target);
+    }
+    targets.insert(folderOf(c.target));
+    step();
+  }
+  syncFolders(targets);
+  for (const std::string& p : pointers_) ::unlink(p.c_str());
+  ::unlink(list_.c_str());
+  ::close(listFd_);
+  listFd_ = -1;
+  step();
+}
+
+void SaveSet::close() {
+  if (listFd_ < 0) return;
+  if (!committed_) {
+    for (const Copy& c : copies_) ::unlink(c.temp.c_str());
+    for (const std::string& p : pointers_) ::unlink(p.c_str());
+    ::unlink(list_.c_str());
+  }
+  ::close(listFd_);
+  listFd_ = -1;
+}
+
+int recoverSaves(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return 0;
+  std::vector<std::string> lists, pointers;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.rfind(kPointerPrefix, 0) == 0) {
+      pointers.push_back(inFolder(folder, name));
+    } else if (name.rfind(kListPrefix, 0) == 0) {
+      lists.push_back(inFolder(folder, name));
+    }
+  }
+  ::closedir(dir);
+  int settled = 0;
+  for (const std::string& l : lists) settled += settleList(l) ? 1 : 0;
+  for (const std::string& p : pointers) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    const std::vector<std::string> lines = wholeLines(readAll(fd));
+    ::close(fd);
+    if (!lines.empty() && settleList(lines[0])) {
+      ++settled;
+    } else if (!lines.empty() && ::access(lines[0].c_str(), F_OK) != 0) {
+      ::unlink(p.c_str());  // its list is gone: the save was settled, the pointer is left over
+    }
+  }
+  return settled;
+}
+
+void recoverSavesBeside(const std::string& path) {
+  static std::set<std::string> done;
+  const std::string folder = folderOf(path);
+  if (!done.insert(folder).second) return;
+  recoverSaves(folder);
+}
+
+}  // namespace kv

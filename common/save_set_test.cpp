@@ -1,0 +1,171 @@
+#include "common/save_set.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "common/record_file.h"
+#include "common/temp_dir_test_util.h"
+#include "common/text_file.h"
+
+namespace kv {
+namespace {
+
+using testing::TempDir;
+
+// One save over three files in two folders: records of A.DAT changed and one added, B.DAT made
+// new, C.TXT in the other folder written whole.
+struct TwoFolders {
+  TempDir a, b;
+  TwoFolders() {
+    a.put("A.DAT", "OLD1OLD2");
+    b.put("C.TXT", "old text\r\n");
+  }
+  void save() const {
+    SaveSet save;
+    RecordFile f;
+    f.open(save.stage(a.file("A.DAT")), 4);
+    f.buffer().assign({'N', 'E', 'W', '1'});
+    f.write(1);
+    f.buffer().assign({'N', 'E', 'W', '3'});
+    f.write(3);
+    f.close();
+    RecordFile g;
+    g.open(save.stage(a.file("b.dat")), 4);  // missing: created under the name given
+    g.buffer().assign({'B', 'B', 'B', 'B'});
+    g.write(1);
+    g.close();
+    appendText(save.stage(b.file("C.TXT"), SaveSet::Start::kEmpty), "new text\r\n");
+    save.commit();
+  }
+  bool isOld() const {
+    return a.listing() == "A.DAT" && a.get("A.DAT") == "OLD1OLD2" && b.listing() == "C.TXT" &&
+           b.get("C.TXT") == "old text\r\n";
+  }
+  bool isNew() const {
+    return a.listing() == "A.DAT b.dat" && a.get("A.DAT") == "NEW1OLD2NEW3" &&
+           a.get("b.dat") == "BBBB" && b.listing() == "C.TXT" && b.get("C.TXT") == "new text\r\n";
+  }
+};
+
+int stopAt = 0;
+int lastStep = 0;
+
+TEST(SaveSet, CommitPutsEveryFileInPlaceAndLeavesNothingBeside) {
+  TwoFolders t;
+  ::chmod(t.a.file("A.DAT").c_str(), 0640);
+  t.save();
+  EXPECT_TRUE(t.isNew()) << t.a.listing() << " | " << t.b.listing();
+  struct stat st;
+  ASSERT_EQ(::stat(t.a.file("A.DAT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // the file keeps its permissions
+}
+
+TEST(SaveSet, AnAbandonedSaveLeavesEveryFileAsItWas) {
+  TwoFolders t;
+  {
+    SaveSet save;
+    RecordFile f;
+    f.open(save.stage(t.a.file("A.DAT")), 4);
+    EXPECT_EQ(save.stage(t.a.file("a.dat")), f.path());  // one copy per file, by any spelling
+    f.buffer().assign({'N', 'E', 'W', '1'});
+    f.write(1);
+    appendText(save.stage(t.b.file("C.TXT"), SaveSet::Start::kEmpty), "new");
+    closeAllFiles();  // what the error handler does
+  }
+  EXPECT_TRUE(t.isOld()) << t.a.listing() << " | " << t.b.listing();
+}
+
+// The program is killed after each step of the save in turn. Whichever folder the next program
+// opens first, the save is settled: before the commit mark every file is old, from it on every
+// file is new, and no copy, list or pointer is left.
+TEST(SaveSet, AKillAtEveryStepLeavesTheOldStateOrTheNew) {
+  {
+    TwoFolders dry;
+    save_set_testing::afterStep = [](int n) { lastStep = n; };
+    dry.save();
+    save_set_testing::afterStep = nullptr;
+  }
+  const int steps = lastStep;
+  ASSERT_GT(steps, 8);
+  int olds = 0, news = 0;
+  bool sawNew = false;
+  for (int n = 1; n <= steps; ++n) {
+    TwoFolders t;
+    stopAt = n;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      save_set_testing::afterStep = [](int k) {
+        if (k == stopAt) ::raise(SIGKILL);
+      };
+      t.save();
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << n;
+    if (n % 2 == 0) {
+      recoverSaves(t.b.path());
+      recoverSaves(t.a.path());
+    } else {
+      RecordFile opened;  // opening any record file of the folder settles it
+      opened.open(t.a.file("A.DAT"), 4);
+      opened.close();
+      recoverSaves(t.b.path());
+    }
+    const bool isOld = t.isOld(), isNew = t.isNew();
+    EXPECT_TRUE(isOld || isNew) << "step " << n << ": " << t.a.listing() << " | "
+                                << t.b.listing() << " | " << t.a.get("A.DAT");
+    EXPECT_FALSE(isOld && sawNew) << "old again after new, step " << n;
+    sawNew = sawNew || isNew;
+    olds += isOld;
+    news += isNew;
+  }
+  EXPECT_GT(olds, 3);
+  EXPECT_GT(news, 1);
+}
+
+// A save still running in another program is not taken for one left behind.
+TEST(SaveSet, ASaveStillRunningElsewhereIsLeftAlone) {
+  TwoFolders t;
+  int toChild[2], toParent[2];
+  ASSERT_EQ(::pipe(toChild), 0);
+  ASSERT_EQ(::pipe(toParent), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    SaveSet save;
+    RecordFile f;
+    f.open(save.stage(t.a.file("A.DAT")), 4);
+    f.buffer().assign({'N', 'E', 'W', '1'});
+    f.write(1);
+    f.close();
+    appendText(save.stage(t.b.file("C.TXT"), SaveSet::Start::kEmpty), "new text\r\n");
+    char c = 'r';
+    if (::write(toParent[1], &c, 1) != 1 || ::read(toChild[0], &c, 1) != 1) ::_exit(2);
+    save.commit();
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(toParent[0], &c, 1), 1);
+  EXPECT_EQ(recoverSaves(t.a.path()), 0);
+  EXPECT_EQ(recoverSaves(t.b.path()), 0);
+  EXPECT_EQ(t.a.get("A.DAT"), "OLD1OLD2");
+  ASSERT_EQ(::write(toChild[1], &c, 1), 1);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(t.a.listing(), "A.DAT");
+  EXPECT_EQ(t.a.get("A.DAT"), "NEW1OLD2");
+  EXPECT_EQ(t.b.listing(), "C.TXT");
+  EXPECT_EQ(t.b.get("C.TXT"), "new text\r\n");
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
+}
+
+}  // namespace
+}  // namespace kv
