@@ -34,6 +34,7 @@
 #include "common/printer.h"
 #include "common/program.h"
 #include "common/run_error.h"
+#include "common/save_set.h"
 #include "common/screen.h"
 #include "formats/labor.h"
 #include "formats/recipe_usage.h"
@@ -211,9 +212,13 @@ void OrderProjection::projectUsage() {
 void OrderProjection::calculateOrderQuantities() {
   setCurrentLine(600);
   status("Calculating " + modeText() + "...");
-  LayoutFile inventory(inventoryItemLayout());
-  inventory.open(currentInstallation());
+  // Every item's order figures are one save: a kill on the way leaves the old figures in all
+  // the items, not the new ones in some.
+  SaveSet save;
+  LayoutFile inventory = openStagedLayoutFile(save, inventoryItemLayout(), currentInstallation());
   calculateOrders(inventory, vendorCode_, usage_);
+  inventory.close();
+  save.commit();
 }
 
 std::vector<std::string> OrderProjection::dataNotes() {

@@ -11,6 +11,7 @@
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/report.h"
+#include "common/save_set.h"
 #include "common/screen.h"
 #include "formats/inventory.h"
 #include "formats/layout_file.h"
@@ -124,8 +125,10 @@ void LaborProjection::printPrepPage(const std::vector<prep_plan::TaskPlan>& plan
 
 void LaborProjection::writePrepLines(const std::vector<prep_plan::TaskPlan>& plans) {
   setCurrentLine(420);
-  LayoutFile file(fixedHoursLayout());
-  file.open(currentInstallation());
+  // The week's prep lines are one save: a kill on the way leaves the old lines on every day,
+  // not some days cleared or half filled.
+  SaveSet save;
+  LayoutFile file = openStagedLayoutFile(save, fixedHoursLayout(), currentInstallation());
   // The prep labor lines belong to the schedule: the old ones go before the new are entered.
   for (int d = 1; d <= 7; ++d) {
     HoursRecord rec = readHoursRecord(file, fixedHoursRecord(d));
@@ -155,6 +158,7 @@ void LaborProjection::writePrepLines(const std::vector<prep_plan::TaskPlan>& pla
     file.write(fixedHoursRecord(d), rec.rec);
   }
   file.close();
+  save.commit();
 }
 
 }  // namespace kv

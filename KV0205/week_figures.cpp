@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "common/installation.h"
 #include "common/run_error.h"
+#include "common/save_set.h"
 #include "formats/layout_file.h"
 #include "formats/projection.h"
 
@@ -102,7 +103,10 @@ void LaborProjection::keepDayFigures(int d) {
 
 void LaborProjection::writeBack() {
   setCurrentLine(700);
-  ProjectionFile projection = openProjectionFile(currentInstallation());
+  // The days of the week are one save: a kill on the way leaves none of them changed.
+  SaveSet save;
+  ProjectionFile projection =
+      openStagedFile<ProjectionDay>(save, weeklyProjectionLayout(), currentInstallation());
   for (int n = 1; n <= 7; ++n) {
     const int d = lineWeekday_[static_cast<size_t>(n)];
     // A single day goes into the line that falls on that weekday, whatever weekday the week
@@ -117,6 +121,8 @@ void LaborProjection::writeBack() {
     }
     projection.write(projectionRecordNo(week_, n), day);
   }
+  projection.close();
+  save.commit();
 }
 
 }  // namespace kv

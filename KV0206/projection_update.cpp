@@ -131,15 +131,30 @@ void ProjectionUpdate::readStoreSettings() {
   }
 
   setCurrentLine(120);
+  std::array<bool, 7> damaged{};
   {
     HistoryFile history = openHistoryFile(currentInstallation());
-    historyTotal_ = historyTotals(history, volumeMeasure_);
+    historyTotal_ = soundHistoryTotals(history, volumeMeasure_, damaged);
   }
+  if (std::find(damaged.begin(), damaged.end(), true) != damaged.end()) sayHistoryDamaged(damaged);
 
   setCurrentLine(130);
   const std::optional<int> day = payrollDay(currentInstallation(), common.StoreNo);
   if (!day) payrollNotSet();
   payrollDay_ = *day;
+}
+
+void ProjectionUpdate::sayHistoryDamaged(const std::array<bool, 7>& damaged) {
+  // A damaged history record (unreadable numbers) gives its weekday as zero everywhere this
+  // program takes the history: the new weeks' volumes and their hourly averages. The manager
+  // is told once, here, before anything is made from it.
+  std::string days;
+  for (int d = 1; d <= 7; ++d)
+    if (damaged[static_cast<size_t>(d - 1)]) days += " " + dates::dayName(static_cast<float>(d - 1));
+  normalColor();
+  screen().cls();
+  screen().printAt(10, 1, "Volume history damaged for" + days + ": taken as zero");
+  enter({.row = 12, .col = 1, .prompt = "Press enter to continue"});
 }
 
 void ProjectionUpdate::payrollNotSet() {
@@ -251,7 +266,7 @@ bool ProjectionUpdate::makeNewWeek() {
   setCurrentLine(340);
   {
     HistoryFile history = openHistoryFile(currentInstallation());
-    copyHistoryIntoNewWeek(history, averages);
+    copySoundHistoryIntoNewWeek(history, averages);
   }
   averages.close();
 
@@ -727,7 +742,8 @@ void ProjectionUpdate::leaveDailyAverages(int week, int line, int weekday) {
     HistoryFile history =
         openStagedFile<HourlyVolumes>(save, volumeHistoryLayout(), currentInstallation());
     copyAveragesIntoHistory(averages, week, weekday, history);
-    newTotals = historyTotals(history, volumeMeasure_);
+    std::array<bool, 7> damaged{};
+    newTotals = soundHistoryTotals(history, volumeMeasure_, damaged);
     history.close();
     day.setAvg(volume);
   }

@@ -34,6 +34,7 @@ class ProjectionUpdate : public Program {
   void readStoreSettings();
   void showWeekList();
   [[noreturn]] void payrollNotSet();
+  void sayHistoryDamaged(const std::array<bool, 7>& damaged);
 
   // New weeks and the week screen.
   bool makeNewWeek();

@@ -14,6 +14,7 @@
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/run_error.h"
+#include "common/save_set.h"
 #include "common/screen.h"
 
 namespace kv {
@@ -331,7 +332,16 @@ void LaborTableSetup::zeroTrainingHours() {
     s.bell();
     return;
   }
-  kv::zeroTrainingHours(hours_);
+  // The seven days are cleared in one save: a kill on the way leaves every day's training
+  // hours as they were, not some days cleared. The file held open is opened again after it.
+  SaveSet save;
+  LayoutFile staged(fixedHoursLayout());
+  staged.open(save.stage(hours_.recordFile().path()));
+  kv::zeroTrainingHours(staged);
+  staged.close();
+  save.commit();
+  hours_.close();
+  hours_.open(currentInstallation());
 }
 
 }  // namespace kv

@@ -19,6 +19,7 @@
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/run_error.h"
+#include "common/save_set.h"
 #include "common/screen.h"
 #include "common/text_file.h"
 #include "formats/layout_file.h"
@@ -172,12 +173,15 @@ void LaborStandardsCalculation::tableSteps() {
 void LaborStandardsCalculation::createTables() {
   setCurrentLine(800);
   printLine("Creating labor tables");
-  LayoutFile definitions(systemDefinitionsLayout());
-  definitions.open(currentInstallation());
-  TextWriter text(currentInstallation().sharedFile("tables"));
+  // The nine tables of the system definitions and the "tables" file are one save: a kill on
+  // the way leaves the old tables in both or the new ones in both.
+  SaveSet save;
+  LayoutFile definitions =
+      openStagedLayoutFile(save, systemDefinitionsLayout(), currentInstallation());
+  std::string text;
   auto both = [&](const std::string& line) {
     printLine(line);
-    text.writeLine(line);
+    text += line + "\r\n";
   };
   for (int d = 1; d <= standards::kDays; ++d) {
     both("");
@@ -205,8 +209,9 @@ void LaborStandardsCalculation::createTables() {
     }
     screen().show();
   }
-  text.commit();
   definitions.close();
+  appendText(save.stage(currentInstallation().sharedFile("tables"), SaveSet::Start::kEmpty), text);
+  save.commit();
 }
 
 void LaborStandardsCalculation::goOnToLaborProjection() {

@@ -36,6 +36,7 @@
 #include "common/printer.h"
 #include "common/record_file.h"
 #include "common/run_error.h"
+#include "common/save_set.h"
 #include "common/screen.h"
 #include "common/stand_by.h"
 #include "common/typed_entry.h"
@@ -312,20 +313,25 @@ void KV0261::postBatch() {
   setCurrentLine(500);
   paintPostingWaitScreen(kPostingTransferringTotals);
   refuseBatchThatDoesNotFit();
-  GlBatchHeaderFile header = openGlBatchHeaderFile(currentInstallation(), company_);
+  // The work files, both control flags and the days' posted marks are one save: a fault, F1 in
+  // the not-ready prompt or a kill before it is committed leaves every file as it was, after it
+  // the whole batch is flagged and its days are marked. Within the save the details still go
+  // in first, then the header, the flags and the marks. The batch listing is printed after the
+  // save, so that a printer fault there finds the batch whole.
+  SaveSet save;
+  const Installation inst = currentInstallation();
+  GlBatchHeaderFile header = openStagedFile<GlBatchHeaderRecord>(
+      save, glBatchHeaderLayout(), glBatchHeaderFileName(inst, company_));
   emptyBatchHeaderFile(header);
-  GlBatchDetailFile detail = openGlBatchDetailFile(currentInstallation(), company_);
+  GlBatchDetailFile detail = openStagedFile<GlBatchDetailRecord>(
+      save, glBatchDetailLayout(), glBatchDetailFileName(inst, company_));
   emptyBatchDetailFile(detail);
-  // The package takes the work files for a batch once both control files say so. The details
-  // go in first, then the header, the flags last: a fault, F1 in the not-ready prompt or a kill
-  // on the way leaves the files unflagged, never a flagged header without its lines. The days
-  // are marked posted once the batch is flagged; the batch listing is printed after that, so
-  // that a printer fault there finds the batch whole.
   const double batchNo = lastBatch_ + 1;
   const std::vector<std::string> listing = writeBatchDetails(detail, batchNo);
   const std::string description = writeBatchHeader(header, batchNo);
-  flagBatchUnposted();
-  markTransferredDays();
+  flagBatchUnposted(save);
+  markTransferredDays(save);
+  save.commit();
   setCurrentLine(540);
   report_.line();
   report_.line(description);
@@ -334,12 +340,13 @@ void KV0261::postBatch() {
   report_.end();
 }
 
-void KV0261::markTransferredDays() {
+void KV0261::markTransferredDays(SaveSet& save) {
   // Only now that the batch is in the ledger's work files do the days of the transfer count as
   // posted: the mark keeps the next transfer from proposing them again. A transfer that is not
   // posted (refused, out of balance, stopped) leaves every mark as it was.
   setCurrentLine(550);
-  FinancialFile days = openFinancialFile(currentInstallation());
+  FinancialFile days =
+      openStagedFile<FinancialDay>(save, dailyFinancialLayout(), currentInstallation());
   const float baseDay = days.read(1).dayNumber();
   if (baseDay == 0) {
     days.close();
@@ -375,16 +382,19 @@ void KV0261::refuseBatchThatDoesNotFit() const {
     throw RunError(err::kOverflow, 500, "the batch number or period does not fit the work file");
 }
 
-void KV0261::flagBatchUnposted() {
+void KV0261::flagBatchUnposted(SaveSet& save) {
   // Both control files say a batch is waiting, and which ledger user sent it.
   setCurrentLine(510);
-  GlUserControlFile user = openGlUserControlFile(currentInstallation(), glUserNo_);
+  const Installation inst = currentInstallation();
+  GlUserControlFile user = openStagedFile<GlUserControl>(
+      save, glUserControlLayout(), glUserControlFileName(inst, glUserNo_));
   GlUserControl userRecord = user.read(1);
   userRecord.setUnposted('1');
   userRecord.setUserNo(glUserNo_);
   user.write(1, userRecord);
   user.close();
-  GlCompanyControlFile control = openGlCompanyControlFile(currentInstallation());
+  GlCompanyControlFile control = openStagedFile<GlCompanyControl>(
+      save, glCompanyControlLayout(), glCompanyControlFileName(inst));
   const long companyRecordNo = glCompanyRecordNo(company_);
   GlCompanyControl companyRecord = control.read(companyRecordNo);
   companyRecord.setUnposted('1');

@@ -45,12 +45,12 @@ class KV0261 : public Program {
   // files; then the work files emptied, details, header, both control files flagged last.
   void postBatch();
   void refuseBatchThatDoesNotFit() const;
-  void flagBatchUnposted();
+  void flagBatchUnposted(kv::SaveSet& save);
   // The header's description, for the batch listing.
   std::string writeBatchHeader(kv::GlBatchHeaderFile& header, double batchNo);
   // The lines of the batch listing, one per detail entry written.
   std::vector<std::string> writeBatchDetails(kv::GlBatchDetailFile& detail, double batchNo);
-  void markTransferredDays();
+  void markTransferredDays(kv::SaveSet& save);
 
   bool posting_ = false;
   std::string modeText_;

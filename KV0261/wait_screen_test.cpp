@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/ui_test_util.h"
+#include "common/fake_terminal_test_util.h"
 
 namespace kv {
 namespace {

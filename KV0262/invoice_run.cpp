@@ -227,7 +227,7 @@ void PayablesTransfer::invoiceLoop() {
       screen().waitKey();
     }
   }
-  if (posting_ && posted_ > 0) writeNextTransactionNo();
+  if (posting_) writeNextTransactionNo(posted_ > 0);
   endReport();
   terms_->close();
   terms_.reset();
@@ -363,10 +363,14 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
   if (posted) ++posted_;
 }
 
-void PayablesTransfer::writeNextTransactionNo() {
+void PayablesTransfer::writeNextTransactionNo(bool posted) {
   setCurrentLine(300);
   ApControl control = readApControl(currentInstallation(), company_);
   const long next = nextFreeTransactionNo(*bt_, static_cast<long>(nextTransactionNo_));
+  // A run that posted nothing writes the number only when it is behind the package: a run
+  // stopped after its last invoices were marked, before this write, left it there, and the
+  // package's own entry would hand out a number already taken.
+  if (!posted && next == static_cast<long>(nextTransactionNo_)) return;
   control.setNextTransactionNo(next);
   writeApControl(currentInstallation(), company_, control);
   nextTransactionNo_ = static_cast<double>(next);

@@ -74,7 +74,7 @@ class PayablesTransfer : public Program {
   bool handleInvoice(long recordNo, Invoice& invoice, InvoicePosting* posting);
   void processInvoice(long recordNo, Invoice& invoice, const std::string& vendorCode,
                       char vendorTerms, InvoiceBlock& block, InvoicePosting* posting);
-  void writeNextTransactionNo();
+  void writeNextTransactionNo(bool posted);
   void closePackageFiles();
 
   // The report.

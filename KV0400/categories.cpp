@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/run_error.h"
+#include "common/save_set.h"
 #include "common/screen.h"
 
 namespace kv {
@@ -79,8 +80,15 @@ void InventoryMaintenance::categoryScreen() {
   runForm(form);
 
   setCurrentLine(530);
-  writeCategoryNames(file, names);
+  // The 26 names are one save: a kill on the way leaves all the old names or all the new ones.
+  const std::string path = file.recordFile().path();
   file.close();
+  SaveSet save;
+  LayoutFile staged(categoryLayout());
+  staged.open(save.stage(path));
+  writeCategoryNames(staged, names);
+  staged.close();
+  save.commit();
 }
 
 }  // namespace kv

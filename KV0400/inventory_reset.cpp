@@ -5,6 +5,7 @@
 #include "common/menu.h"
 #include "common/record_file.h"
 #include "common/run_error.h"
+#include "common/save_set.h"
 #include "common/screen.h"
 
 namespace kv {
@@ -45,12 +46,19 @@ void InventoryMaintenance::resetInventory() {
   screen().printAt(24, 1, "Resetting Inventory. Please stand by...");
   normalColor();
   screen().show();
+  // Every item is reset in one save: a kill on the way leaves the whole cycle as it was, not
+  // some items reset and the rest not.
   const long count = itemCount();
+  SaveSet save;
+  LayoutFile reset(items_.layout());
+  reset.open(save.stage(items_.recordFile().path()));
   for (long r = 1; r <= count; ++r) {
-    InventoryItem item(items_.read(r));
+    InventoryItem item(reset.read(r));
     resetCycle(item);
-    items_.write(r, item.rec);
+    reset.write(r, item.rec);
   }
+  reset.close();
+  save.commit();
   closeAllFiles();
   standardExit();
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/numbers.h"
-#include "common/ui_test_util.h"
+#include "common/fake_terminal_test_util.h"
 
 namespace kv {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(BrowserTest, OpensWithTheFirstRealLineOnTheBar) {
   const ScreenImage before = screen().image();
   EXPECT_EQ(run("<Enter>"), "001 BEEF PATTY");
 
-  const ScreenImage& w = waits[0];
+  const ScreenImage& w = fake().waits[0];
   EXPECT_EQ(text(w, 8, 25, 32), "\xC9" + std::string(30, '\xCD') + "\xBB");
   EXPECT_EQ(text(w, 19, 25, 32), "\xC8" + std::string(30, '\xCD') + "\xBC");
   EXPECT_EQ(attrs(w, 8, 25, 32), same(kReverse, 32));
@@ -122,14 +122,14 @@ TEST_F(BrowserTest, ScrollsOnlyWhileLinesAreBeyondTheWindow) {
 TEST_F(BrowserTest, ScrollingMovesTheLinesUnderTheBar) {
   list(kThree);
   run("<Down><Down><Down><Up><Enter>");
-  ASSERT_EQ(waits.size(), 5u);
-  EXPECT_EQ(onBar(waits[1]), fit("002 BUN", kWidth));
-  EXPECT_EQ(text(waits[1], 12, kLeft, 14), "001 BEEF PATTY");
-  EXPECT_EQ(onBar(waits[2]), fit("003 CHEESE", kWidth));
-  EXPECT_EQ(waits[3].cells, waits[2].cells);  // a third Down did nothing
-  EXPECT_EQ(onBar(waits[4]), fit("002 BUN", kWidth));
-  EXPECT_EQ(attrs(waits[4], kBarRow, kLeft, kWidth), same(kReverse, kWidth));
-  EXPECT_EQ(attrs(waits[4], kBarRow + 1, kLeft, kWidth), same(kNormal, kWidth));
+  ASSERT_EQ(fake().waits.size(), 5u);
+  EXPECT_EQ(onBar(fake().waits[1]), fit("002 BUN", kWidth));
+  EXPECT_EQ(text(fake().waits[1], 12, kLeft, 14), "001 BEEF PATTY");
+  EXPECT_EQ(onBar(fake().waits[2]), fit("003 CHEESE", kWidth));
+  EXPECT_EQ(fake().waits[3].cells, fake().waits[2].cells);  // a third Down did nothing
+  EXPECT_EQ(onBar(fake().waits[4]), fit("002 BUN", kWidth));
+  EXPECT_EQ(attrs(fake().waits[4], kBarRow, kLeft, kWidth), same(kReverse, kWidth));
+  EXPECT_EQ(attrs(fake().waits[4], kBarRow + 1, kLeft, kWidth), same(kNormal, kWidth));
 }
 
 TEST_F(BrowserTest, PagesByTheWindowHeight) {
@@ -172,7 +172,7 @@ TEST_F(BrowserTest, LinesOffTheListGiveNoChoice) {
   EXPECT_EQ(browser.BrowseStart, 0);
   EXPECT_EQ(browser.BrowseFirst, 4);
   EXPECT_EQ(browser.BrowseLast, 13);
-  EXPECT_EQ(text(waits[0], kBarRow - 1, kLeft, 10), "003 CHEESE");
+  EXPECT_EQ(text(fake().waits[0], kBarRow - 1, kLeft, 10), "003 CHEESE");
 
   // A list shorter than the bar's row counts on from its top.
   SetUp();
@@ -204,10 +204,10 @@ class BrowserSearchTest : public BrowserTest {
 
 TEST_F(BrowserSearchTest, SearchWindowAndKeyLines) {
   EXPECT_EQ(run("?BEEF<Enter><Enter>"), "002 BEEF PATTY");
-  ASSERT_EQ(waits.size(), 7u);  // "?", four letters and Enter of the search text, Enter
+  ASSERT_EQ(fake().waits.size(), 7u);  // "?", four letters and Enter of the search text, Enter
   // The search window: interior rows 12-15 over the list's columns; "Search" on its top
   // frame row at column CINT(15 + 25 - 3) = 37; the field on row 13.
-  const ScreenImage& s = waits[1];
+  const ScreenImage& s = fake().waits[1];
   EXPECT_EQ(text(s, 11, 25, 32),
             "\xC9" + std::string(11, '\xCD') + "Search" + std::string(13, '\xCD') + "\xBB");
   EXPECT_EQ(text(s, 16, 25, 32), "\xC8" + std::string(30, '\xCD') + "\xBC");
@@ -216,10 +216,10 @@ TEST_F(BrowserSearchTest, SearchWindowAndKeyLines) {
   EXPECT_EQ(text(s, kBarRow, kLeft, kWidth), std::string(kWidth, ' '));
   EXPECT_EQ(text(s, 12, kLeft, kWidth), std::string(kWidth, ' '));
   EXPECT_EQ(text(s, 17, kLeft, 11), "005 LETTUCE");  // the list below the search window
-  EXPECT_EQ(text(waits[2], kBarRow, kLeft, kWidth), "B" + std::string(29, '.'));
+  EXPECT_EQ(text(fake().waits[2], kBarRow, kLeft, kWidth), "B" + std::string(29, '.'));
 
   // Found: the list window is back, the line on the bar, the search key line at row 25.
-  const ScreenImage& f = waits[6];
+  const ScreenImage& f = fake().waits[6];
   EXPECT_EQ(onBar(f), fit("002 BEEF PATTY", kWidth));
   EXPECT_EQ(text(f, 11, 25, 32), "\xBA" + std::string(30, ' ') + "\xBA");
   EXPECT_EQ(text(f, 25, 1, 80), kSearchActive + kSearchRest + std::string(8, ' '));
@@ -283,8 +283,8 @@ TEST_F(BrowserSearchTest, SearchTitleColumn) {
     browser.BrowseLeft = c.left;
     browser.BrowseWidth = c.width;
     run("?<Enter><Esc><Esc>");
-    ASSERT_GE(waits.size(), 2u);
-    const ScreenImage& s = waits[1];
+    ASSERT_GE(fake().waits.size(), 2u);
+    const ScreenImage& s = fake().waits[1];
     const int frameLeft = c.left, frameRight = c.left + c.width + 1;
     EXPECT_EQ(text(s, 11, frameLeft, frameRight - frameLeft + 1),
               "\xC9" + std::string(c.col - frameLeft - 1, '\xCD') + "Search" +
@@ -295,8 +295,8 @@ TEST_F(BrowserSearchTest, SearchTitleColumn) {
 
 TEST_F(BrowserSearchTest, EscInTheSearchShowsTheBrowseKeyLineAgain) {
   run("?BEEF<Enter><Esc><Esc>");
-  ASSERT_EQ(waits.size(), 8u);
-  const ScreenImage& b = waits[7];
+  ASSERT_EQ(fake().waits.size(), 8u);
+  const ScreenImage& b = fake().waits[7];
   EXPECT_EQ(text(b, 25, 1, 80), kBrowseLine + std::string(6, ' '));
   EXPECT_EQ(attrs(b, 25, 1, 74), same(kBright, 74));
   EXPECT_EQ(onBar(b), fit("002 BEEF PATTY", kWidth));
@@ -364,7 +364,7 @@ TEST_F(BrowseListTest, ReturnsTheIndexOfTheChosenLine) {
 
 TEST_F(BrowseListTest, ScreenAndKeyLine) {
   run("<Enter>");
-  const ScreenImage& w = waits[0];
+  const ScreenImage& w = fake().waits[0];
   EXPECT_EQ(text(w, 3, 24, 32), "\xC9" + std::string(30, '\xCD') + "\xBB");
   EXPECT_EQ(text(w, 22, 24, 32), "\xC8" + std::string(30, '\xCD') + "\xBC");
   EXPECT_EQ(text(w, 12, 25, 15), "Category A FOOD");
@@ -378,7 +378,7 @@ TEST_F(BrowseListTest, ScreenAndKeyLine) {
 TEST_F(BrowseListTest, SearchWindowOfEighteenRows) {
   run("?# 3<Enter><Enter>");
   // Interior rows 3 + 9 - 1 = 11 to 3 - 9 + 18 + 2 = 14; "Search" at CINT(15 + 24 - 3) = 36.
-  const ScreenImage& s = waits[1];
+  const ScreenImage& s = fake().waits[1];
   EXPECT_EQ(text(s, 10, 24, 32),
             "\xC9" + std::string(11, '\xCD') + "Search" + std::string(13, '\xCD') + "\xBB");
   EXPECT_EQ(text(s, 15, 24, 32), "\xC8" + std::string(30, '\xCD') + "\xBC");
@@ -399,7 +399,7 @@ TEST_F(BrowseListTest, PositionShownAgainAfterAChoice) {
   EXPECT_EQ(attrs(13, 25, 30), same(kNormal, 30));
   EXPECT_EQ(text(21, 25, 30), "Category L FOOD" + std::string(15, ' '));
   EXPECT_EQ(text(25, 1, 80), std::string(80, ' '));  // no key line: it takes no key
-  EXPECT_EQ(waits.size(), 3u);                       // and waits for none
+  EXPECT_EQ(fake().waits.size(), 3u);                       // and waits for none
   closeWindow();
   EXPECT_EQ(win.WinLevel, 0);
   EXPECT_EQ(text(12, 25, 30), std::string(30, ' '));

@@ -637,7 +637,10 @@ int File::get(int opCode, int key, std::string_view keyValue, std::string* recor
     sqlite3_stmt* st = s.query(key, q);
     if (st == nullptr) return status::kIoError;
     sqlite3_bind_blob(st, 1, col.data(), static_cast<int>(col.size()), SQLITE_STATIC);
-    return s.fetch(st, f);
+    const int found = s.fetch(st, f);
+    // A damaged index can hand back a row of another key: never the record asked for.
+    if (found == status::kOk && q == State::kEq && f->column != col) return status::kIoError;
+    return found;
   };
   auto plainQuery = [&](State::Query q, State::Found* f) {
     sqlite3_stmt* st = s.query(key, q);
@@ -690,6 +693,9 @@ int File::get(int opCode, int key, std::string_view keyValue, std::string* recor
       break;
   }
   if (result != status::kOk) return result;
+  // A row whose key column is not the key its own bytes give comes from a damaged file: it
+  // would be taken for a record of another key, so it is refused as unreadable.
+  if (s.column(f.data, key) != f.column) return status::kIoError;
   *keyOut = s.rawKey(f.data, key);
   *record = std::move(f.data);
   s.setPosition(key, f.id, std::move(f.column), f.seq);

@@ -5,7 +5,7 @@
 #include "common/program.h"
 #include "common/record_file.h"
 #include "common/temp_dir_test_util.h"
-#include "common/ui_test_util.h"
+#include "common/fake_terminal_test_util.h"
 
 namespace kv {
 namespace {
@@ -42,7 +42,7 @@ TEST_F(BtrieveScreenTest, FatalStatusShowsTheReasonWaitsClosesEverythingAndGoesT
   EXPECT_EQ(target, "kv0000");
 
   // What the user saw while the key was awaited: only the two lines, in the normal colours.
-  ASSERT_EQ(waits.size(), 1u);
+  ASSERT_EQ(fake().waits.size(), 1u);
   const std::string message = "File not found Operation= 0 Error= 12";
   ASSERT_EQ(message.size(), 37u);
   for (int row = 1; row <= 25; ++row) {
@@ -50,8 +50,8 @@ TEST_F(BtrieveScreenTest, FatalStatusShowsTheReasonWaitsClosesEverythingAndGoesT
     // Centred as a title bar: CINT(39 - 18.5) = 20 blanks before, CINT(40 - 18.5) = 22 after.
     if (row == 10) expected.replace(0, 79, std::string(20, ' ') + message + std::string(22, ' '));
     if (row == 12) expected.replace(29, 13, "Press any key");
-    EXPECT_EQ(text(waits[0], row, 1, 80), expected) << "row " << row;
-    EXPECT_EQ(attrs(waits[0], row, 1, 80), same(kNormal, 80)) << "row " << row;
+    EXPECT_EQ(text(fake().waits[0], row, 1, 80), expected) << "row " << row;
+    EXPECT_EQ(attrs(fake().waits[0], row, 1, 80), same(kNormal, 80)) << "row " << row;
   }
   EXPECT_FALSE(bt.slot(3).open);
   EXPECT_EQ(rm.openFiles(), 0);
@@ -63,9 +63,10 @@ TEST_F(BtrieveScreenTest, AStatusMissingFromTheMessagesIsNotFound) {
   Btrieve bt(rm);
   keys("<Enter>");
   EXPECT_THROW(btrieveFatalStop(bt, 20, 5, dir.file("bterrors.dat")), ProgramEnd);
-  ASSERT_EQ(waits.size(), 1u);
+  ASSERT_EQ(fake().waits.size(), 1u);
   const std::string message = "Not Found Operation= 5 Error= 20";  // 32 characters
-  EXPECT_EQ(text(waits[0], 10, 1, 80), std::string(23, ' ') + message + std::string(25, ' '));
+  EXPECT_EQ(text(fake().waits[0], 10, 1, 80),
+            std::string(23, ' ') + message + std::string(25, ' '));
   EXPECT_TRUE(std::filesystem::exists(dir.file("bterrors.dat")));  // made empty when missing
 }
 

@@ -440,6 +440,32 @@ TEST_F(BtrieveTest, OpenOfALockedFileIsFileInUse) {
   EXPECT_EQ(other.get(op::kGetFirst, 0), st::kOk);
 }
 
+// A damaged file whose row holds a key column that is not the key of its own bytes (here
+// written straight into the database) must not hand that record out as one of the other key:
+// the get on that key says the file cannot be read (status 2). Sound rows, and the same row
+// by a key whose column is sound, are still found.
+TEST_F(BtrieveTest, ARowWhoseKeyIsNotItsRecordsIsRefusedAsUnreadable) {
+  Handle& h = made({rec("AAAA", "X", 1, "T1"), rec("MMMM", "X", 2, "T2")});
+  ASSERT_EQ(h.close(), st::kOk);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(dir_.file("TEST.DAT").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE records SET k0 = CAST('QQQQ' AS BLOB) WHERE k0 = "
+                             "CAST('MMMM' AS BLOB)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_EQ(h.open(dir_.file("TEST.DAT")), st::kOk);
+  EXPECT_EQ(h.get(op::kGetEqual, 0, "QQQQ"), st::kIoError);  // was the record of MMMM
+  EXPECT_EQ(h.get(op::kGetEqual, 0, "MMMM"), st::kKeyNotFound);
+  EXPECT_EQ(h.get(op::kGetLast, 0), st::kIoError);
+  ASSERT_EQ(h.get(op::kGetEqual, 0, "AAAA"), st::kOk);
+  EXPECT_EQ(tagOf(h.data), "T1  ");
+  EXPECT_EQ(h.get(op::kGetNext, 0), st::kIoError);
+  // By a key whose column is sound the row is whole.
+  ASSERT_EQ(h.get(op::kGetEqual, 2, num(2)), st::kOk);
+  EXPECT_EQ(tagOf(h.data), "T2  ");
+}
+
 TEST_F(BtrieveTest, ReopenAfterCloseFindsTheRecords) {
   const std::vector<std::string> records = {
       rec("MMMM", "B", 300, "t300"), rec("AAAA", "A", 2, "t2"), rec("ZZZZ", "B", 256, "t256")};

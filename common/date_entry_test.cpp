@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "common/dates.h"
-#include "common/ui_test_util.h"
+#include "common/fake_terminal_test_util.h"
 
 namespace kv {
 namespace {
@@ -27,7 +27,10 @@ class DateEntryTest : public testing::UiTest {
             .preset = std::move(date),
             .error = "Invalid entry..."};
   }
-  int boxes() const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), "tone 500 1")); }
+  int boxes() const {
+    const auto& heard = fake().sounds;
+    return static_cast<int>(std::count(heard.begin(), heard.end(), "tone 500 1"));
+  }
 };
 
 TEST_F(DateEntryTest, PartsInTheirOrderAndPlaces) {
@@ -37,10 +40,11 @@ TEST_F(DateEntryTest, PartsInTheirOrderAndPlaces) {
   EXPECT_EQ(d.text, "12/21/26");
   EXPECT_EQ(d.dayNumber(), dates::dayNumber(2026, 12, 21));
   // The separators come with their parts: at the first key only the prompt and its field.
-  EXPECT_EQ(text(waits[0], 18, 1, 42), "Enter new beginning date........... " + std::string(6, ' '));
-  EXPECT_EQ(attrs(waits[0], 18, 37, 2), same(kReverse, 2));
-  EXPECT_EQ(text(waits[2], 18, 37, 5), "12/  ");
-  EXPECT_EQ(waits[2].cursorCol, 40);
+  EXPECT_EQ(text(fake().waits[0], 18, 1, 42),
+            "Enter new beginning date........... " + std::string(6, ' '));
+  EXPECT_EQ(attrs(fake().waits[0], 18, 37, 2), same(kReverse, 2));
+  EXPECT_EQ(text(fake().waits[2], 18, 37, 5), "12/  ");
+  EXPECT_EQ(fake().waits[2].cursorCol, 40);
   EXPECT_EQ(text(18, 37, 8), "12/21/26");
 
   SetUp();
@@ -97,17 +101,17 @@ TEST_F(DateEntryTest, PresetIsShownAndKeptByEmptyParts) {
   ASSERT_TRUE(d.taken());
   EXPECT_EQ(d.text, "12/05/26");
   // The whole date stands after the prompt before the first key; the parts are its cells.
-  EXPECT_EQ(text(waits[0], 10, 10, 29), "Enter Beginning Date 12/01/26");
-  EXPECT_EQ(attrs(waits[0], 10, 31, 2), same(kReverse, 2));
+  EXPECT_EQ(text(fake().waits[0], 10, 10, 29), "Enter Beginning Date 12/01/26");
+  EXPECT_EQ(attrs(fake().waits[0], 10, 31, 2), same(kReverse, 2));
   // An empty part shows its kept value again, as does a typed one.
-  EXPECT_EQ(text(waits[1], 10, 31, 8), "12/01/26");
+  EXPECT_EQ(text(fake().waits[1], 10, 31, 8), "12/01/26");
   EXPECT_EQ(text(10, 31, 8), "12/05/26");
 
   // A step back shows the part's value again before the previous part is asked.
   SetUp();
   keys("<Enter><Left><Enter><Enter><Enter>");
   EXPECT_EQ(enterDate(preset("12/01/26")).text, "12/01/26");
-  EXPECT_EQ(text(waits[2], 10, 31, 8), "12/01/26");
+  EXPECT_EQ(text(fake().waits[2], 10, 31, 8), "12/01/26");
 }
 
 TEST_F(DateEntryTest, WholeDateCheckStartsOver) {
@@ -119,9 +123,9 @@ TEST_F(DateEntryTest, WholeDateCheckStartsOver) {
   const EnteredDate d = enterDate(how);
   EXPECT_EQ(d.text, "12/01/88");
   EXPECT_EQ(boxes(), 2);
-  EXPECT_NE(text(waits[3], 13, 10, 61).find("[ 00/00/00 ]"), std::string::npos);
-  EXPECT_NE(text(waits[3], 14, 10, 61).find("Invalid entry..."), std::string::npos);
-  EXPECT_NE(text(waits[10], 13, 10, 61).find("[ 01/01/87 ]"), std::string::npos);
+  EXPECT_NE(text(fake().waits[3], 13, 10, 61).find("[ 00/00/00 ]"), std::string::npos);
+  EXPECT_NE(text(fake().waits[3], 14, 10, 61).find("Invalid entry..."), std::string::npos);
+  EXPECT_NE(text(fake().waits[10], 13, 10, 61).find("[ 01/01/87 ]"), std::string::npos);
 }
 
 }  // namespace

@@ -271,7 +271,7 @@ TEST_F(PrinterNotReadyPrompt, TextsHelpBeepsAndEnter) {
 
 TEST_F(PrinterNotReadyPrompt, TypedAheadEnterRetriesWithoutABeep) {
   FakeTerminal& t = attachFakeTerminal();
-  t.typedAhead.push_back(keys::Enter);
+  t.keyTypedAhead(keys::Enter);
   printerNotReady(err::kDeviceTimeout);
   EXPECT_EQ(t.events, (std::vector<std::string>{"poll"}));
 }

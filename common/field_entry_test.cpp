@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "common/ui_test_util.h"
+#include "common/fake_terminal_test_util.h"
 
 namespace kv {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(FieldEntryTest, EndingsAndResults) {
     EXPECT_EQ(field(), c.field) << c.script;
     EXPECT_EQ(attrs(kRow, kField, 3), same(kNormal, 3)) << c.script;
     EXPECT_EQ(text(kRow, kField + 3, 1), "#") << c.script;
-    EXPECT_EQ(waits.size(), c.reads) << c.script;
+    EXPECT_EQ(fake().waits.size(), c.reads) << c.script;
     EXPECT_EQ(screen().attr(), kNormal) << c.script;
   }
 }
@@ -76,31 +76,31 @@ TEST_F(FieldEntryTest, EndingsAndResults) {
 TEST_F(FieldEntryTest, PromptAndFieldWhileTyping) {
   brightColor();  // the prompt comes in the colours current at the call
   run("ab<Bksp><Enter>");
-  ASSERT_EQ(waits.size(), 4u);
+  ASSERT_EQ(fake().waits.size(), 4u);
   // Before the first key: the prompt, the old value in reverse, the cursor on the field.
-  EXPECT_EQ(text(waits[0], kRow, 10, 9), "Code: XYZ");
-  EXPECT_EQ(attrs(waits[0], kRow, 10, 6), same(kBright, 6));
-  EXPECT_EQ(attrs(waits[0], kRow, kField, 3), same(kReverse, 3));
-  EXPECT_EQ(waits[0].cursorCol, kField);
-  EXPECT_EQ(waits[0].cursorRow, kRow);
+  EXPECT_EQ(text(fake().waits[0], kRow, 10, 9), "Code: XYZ");
+  EXPECT_EQ(attrs(fake().waits[0], kRow, 10, 6), same(kBright, 6));
+  EXPECT_EQ(attrs(fake().waits[0], kRow, kField, 3), same(kReverse, 3));
+  EXPECT_EQ(fake().waits[0].cursorCol, kField);
+  EXPECT_EQ(fake().waits[0].cursorRow, kRow);
   // The first character fills the field with the fill character, in the reverse colours.
-  EXPECT_EQ(field(waits[1]), "A..");
-  EXPECT_EQ(attrs(waits[1], kRow, kField, 3), same(kReverse, 3));
-  EXPECT_EQ(waits[1].cursorCol, kField + 1);
-  EXPECT_EQ(field(waits[2]), "AB.");
+  EXPECT_EQ(field(fake().waits[1]), "A..");
+  EXPECT_EQ(attrs(fake().waits[1], kRow, kField, 3), same(kReverse, 3));
+  EXPECT_EQ(fake().waits[1].cursorCol, kField + 1);
+  EXPECT_EQ(field(fake().waits[2]), "AB.");
   // Backspace shows the fill character in place of the character it removes.
-  EXPECT_EQ(field(waits[3]), "A..");
-  EXPECT_EQ(attrs(waits[3], kRow, kField, 3), same(kReverse, 3));
-  EXPECT_EQ(waits[3].cursorCol, kField + 1);
+  EXPECT_EQ(field(fake().waits[3]), "A..");
+  EXPECT_EQ(attrs(fake().waits[3], kRow, kField, 3), same(kReverse, 3));
+  EXPECT_EQ(fake().waits[3].cursorCol, kField + 1);
   EXPECT_EQ(entry.Entry, "A");
   EXPECT_EQ(field(), "A  ");
 }
 
 TEST_F(FieldEntryTest, BackspaceAfterOneCharacterShowsTheFill) {
   run("a<Bksp>x<Enter>");
-  ASSERT_EQ(waits.size(), 4u);
-  EXPECT_EQ(field(waits[2]), "...");
-  EXPECT_EQ(waits[2].cursorCol, kField);
+  ASSERT_EQ(fake().waits.size(), 4u);
+  EXPECT_EQ(field(fake().waits[2]), "...");
+  EXPECT_EQ(fake().waits[2].cursorCol, kField);
   EXPECT_EQ(entry.Entry, "X");
   EXPECT_EQ(entry.EntryBack, 0);
 }
@@ -111,7 +111,7 @@ TEST_F(FieldEntryTest, F1LeavesAtOnceWithTheFieldAsItStands) {
   EXPECT_EQ(entry.Entry, common.KeyExit);
   EXPECT_TRUE(entryIsExit());
   EXPECT_EQ(entry.EntryBack, 0);
-  EXPECT_EQ(waits.size(), 2u);
+  EXPECT_EQ(fake().waits.size(), 2u);
   EXPECT_EQ(field(), "A..");  // not blanked, still in reverse
   EXPECT_EQ(attrs(kRow, kField, 3), same(kReverse, 3));
   EXPECT_EQ(screen().attr(), kNormal);
@@ -127,7 +127,7 @@ TEST_F(FieldEntryTest, F1IgnoredWhenTheFieldMayNotBeLeft) {
   run("<F1>a<F1><Enter>");
   EXPECT_EQ(entry.Entry, "A");
   EXPECT_FALSE(entryIsExit());
-  EXPECT_EQ(waits.size(), 4u);
+  EXPECT_EQ(fake().waits.size(), 4u);
   EXPECT_EQ(field(), "A  ");
 }
 
@@ -135,7 +135,7 @@ TEST_F(FieldEntryTest, HiddenEchoIsSmallSquares) {
   entry.EntryHidden = 1;
   run("ab<Enter>");
   EXPECT_EQ(entry.Entry, "AB");
-  EXPECT_EQ(field(waits[2]), "\xFE\xFE.");
+  EXPECT_EQ(field(fake().waits[2]), "\xFE\xFE.");
   EXPECT_EQ(field(), "\xFE\xFE ");
   EXPECT_EQ(entry.EntryHidden, 0);
 
@@ -169,7 +169,7 @@ TEST_F(FieldEntryTest, ShowOnlyPrintsThePromptAndReadsNothing) {
   EXPECT_EQ(attrs(kRow, kField, 3), same(kBackground, 3));
   EXPECT_EQ(entry.Entry, "");
   EXPECT_EQ(entry.EntryHidden, 0);
-  EXPECT_TRUE(waits.empty());
+  EXPECT_TRUE(fake().waits.empty());
 }
 
 TEST_F(FieldEntryTest, FieldOfOneEndsAfterOneKey) {
@@ -197,8 +197,8 @@ TEST_F(ErrorBoxTest, LayoutTonesAndOnlyEscCloses) {
   keys("a<Enter><F1><Up>q<Esc>z");
   entryErrorBox();
 
-  ASSERT_EQ(waits.size(), 6u);  // every key up to Esc was read and ignored
-  const ScreenImage& box = waits[0];
+  ASSERT_EQ(fake().waits.size(), 6u);  // every key up to Esc was read and ignored
+  const ScreenImage& box = fake().waits[0];
   EXPECT_EQ(text(box, 13, 10, 61),
             std::string(18, ' ') + "Data entry error [ X ] " + std::string(20, ' '));
   EXPECT_EQ(attrs(box, 13, 10, 61), same(kNormal, 61));
@@ -218,7 +218,7 @@ TEST_F(ErrorBoxTest, LayoutTonesAndOnlyEscCloses) {
   EXPECT_EQ(text(box, 10, 9, 63), std::string(63, 'k'));  // row 10 of the form, untouched
   EXPECT_EQ(text(box, 19, 8, 1), "t");
 
-  EXPECT_EQ(sounds,
+  EXPECT_EQ(fake().sounds,
             (std::vector<std::string>{"tone 500 1", "tone 700 1", "tone 900 1", "tone 700 1",
                                       "tone 900 1", "tone 700 1", "tone 900 1"}));
   EXPECT_EQ(screen().image().cells, before.cells);  // everything under the box is back
@@ -238,14 +238,14 @@ TEST_F(ErrorBoxTest, InteriorInTheNormalColoursUnderFrameColours) {
   entry.Entry = "X";
   keys("<Esc>");
   entryErrorBox();
-  ASSERT_EQ(waits.size(), 1u);
+  ASSERT_EQ(fake().waits.size(), 1u);
   for (int r = 12; r <= 17; ++r) {
     std::vector<uint8_t> want = same(kNormal, 61);
     if (r == 14) std::fill(want.begin() + 22, want.begin() + 39, kBright);  // columns 32-48
-    EXPECT_EQ(attrs(waits[0], r, 10, 61), want) << r;
+    EXPECT_EQ(attrs(fake().waits[0], r, 10, 61), want) << r;
   }
-  EXPECT_EQ(attrs(waits[0], 11, 9, 63), same(0x4E, 63));
-  EXPECT_EQ(attrs(waits[0], 14, 71, 1), same(0x4E, 1));
+  EXPECT_EQ(attrs(fake().waits[0], 11, 9, 63), same(0x4E, 63));
+  EXPECT_EQ(attrs(fake().waits[0], 14, 71, 1), same(0x4E, 1));
 }
 
 TEST_F(ErrorBoxTest, CentresTheEntryAndTheMessage) {
@@ -265,12 +265,14 @@ TEST_F(ErrorBoxTest, CentresTheEntryAndTheMessage) {
     entry.Entry = c.entry;
     keys("<Esc>");
     entryErrorBox(c.error);
-    ASSERT_EQ(waits.size(), 1u);
+    ASSERT_EQ(fake().waits.size(), 1u);
     const std::string first = "Data entry error [ " + c.entry + " ] ";
     const std::string message = c.error.empty() ? "Invalid selection" : c.error;
-    EXPECT_EQ(text(waits[0], 13, c.entryCol - 1, first.size() + 1), " " + first) << c.entry;
-    EXPECT_EQ(text(waits[0], 14, c.errorCol - 1, message.size() + 1), " " + message) << c.error;
-    EXPECT_EQ(attrs(waits[0], 14, c.errorCol, message.size()), same(kBright, message.size()));
+    EXPECT_EQ(text(fake().waits[0], 13, c.entryCol - 1, first.size() + 1), " " + first) << c.entry;
+    EXPECT_EQ(text(fake().waits[0], 14, c.errorCol - 1, message.size() + 1), " " + message)
+        << c.error;
+    EXPECT_EQ(attrs(fake().waits[0], 14, c.errorCol, message.size()),
+              same(kBright, message.size()));
     EXPECT_EQ(entry.EntryError, "");
   }
 }

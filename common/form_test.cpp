@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/ui_test_util.h"
+#include "common/fake_terminal_test_util.h"
 
 namespace kv {
 namespace {
@@ -66,7 +66,7 @@ TEST_F(FormTest, StepsToAFieldAndFinishesEarly) {
   keys("<Enter><Left>y");
   EXPECT_TRUE(runForm(f));
   EXPECT_EQ(before, 2);
-  EXPECT_EQ(waits.size(), 3u);
+  EXPECT_EQ(fake().waits.size(), 3u);
 }
 
 }  // namespace

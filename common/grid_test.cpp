@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/ui_test_util.h"
+#include "common/fake_terminal_test_util.h"
 
 namespace kv {
 namespace {

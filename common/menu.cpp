@@ -72,6 +72,10 @@ MenuBox menuBox() {
 }
 
 void menuSelect(int startLine, std::string_view title) {
+  menuSelect(startLine, title, MenuOtherKey());
+}
+
+void menuSelect(int startLine, std::string_view title, const MenuOtherKey& otherKey) {
   const int n = menu.MenuCount;
   const MenuBox box = menuBox();
   openWindow(box.top, box.left, box.bottom, box.right);
@@ -103,6 +107,8 @@ void menuSelect(int startLine, std::string_view title) {
       break;
     } else if (key == keys::Enter) {
       break;
+    } else if (otherKey) {
+      otherKey(key, menu.MenuChoice);
     }
   }
   normalColor();

@@ -4,6 +4,7 @@
 // decides what each line number means (many make line 1 a blank heading and refuse it).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,14 @@ void menuSelect();
 /// and a non-empty `title` is shown in the bright colour on the top frame row, centred over
 /// the interior.
 void menuSelect(int startLine, std::string_view title);
+
+/// What a menu does with a key it has no use for itself: called with the key and the line under
+/// the bar while the menu stands open; the menu goes on when it returns. A handler that paints
+/// over the menu gives the screen back as it found it (the main menu's help key).
+using MenuOtherKey = std::function<void(const std::string& key, int line)>;
+
+/// The variant above that hands every other key to `otherKey` instead of ignoring it.
+void menuSelect(int startLine, std::string_view title, const MenuOtherKey& otherKey);
 
 /// Shorthand: sets the menu lines and style, runs menuSelect() and returns `MenuChoice`.
 int chooseFromMenu(std::vector<std::string> items, int style);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/ui_test_util.h"
+#include "common/fake_terminal_test_util.h"
 
 namespace kv {
 namespace {
@@ -62,8 +62,8 @@ TEST_F(MenuTest, ResetMenuOnTheScreen) {
   resetMenu();
   keys("<Enter>");
   menuSelect();
-  ASSERT_EQ(waits.size(), 1u);
-  const ScreenImage& m = waits[0];
+  ASSERT_EQ(fake().waits.size(), 1u);
+  const ScreenImage& m = fake().waits[0];
   // Interior rows 8-10, columns 40-58; the frame around it in the bright colour.
   EXPECT_EQ(text(m, 7, 39, 21), "\xC9" + std::string(19, '\xCD') + "\xBB");
   EXPECT_EQ(text(m, 11, 39, 21), "\xC8" + std::string(19, '\xCD') + "\xBC");
@@ -121,9 +121,9 @@ TEST_F(MenuTest, BarFollowsTheKeys) {
   resetMenu();
   keys("<Down><Down><Down><Up>x<Enter>");
   menuSelect();
-  ASSERT_EQ(waits.size(), 6u);
+  ASSERT_EQ(fake().waits.size(), 6u);
   const int rows[] = {8, 9, 10, 8, 10, 10};
-  for (size_t i = 0; i < waits.size(); ++i) EXPECT_EQ(barRow(waits[i]), rows[i]) << i;
+  for (size_t i = 0; i < fake().waits.size(); ++i) EXPECT_EQ(barRow(fake().waits[i]), rows[i]) << i;
   EXPECT_EQ(menu.MenuChoice, 3);
 }
 
@@ -144,11 +144,11 @@ TEST_F(MenuTest, PayablesFormStartsOnTheGivenLineUnderATitle) {
     keys("<Enter>");
     menuSelect(c.start, "Pick");
     EXPECT_EQ(menu.MenuChoice, c.bar) << c.start;
-    ASSERT_EQ(waits.size(), 1u);
-    EXPECT_EQ(barRow(waits[0]), 7 + c.bar) << c.start;
+    ASSERT_EQ(fake().waits.size(), 1u);
+    EXPECT_EQ(barRow(fake().waits[0]), 7 + c.bar) << c.start;
     // Interior columns 40-58 (19 wide): column 40 + CINT(15 / 2) = 48, on the top frame row.
-    EXPECT_EQ(text(waits[0], 7, 47, 6), "\xCDPick\xCD");
-    EXPECT_EQ(attrs(waits[0], 7, 48, 4), same(kBright, 4));
+    EXPECT_EQ(text(fake().waits[0], 7, 47, 6), "\xCDPick\xCD");
+    EXPECT_EQ(attrs(fake().waits[0], 7, 48, 4), same(kBright, 4));
   }
 
   // Halves of the centring go to the even column: 19 - 5 = 14 -> 7, 19 - 6 = 13 -> CINT(6.5) = 6,
@@ -162,10 +162,11 @@ TEST_F(MenuTest, PayablesFormStartsOnTheGivenLineUnderATitle) {
     resetMenu();
     keys("<Enter>");
     menuSelect(1, t.title);
-    ASSERT_EQ(waits.size(), 1u);
-    EXPECT_EQ(text(waits[0], 7, t.col - 1, t.title.size() + 2), "\xCD" + t.title + "\xCD")
+    ASSERT_EQ(fake().waits.size(), 1u);
+    EXPECT_EQ(text(fake().waits[0], 7, t.col - 1, t.title.size() + 2), "\xCD" + t.title + "\xCD")
         << t.title;
-    EXPECT_EQ(attrs(waits[0], 7, t.col, t.title.size()), same(kBright, t.title.size())) << t.title;
+    EXPECT_EQ(attrs(fake().waits[0], 7, t.col, t.title.size()), same(kBright, t.title.size()))
+        << t.title;
   }
 
   SetUp();
@@ -173,7 +174,21 @@ TEST_F(MenuTest, PayablesFormStartsOnTheGivenLineUnderATitle) {
   keys("<Up><Enter>");
   menuSelect(2, "");  // no title: the frame stays whole
   EXPECT_EQ(menu.MenuChoice, 1);
-  EXPECT_EQ(text(waits[0], 7, 39, 21), "\xC9" + std::string(19, '\xCD') + "\xBB");
+  EXPECT_EQ(text(fake().waits[0], 7, 39, 21), "\xC9" + std::string(19, '\xCD') + "\xBB");
+}
+
+// The main menu's variant hands the keys the menu has no use for to the caller, with the line
+// under the bar, and goes on where it was; the arrows, F1 and Enter stay the menu's.
+TEST_F(MenuTest, OtherKeysGoToTheCallerWithTheLineUnderTheBar) {
+  resetMenu();
+  keys("<F2><Down>x<F2><Down><Enter>");
+  std::vector<std::pair<std::string, int>> seen;
+  menuSelect(1, "", [&](const std::string& key, int line) { seen.emplace_back(key, line); });
+  const std::vector<std::pair<std::string, int>> expected = {
+      {std::string("\0<", 2), 1}, {"x", 2}, {std::string("\0<", 2), 2}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(menu.MenuChoice, 3);
+  EXPECT_EQ(win.WinLevel, 0);
 }
 
 TEST_F(MenuTest, FrameColoursGiveWayToTheBrightFrame) {
@@ -184,10 +199,11 @@ TEST_F(MenuTest, FrameColoursGiveWayToTheBrightFrame) {
   resetMenu();
   keys("<Down><Enter>");
   menuSelect();
-  EXPECT_EQ(attrs(waits[0], 7, 39, 21), same(kBright, 21));
-  EXPECT_EQ(attrs(waits[0], 9, 40, 19), same(0x30, 19));  // the interior in the window colours
+  EXPECT_EQ(attrs(fake().waits[0], 7, 39, 21), same(kBright, 21));
+  EXPECT_EQ(attrs(fake().waits[0], 9, 40, 19),
+            same(0x30, 19));  // the interior in the window colours
   // Un-highlighting gives the line the normal colours, not the window's.
-  EXPECT_EQ(attrs(waits[1], 8, 40, 19), same(kNormal, 19));
+  EXPECT_EQ(attrs(fake().waits[1], 8, 40, 19), same(kNormal, 19));
   EXPECT_EQ(menu.MenuChoice, 2);
 }
 

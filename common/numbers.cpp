@@ -136,7 +136,12 @@ double decodeMbfDouble(const uint8_t in[8]) {
   const bool negative = (m >> 55) & 1;
   m = (m & ((1ull << 55) - 1)) | (1ull << 55);
   // The conversion to double rounds the 56 bits to 53, to nearest; the scaling is exact.
-  const double v = std::ldexp(static_cast<double>(m), e - 128 - 56);
+  double mantissa = static_cast<double>(m);
+  // At the top exponent, rounding up out of an all-ones mantissa would give 2^127, a value no
+  // MBF field holds: the record could then not be written back. The largest value of 53 bits
+  // is taken instead, which writes back as the largest MBF double.
+  if (e == 255 && mantissa == 0x1p56) mantissa = static_cast<double>(m & ~7ull);
+  const double v = std::ldexp(mantissa, e - 128 - 56);
   return negative ? -v : v;
 }
 

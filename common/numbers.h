@@ -44,8 +44,10 @@ float decodeMbfSingle(const uint8_t in[4]);
 /// bits are 0). 0 and values below 2^-128 give eight zero bytes; values of 2^127 and above
 /// (and infinities, NaN) raise RunError 6.
 void encodeMbfDouble(double x, uint8_t out[8]);
-/// Reads a double: the 55-bit mantissa is rounded to 53 bits, to nearest (a tie to even).
-/// Exponent byte 0 reads as 0.
+/// Reads a double: the 55-bit mantissa is rounded to 53 bits, to nearest (a tie to even),
+/// except at exponent byte 255, where a mantissa that would round up to 2^127 is cut to the
+/// largest double below it (what every value read must be: writable back). Exponent byte 0
+/// reads as 0.
 double decodeMbfDouble(const uint8_t in[8]);
 
 // ---- Whole-number conversions ---------------------------------------------------------------

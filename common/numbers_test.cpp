@@ -224,6 +224,30 @@ TEST(MbfDoubleTest, LowThreeBitsRoundToNearest) {
   EXPECT_EQ(decodeMbfDouble(negOnes), -2.0);
 }
 
+// At the top exponent there is nothing to carry into: a field of all ones (a file filled with
+// 0xFF) reads as the largest double below 2^127, and writes back as the largest MBF double
+// instead of stopping the save with an overflow.
+TEST(MbfDoubleTest, TopOfTheRangeReadsAsAValueThatWritesBack) {
+  const double largest = std::nextafter(0x1p127, 0.0);
+  static const struct {
+    uint8_t in[8];
+    double value;
+    const char* written;
+  } cases[] = {
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF}, largest, "F8 FF FF FF FF FF 7F FF"},
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, -largest, "F8 FF FF FF FF FF FF FF"},
+      {{0xFC, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF}, largest, "F8 FF FF FF FF FF 7F FF"},
+      {{0xFB, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF}, largest, "F8 FF FF FF FF FF 7F FF"},
+  };
+  for (const auto& c : cases) {
+    const double x = decodeMbfDouble(c.in);
+    EXPECT_EQ(x, c.value) << hex(c.in, 8);
+    uint8_t out[8];
+    encodeMbfDouble(x, out);
+    EXPECT_EQ(hex(out, 8), c.written);
+  }
+}
+
 TEST(MbfDoubleTest, ExponentZeroReadsAsZero) {
   const uint8_t junk[8] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0x00};
   EXPECT_EQ(std::bit_cast<uint64_t>(decodeMbfDouble(junk)), 0u);

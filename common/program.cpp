@@ -15,6 +15,8 @@
 #include "common/installation.h"
 #include "common/paths.h"
 #include "common/record_file.h"
+#include "common/run_error.h"
+#include "common/save_set.h"
 #include "common/screen.h"
 #include "common/stand_by.h"
 #include "common/terminal/terminal.h"
@@ -39,6 +41,19 @@ bool sameName(const std::string& a, const std::string& b) {
         std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
+}
+
+// A save that a killed program left half-way in the data or accounting folder is finished or
+// undone before this program reads anything there (record files do the same for any other
+// folder when they open). A folder that cannot be reached is reported by the first file opened
+// there, as before.
+void settleSavesLeftHalfWay() {
+  for (const std::string& dir : {common.DataPath, common.AcctPath}) {
+    try {
+      recoverSavesBeside(paths::join(dir, "KVDELOG"));
+    } catch (const RunError&) {
+    }
+  }
 }
 
 void releaseTerminal() {
@@ -188,6 +203,7 @@ int runProgram(const ProgramInfo& info, Program& program) {
     std::cerr << info.name << ": " << commonPath() << ": " << refusal << '\n';
     return 1;
   }
+  settleSavesLeftHalfWay();
 
   bool handlerInstalled = false;
   std::optional<RunError> pending;  // a hand-over that found no program, for the handler

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/screen.h"
-#include "common/ui_test_util.h"
+#include "common/fake_terminal_test_util.h"
 
 namespace kv {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "common/field_entry.h"
-#include "common/ui_test_util.h"
+#include "common/fake_terminal_test_util.h"
 
 namespace kv {
 namespace {
@@ -46,11 +46,11 @@ TEST_F(TypedEntryTest, FieldStandsAtItsRowAndColumn) {
   const Field f{.row = 18, .col = 31, .prompt = "Week :", .length = 2};
   EXPECT_EQ(f.fieldCol(), 37);
   enter(f);
-  ASSERT_EQ(waits.size(), 2u);
-  EXPECT_EQ(text(waits[0], 18, 31, 8), "Week :  ");
-  EXPECT_EQ(attrs(waits[0], 18, 37, 2), same(kReverse, 2));
-  EXPECT_EQ(waits[0].cursorRow, 18);
-  EXPECT_EQ(waits[0].cursorCol, 37);
+  ASSERT_EQ(fake().waits.size(), 2u);
+  EXPECT_EQ(text(fake().waits[0], 18, 31, 8), "Week :  ");
+  EXPECT_EQ(attrs(fake().waits[0], 18, 37, 2), same(kReverse, 2));
+  EXPECT_EQ(fake().waits[0].cursorRow, 18);
+  EXPECT_EQ(fake().waits[0].cursorCol, 37);
   EXPECT_EQ(text(18, 31, 9), "Week :12 ");
   EXPECT_EQ(attrs(18, 37, 2), same(kNormal, 2));
   EXPECT_EQ(entry.EntryPos, 1470);  // what the field-entry routine was given
@@ -74,7 +74,7 @@ TEST_F(TypedEntryTest, ShowPromptTakesNoKey) {
   paint(3, 14, "OLD");
   showPrompt({.row = 3, .col = 5, .prompt = "Vendor : ", .length = 3});
   EXPECT_EQ(text(3, 5, 12), "Vendor : OLD");
-  EXPECT_TRUE(waits.empty());
+  EXPECT_TRUE(fake().waits.empty());
 }
 
 TEST_F(TypedEntryTest, YesNoAsksUntilAnswered) {
@@ -83,7 +83,7 @@ TEST_F(TypedEntryTest, YesNoAsksUntilAnswered) {
   keys("<F1>x<Esc><Left><Esc>y");
   EXPECT_EQ(askYesNo(q), std::optional<bool>(true));
   // F1 ignored; "X" and the step back were each refused with the error box (its tones).
-  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "tone 500 1"), 2);
+  EXPECT_EQ(std::count(fake().sounds.begin(), fake().sounds.end(), "tone 500 1"), 2);
 
   keys("n");
   EXPECT_EQ(askYesNo(q), std::optional<bool>(false));
@@ -96,21 +96,21 @@ TEST_F(TypedEntryTest, CommandTakesOnlyItsLetters) {
   const Field f{.row = 21, .col = 1, .prompt = "[M]anager, [C]hange, [F1] exit :", .length = 1};
   keys("x<Esc>c");
   EXPECT_EQ(askCommand(f, "MCD"), std::optional<char>('C'));
-  ASSERT_EQ(waits.size(), 3u);
-  EXPECT_EQ(text(waits[1], 13, 27, 24), " Data entry error [ X ] ");
-  EXPECT_NE(text(waits[1], 14, 10, 61).find("Invalid selection"), std::string::npos);
+  ASSERT_EQ(fake().waits.size(), 3u);
+  EXPECT_EQ(text(fake().waits[1], 13, 27, 24), " Data entry error [ X ] ");
+  EXPECT_NE(text(fake().waits[1], 14, 10, 61).find("Invalid selection"), std::string::npos);
 
   keys("<Enter><Esc><F1>");
   EXPECT_EQ(askCommand(f, "MCD", "Pick a letter"), std::nullopt);
-  EXPECT_NE(text(waits[1], 14, 10, 61).find("Pick a letter"), std::string::npos);
+  EXPECT_NE(text(fake().waits[1], 14, 10, 61).find("Pick a letter"), std::string::npos);
 }
 
 TEST_F(TypedEntryTest, RefuseShowsTheAnswerInTheBox) {
   keys("<Esc>");
   refuse({"1E5", Ending::kTaken}, "Too many hours");
-  ASSERT_EQ(waits.size(), 1u);
-  EXPECT_NE(text(waits[0], 13, 10, 61).find("[ 1E5 ]"), std::string::npos);
-  EXPECT_NE(text(waits[0], 14, 10, 61).find("Too many hours"), std::string::npos);
+  ASSERT_EQ(fake().waits.size(), 1u);
+  EXPECT_NE(text(fake().waits[0], 13, 10, 61).find("[ 1E5 ]"), std::string::npos);
+  EXPECT_NE(text(fake().waits[0], 14, 10, 61).find("Too many hours"), std::string::npos);
   EXPECT_EQ(entry.EntryError, "");
 }
 

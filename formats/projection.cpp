@@ -1,6 +1,7 @@
 #include "formats/projection.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "common/dates.h"
@@ -271,6 +272,37 @@ std::array<double, 7> historyTotals(HistoryFile& history, char volumeMeasure) {
   for (int d = 1; d <= 7; ++d)
     totals[static_cast<size_t>(d - 1)] = history.read(d).dayVolume(volumeMeasure);
   return totals;
+}
+
+bool historyDaySound(const HourlyVolumes& day) {
+  const double limit = std::numeric_limits<float>::max();
+  for (int h = 1; h <= averages::kHours; ++h) {
+    const double v = day.rec.num(averages::dollarsField(h));
+    if (!std::isfinite(v) || std::fabs(v) > limit) return false;
+  }
+  const double total = day.dayDollars();
+  return std::isfinite(total) && std::fabs(total) <= limit;
+}
+
+std::array<double, 7> soundHistoryTotals(HistoryFile& history, char volumeMeasure,
+                                         std::array<bool, 7>& damaged) {
+  std::array<double, 7> totals{};
+  for (int d = 1; d <= 7; ++d) {
+    const HourlyVolumes day = history.read(d);
+    const size_t i = static_cast<size_t>(d - 1);
+    damaged[i] = !historyDaySound(day);
+    totals[i] = damaged[i] ? 0 : day.dayVolume(volumeMeasure);
+  }
+  return totals;
+}
+
+void copySoundHistoryIntoNewWeek(HistoryFile& history, AveragesFile& averages) {
+  for (int d = 1; d <= 7; ++d) {
+    const HourlyVolumes day = history.read(d);
+    averages.write(21 + d, historyDaySound(day)
+                               ? HourlyVolumes(Record(averages.layout(), day.rec.bytes()))
+                               : HourlyVolumes());
+  }
 }
 
 // ---- Fryer averages -------------------------------------------------------------------------

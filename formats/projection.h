@@ -195,6 +195,17 @@ void copyAveragesIntoHistory(AveragesFile& averages, int week, int weekday, Hist
 /// transactions when `volumeMeasure` is 'T', the hourly dollars otherwise.
 std::array<double, 7> historyTotals(HistoryFile& history, char volumeMeasure);
 
+/// Whether a volume history record gives a day: every hour's dollars and the day's dollar
+/// total are finite and within single precision. A damaged record (0xFF bytes give a day of
+/// about -4E+39) does not.
+bool historyDaySound(const HourlyVolumes& day);
+/// The history daily totals as historyTotals, with a damaged record's day (historyDaySound)
+/// given as 0; `damaged[weekday - 1]` says which.
+std::array<double, 7> soundHistoryTotals(HistoryFile& history, char volumeMeasure,
+                                         std::array<bool, 7>& damaged);
+/// copyHistoryIntoNewWeek with a damaged record's day copied as a record of zeros.
+void copySoundHistoryIntoNewWeek(HistoryFile& history, AveragesFile& averages);
+
 // ---- Fryer averages -------------------------------------------------------------------------
 
 namespace fryer {

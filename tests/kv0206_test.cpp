@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <map>
@@ -432,21 +433,48 @@ TEST(KV0206NewWeek, ShortFilesShiftWithoutTrouble) {
   EXPECT_EQ(s.row(8), framed(32, " TUE, 12/08/26     "));
 }
 
-// A volume history of 0xFF bytes (a damaged file) gives day totals no week line can hold:
-// "Add new week" stops with error 6 before the shift, so each attempt leaves the weeks and the
-// averages as they were instead of dropping a week.
-TEST(KV0206NewWeek, DamagedHistoryStopsBeforeTheShift) {
-  Install s;
-  s.withFourWeeks();
-  writeFile(s.data("KVDAYSTK.001"), std::string(historyFile().size(), '\xFF'));
-  for (int attempt = 1; attempt <= 2; ++attempt) {
-    s.run("KV0206", "<Up><Up><Enter><Enter>");
-    EXPECT_EQ(s.file("KVDPROJ.001"), fourWeeks()) << attempt;
-    EXPECT_EQ(s.file("KVDAVG.001"), averagesFile()) << attempt;
+// A damaged volume history record (0xFF bytes: a day total beyond single precision) gives its
+// weekday as zero, and the program says so when it reads the history: the new week takes 0 for
+// that day and its averages are zeros; the sound days are as usual, and nothing fails.
+TEST(KV0206NewWeek, DamagedHistoryDaysAreTakenAsZeroAndSaidSo) {
+  static const struct {
+    const char* what;
+    std::vector<int> damaged;  // weekdays, 1 = Friday
+    const char* days;
+  } cases[] = {
+      {"whole file", {1, 2, 3, 4, 5, 6, 7}, " FRI SAT SUN MON TUE WED THU"},
+      {"saturday", {2}, " SAT"},
+  };
+  // The new week after record 28: TUE 12/29/26 .. MON 01/04/27, weekdays 5, 6, 7, 1, 2, 3, 4.
+  static const char* dates[7] = {"122926", "123026", "123126", "010127",
+                                 "010227", "010327", "010427"};
+  static const int weekdays[7] = {5, 6, 7, 1, 2, 3, 4};
+  for (const auto& c : cases) {
+    Install s;
+    s.withFourWeeks();
+    std::string history = historyFile();
+    for (int d : c.damaged) history.replace((d - 1) * kAvgLen, kAvgLen, std::string(kAvgLen, '\xFF'));
+    writeFile(s.data("KVDAYSTK.001"), history);
+    EXPECT_EQ(s.run("KV0206", "<Enter><Up><Up><Enter><Enter><F1>"), 3) << c.what;
+
+    const auto told = s.waitScreen(1);
+    EXPECT_EQ(told[9], pad(std::string("Volume history damaged for") + c.days + ": taken as zero"))
+        << c.what;
+    EXPECT_EQ(told[11].substr(0, 23), "Press enter to continue") << c.what;
+    auto isDamaged = [&](int d) {
+      return std::find(c.damaged.begin(), c.damaged.end(), d) != c.damaged.end();
+    };
+    for (int n = 0; n < 7; ++n) {
+      const float total = isDamaged(weekdays[n]) ? 0.0f : 100.0f + 10.0f * weekdays[n];
+      EXPECT_EQ(s.proj(22 + n), withLine(fourWeeksRecord(22 + n), dates[n], total, total, 0))
+          << c.what << n;
+    }
+    for (int d = 1; d <= 7; ++d)
+      EXPECT_EQ(s.avg(21 + d), isDamaged(d) ? std::string(kAvgLen, '\0') : historyRecord(d))
+          << c.what << d;
+    EXPECT_EQ(s.file("KVDAYSTK.001"), history) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(s.dir / "KVDELOG")) << c.what;
   }
-  EXPECT_EQ(readFile(s.dir / "KVDELOG"),
-            "PROG KV0206    ERROR    6  LINE    330  DATE  12-22-2026  TIME  10:00:00\r\n"
-            "PROG KV0206    ERROR    6  LINE    330  DATE  12-22-2026  TIME  10:00:00\r\n");
 }
 
 TEST(KV0206NewWeek, ChangeDateEntryAtRow18) {

@@ -2,13 +2,18 @@
 // made here, the day tables read back from the labor tables file byte by byte, the "tables"
 // text, and the hand-over to the labor projection.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "common/save_set.h"
 #include "formats/format_test_util.h"
 #include "tests/scenario.h"
 
@@ -259,6 +264,51 @@ TEST(KV0211Chain, HandsOverToTheLaborProjection) {
             std::string::npos)
       << first[1];
   EXPECT_EQ(s.record(5).substr(14, 2), i16(300));
+}
+
+// Killed (SIGXFSZ) at the first write that takes a file past each limit in turn, the
+// calculation leaves the labor tables and the "tables" text both as they were or both new,
+// once the save left half-way is settled (as the next program's start does).
+TEST(KV0211Tables, AKilledCalculationLeavesTheOldTablesOrTheNew) {
+  const std::map<std::string, std::string> quiet = {
+      {"KV_SCREEN", ""}, {"KV_ATTR", ""}, {"KV_SCREENS", ""}};
+  auto setUp = [](Install& s) {
+    writeFile(s.data("KVDITEM.001"), salesItem({50, 0, 0, 0, 0, 0, 0}, {0, 12, 0, 0, 0, 0}));
+    writeFile(s.data("tables"), "the tables of the last calculation\r\n");
+  };
+  // The data folder, an empty file counting as no file (opening a missing file creates one).
+  auto dataFiles = [](const Install& s) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(s.dir / "data"))
+      if (e.file_size() > 0) files[e.path().filename().string()] = readFile(e.path());
+    return files;
+  };
+  Install clean;
+  setUp(clean);
+  const auto before = dataFiles(clean);
+  ASSERT_EQ(clean.run("KV0211", "", quiet), 0);
+  const auto after = dataFiles(clean);
+  ASSERT_NE(before, after);
+
+  int killed = 0, old = 0;
+  for (rlim_t limit = 0; limit <= after.at("tables").size() + 256; limit += 256) {
+    SCOPED_TRACE("file size limit " + std::to_string(limit));
+    Install s;
+    setUp(s);
+    s.inChild = [limit] {
+      const rlimit fileSize{limit, limit};
+      setrlimit(RLIMIT_FSIZE, &fileSize);
+      signal(SIGXFSZ, SIG_DFL);
+    };
+    killed += s.run("KV0211", "", quiet) == 128 + SIGXFSZ;
+    s.inChild = nullptr;
+    kv::recoverSaves((s.dir / "data").string());  // what the next program's start does
+    const auto files = dataFiles(s);
+    EXPECT_TRUE(files == before || files == after);
+    old += files == before;
+  }
+  EXPECT_GT(killed, 3);
+  EXPECT_GT(old, 3);
 }
 
 }  // namespace

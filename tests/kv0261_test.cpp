@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -827,5 +828,60 @@ TEST(KV0261Failures, TransferFileNotInItsFormatGoesToTheErrorHandler) {
   }
 }
 
+// The package's folder and the data folder: each file's name and bytes. An empty file counts as
+// no file, as everywhere in the suite (opening a missing file creates it empty).
+std::map<std::string, std::string> postingFiles(const Scenario& s) {
+  std::map<std::string, std::string> files;
+  for (const char* folder : {"acct", "data"})
+    for (const auto& e : std::filesystem::directory_iterator(s.dir / folder))
+      if (e.file_size() > 0)
+        files[std::string(folder) + "/" + e.path().filename().string()] = readFile(e.path());
+  return files;
+}
+
+// Killed (SIGXFSZ) at the first write that takes a file past each limit in turn, the posting
+// leaves the work files, both control flags and the days' marks all as they were or all as
+// after a posting without a kill, once the next program has opened the files. The ledger user's
+// control file is missing, so the old in-place posting grows it when it sets the flag.
+TEST(KV0261Posting, AKilledPostingLeavesTheOldFilesOrTheWholeBatch) {
+  const std::map<std::string, std::string> quiet = {
+      {"KV_SCREEN", ""}, {"KV_ATTR", ""}, {"KV_SCREENS", ""}, {"KV_PRINTER", "/dev/null"}};
+  auto setUp = [](Scenario& s) {
+    s.common.MenuFunc = 1;
+    standardFixture(s, balancedTransfer());
+    std::filesystem::remove(s.acct("GLD000.005"));
+    writeFile(s.data("KVDFIN.001"), financialDays());
+  };
+  Scenario clean;
+  setUp(clean);
+  const auto before = postingFiles(clean);
+  ASSERT_EQ(clean.run("KV0261", "", quiet), 0);
+  const auto after = postingFiles(clean);
+  ASSERT_NE(before.at("data/KVDFIN.001"), after.at("data/KVDFIN.001"));  // days marked
+
+  int killed = 0, old = 0;
+  for (rlim_t limit = 0; limit <= 3000; limit += 128) {
+    SCOPED_TRACE("file size limit " + std::to_string(limit));
+    Scenario s;
+    setUp(s);
+    s.inChild = [limit] {
+      const rlimit fileSize{limit, limit};
+      setrlimit(RLIMIT_FSIZE, &fileSize);
+      signal(SIGXFSZ, SIG_DFL);
+    };
+    killed += s.run("KV0261", "", quiet) == 128 + SIGXFSZ;
+    s.inChild = nullptr;
+    // The next program settles the posting when it starts; the review mode writes nothing.
+    s.common.MenuFunc = 0;
+    s.run("KV0261", "", quiet);
+    const auto files = postingFiles(s);
+    EXPECT_TRUE(files == before || files == after);
+    old += files == before;
+  }
+  EXPECT_GT(killed, 3);
+  EXPECT_GT(old, 3);
+}
+
 }  // namespace
 }  // namespace kvtest
+

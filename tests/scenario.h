@@ -133,6 +133,13 @@ class Scenario {
   /// prepares them byte by byte). The program's stderr goes to stderr.txt.
   int runPrepared(const std::string& program,
                   const std::map<std::string, std::string>& extraEnv = {}) {
+    return finish(start(program, extraEnv));
+  }
+
+  /// Starts the program as runPrepared does without waiting for it (several runs at once, on
+  /// several scenarios); finish(pid) waits for it and reads the common block back.
+  pid_t start(const std::string& program,
+              const std::map<std::string, std::string>& extraEnv = {}) {
     for (const char* f : {"screen.txt", "attr.txt", "screens.txt", "sounds.txt", "next.txt"})
       fs::remove(dir / f);
     pid_t pid = fork();
@@ -162,6 +169,10 @@ class Scenario {
       execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
+    return pid;
+  }
+
+  int finish(pid_t pid) {
     int status = 0;
     waitpid(pid, &status, 0);
     try {

@@ -9,6 +9,7 @@
 #include "outside/KV0000/main_menu.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "common/window.h"
 #include "formats/store.h"
 #include "lookups/store_lookup.h"
+#include "outside/KV0000/help_screen.h"
 #include "outside/KV0000/spool_viewer.h"
 
 namespace kv {
@@ -37,7 +39,8 @@ namespace {
 
 constexpr const char* kTitle = "KVT Back Office  -  Main Menu";
 const std::string kKeyLine =
-    std::string{cp437::kArrowUp, cp437::kArrowDown} + " choose     [Enter] start     [F1] leave";
+    std::string{cp437::kArrowUp, cp437::kArrowDown} +
+    " choose     [Enter] start     [F2] help     [F1] leave";
 constexpr const char* kMainTitle = "Main Menu";
 constexpr const char* kBackLine = " Back to the main menu";
 constexpr int kStoreRow = 3;
@@ -90,6 +93,26 @@ std::string tail(const std::string& text, size_t n) {
   return "..." + text.substr(text.size() - (n - 3));
 }
 
+// The main menu's key line is taken off row 24 while something else has the keys (a notice,
+// the store prompt, the list of stores) and put back as it was afterwards.
+class KeyLineAway {
+ public:
+  KeyLineAway() {
+    for (int c = 1; c <= kCols; ++c) saved_[c - 1] = screen().cell(kKeyRow, c);
+    screen().printAt(kKeyRow, 1, std::string(kCols, ' '), normalAttr());
+  }
+  void putBack() const {
+    for (int c = 1; c <= kCols; ++c) screen().setCell(kKeyRow, c, saved_[c - 1]);
+  }
+
+ private:
+  std::array<Cell, kCols> saved_;
+};
+
+bool isHelpKey(const std::string& key) {
+  return key == (common.KeyHelp.empty() ? keys::F2 : common.KeyHelp);
+}
+
 }  // namespace
 
 const std::vector<MainMenuLine>& suitePrograms() {
@@ -119,6 +142,7 @@ const std::vector<MainMenuLine>& suitePrograms() {
 }
 
 void showNotice(const std::vector<std::string>& lines) {
+  const KeyLineAway keyLine;
   std::vector<std::string> shown = lines;
   shown.push_back("");
   shown.push_back("Press any key to return to the menu");
@@ -139,6 +163,7 @@ void showNotice(const std::vector<std::string>& lines) {
   screen().bell();
   screen().waitKey();
   closeWindow();
+  keyLine.putBack();
   normalColor();
 }
 
@@ -259,7 +284,15 @@ int MainMenu::chooseMainLine() {
   menu.MenuItem = mainLines();
   menu.MenuCount = static_cast<int>(menu.MenuItem.size());
   menu.MenuStyle = 5;
-  menuSelect(lastMainLine_, kMainTitle);
+  menuSelect(lastMainLine_, kMainTitle, [](const std::string& key, int line) {
+    if (!isHelpKey(key)) return;
+    const int programs = static_cast<int>(suitePrograms().size());
+    if (line <= programs) {
+      showProgramHelp(line);
+    } else {
+      showGuidePage(ownEntryPage(ownLines()[line - programs - 1]));
+    }
+  });
   lastMainLine_ = menu.MenuChoice;
   return menu.MenuChoice;
 }
@@ -277,24 +310,30 @@ void MainMenu::offerFunctions(int mainLine) {
   std::vector<std::string> lines;
   for (const auto& f : program.functions) lines.push_back(f.line);
   lines.push_back(kBackLine);
-  menu.MenuItem = padded(lines, title.size() + 2);
-  menu.MenuCount = static_cast<int>(menu.MenuItem.size());
-  menu.MenuStyle = 5;
-  menuSelect(1, title);
-  const int choice = menu.MenuChoice;
-  if (choice >= 1 && choice <= static_cast<int>(program.functions.size()))
-    startProgram(program.functions[choice - 1], title + ": " + trimmed(lines[choice - 1]));
+  // A function that is not installed gets its notice, and this menu comes back on it.
+  for (int bar = 1;;) {
+    menu.MenuItem = padded(lines, title.size() + 2);
+    menu.MenuCount = static_cast<int>(menu.MenuItem.size());
+    menu.MenuStyle = 5;
+    menuSelect(bar, title, [mainLine](const std::string& key, int line) {
+      if (isHelpKey(key)) showFunctionHelp(mainLine, line);
+    });
+    bar = menu.MenuChoice;
+    if (bar < 1 || bar > static_cast<int>(program.functions.size())) return;
+    if (startProgram(program.functions[bar - 1], title + ": " + trimmed(lines[bar - 1]))) return;
+  }
 }
 
-void MainMenu::startProgram(const MenuFunction& function, const std::string& what) {
+bool MainMenu::startProgram(const MenuFunction& function, const std::string& what) {
   setCurrentLine(400);
   if (!programInstalled(function.program)) {
     const std::string folder = common.ProgPath.empty() ? "the current folder" : common.ProgPath;
     showNotice({what, "Program " + function.program + " is not installed in the program folder",
                 tail(folder, 70)});
-    return;
+    return false;
   }
   common.MenuStarted = 2;
+  common.HelpScreenNo = 0;  // what the program names there when it comes back is its own
   common.EntryCode = "";
   common.MenuFunc = static_cast<float>(function.menuFunc);
   common.ReviewStatus = "";
@@ -303,40 +342,50 @@ void MainMenu::startProgram(const MenuFunction& function, const std::string& wha
   normalColor();
   screen().cls();
   handOver(function.program);
+  return true;
 }
 
 void MainMenu::changeStore() {
   setCurrentLine(500);
-  constexpr int kRow = 12;
-  constexpr int kCol = 18;
-  const std::string prompt = "Store number (? for the list of stores) : ";
-  openWindow(kRow - 1, kCol - 2, kRow + 1, kCol + static_cast<int>(prompt.size()) + 4);
-  const Answer typed =
-      enter({.row = kRow, .col = kCol, .prompt = prompt, .length = 3, .lookUp = true});
-  closeWindow();
-  if (!typed.typed() && !typed.lookUp()) return;
-
-  std::string storeNo;
-  if (typed.lookUp()) {
-    storeNo = chooseStoreFromList();
-    if (storeNo.empty()) return;
-  } else if (!allDigits(typed.text)) {
-    refuse(typed, "A store number is digits only");
-    return;
-  } else {
-    storeNo = storeNoFromEntry(typed.text);
-  }
-
-  const std::optional<FoundStore> found = findStore(currentInstallation(), storeNo);
-  if (!found) {
-    refuse(typed, "Store " + storeNo + " is not in the store control file");
-    return;
-  }
+  const KeyLineAway keyLine;
+  const std::optional<FoundStore> found = askForStore();
+  keyLine.putBack();
+  if (!found) return;
   common.StoreNo = found->store.storeNo();
   common.StoreName = storeTitleName(common.StoreNo, found->store.storeName());
   common.StoreRec = static_cast<float>(found->recordNo);
   storeUnknown_ = false;
   paintStoreLine();
+}
+
+// A refused number is asked again after its error box, until a store is taken or the prompt
+// is left (F1, an empty entry, Esc in the list).
+std::optional<FoundStore> MainMenu::askForStore() {
+  constexpr int kRow = 12;
+  constexpr int kCol = 18;
+  const std::string prompt = "Store number (? for the list of stores) : ";
+  for (;;) {
+    openWindow(kRow - 1, kCol - 2, kRow + 1, kCol + static_cast<int>(prompt.size()) + 4);
+    const Answer typed =
+        enter({.row = kRow, .col = kCol, .prompt = prompt, .length = 3, .lookUp = true});
+    closeWindow();
+    if (!typed.typed() && !typed.lookUp()) return std::nullopt;
+
+    std::string storeNo;
+    if (typed.lookUp()) {
+      storeNo = chooseStoreFromList();
+      if (storeNo.empty()) return std::nullopt;
+    } else if (!allDigits(typed.text)) {
+      refuse(typed, "A store number is digits only");
+      continue;
+    } else {
+      storeNo = storeNoFromEntry(typed.text);
+    }
+
+    std::optional<FoundStore> found = findStore(currentInstallation(), storeNo);
+    if (found) return found;
+    refuse(typed, "Store " + storeNo + " is not in the store control file");
+  }
 }
 
 std::string MainMenu::chooseStoreFromList() {

@@ -4,10 +4,12 @@
 // program hands control back here when it is done.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/program.h"
+#include "formats/store.h"
 
 namespace kv {
 
@@ -38,8 +40,10 @@ class MainMenu : public Program {
   void checkStoreInUse();
   int chooseMainLine();
   void offerFunctions(int mainLine);
-  void startProgram(const MenuFunction& function, const std::string& what);
+  // False when the program is not installed (its notice was shown).
+  bool startProgram(const MenuFunction& function, const std::string& what);
   void changeStore();
+  std::optional<FoundStore> askForStore();
   std::string chooseStoreFromList();
   void viewPrintedReports();
   void notePrinting(int mainLine);

@@ -146,6 +146,7 @@ TEST(MainMenu, EachPathStartsItsProgramWithItsFunction) {
     s.common.EntryCode = "01";
     s.common.ReviewStatus = "ORDER REVIEWED";
     s.common.MenuStarted = 0;  // the main menu runs whatever it finds here
+    s.common.HelpScreenNo = 29;  // named by the program that came back: not for the next
     ASSERT_EQ(s.run("KV0000", c.keys), 0) << c.keys;
     EXPECT_EQ(s.next(), c.program) << c.keys;
     EXPECT_EQ(s.after.MenuFunc, c.menuFunc) << c.keys;
@@ -154,6 +155,7 @@ TEST(MainMenu, EachPathStartsItsProgramWithItsFunction) {
     EXPECT_EQ(s.after.ReviewStatus, "") << c.keys;
     EXPECT_EQ(s.after.StoreNo, "001") << c.keys;
     EXPECT_EQ(s.after.KeyExit, kF1) << c.keys;
+    EXPECT_EQ(s.after.HelpScreenNo, 0) << c.keys;
   }
 }
 
@@ -215,7 +217,7 @@ TEST(MainMenu, StoreChange) {
     Scenario s;
     writeStores(s);
     s.common.StoreRec = 1;
-    std::string keys = downs(9) + "<Enter>" + c.typed + (c.message ? "<Esc>" : "");
+    std::string keys = downs(9) + "<Enter>" + c.typed + (c.message ? "<Esc><F1>" : "");
     ASSERT_EQ(s.run("KV0000", keys + "<F1>"), 0) << c.typed;
     EXPECT_EQ(s.after.StoreNo, c.storeNo) << c.typed;
     EXPECT_EQ(s.after.StoreName, c.storeName) << c.typed;
@@ -480,6 +482,191 @@ TEST(MainMenu, PrintedReportsThatCannotBeShownGetANotice) {
     EXPECT_NE(all.find(c.text), std::string::npos) << all;
     EXPECT_NE(all.find("Press any key to return to the menu"), std::string::npos) << all;
   }
+}
+
+// The help key: the guide's page of the entry under the bar, from the guide beside the
+// programs (ProgPath + "help/"). The fixture guide has a long page to scroll.
+fs::path programFolderWithGuide(const Scenario& s) {
+  const fs::path dir = fakeProgramFolder(s);
+  std::string guide =
+      "# Guide\n\n## The main menu\n\nMove the bar and press Enter.\n\n"
+      "- **Change store**: type the store number.\n\n"
+      "## The programs\n\n### Projection update (KV0206)\n\nKeeps the four weeks.\n\n";
+  for (int i = 1; i <= 30; ++i) guide += "Line " + std::to_string(i) + " of the weeks.\n\n";
+  guide +=
+      "#### Week screen\n\nThe days.\n\n### Labor control tables (KV0210)\n\nThe tables.\n\n"
+      "**System definitions.** One form.\n\n**Labor tables A, B, C.** The rows.\n\n"
+      "**Fixed hours tables.** The tasks.\n\n## Printing\n\nReports.\n";
+  writeFile(dir / "help" / "USER_GUIDE.md", guide);
+  return dir;
+}
+
+// Whether a row of the last screen shows `text`.
+bool shows(const Scenario& s, const std::string& text) {
+  for (const std::string& row : s.screen())
+    if (row.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// The key lines: the main menu's, and the help's with where the page stands.
+std::string menuKeyLine() {
+  return blanks(11) + "↑↓ choose     [Enter] start     [F2] help     [F1] leave" + blanks(13);
+}
+std::string helpKeyLine(const std::string& where) {
+  const std::string keys = " ↑↓ PgUp PgDn Home End     [Esc] back to the menu";
+  return keys + blanks(80 - 49 - static_cast<int>(where.size())) + where;
+}
+
+TEST(MainMenuHelp, F2ShowsTheEntrysPageOfTheGuide) {
+  Scenario s;
+  s.common.ProgPath = programFolderWithGuide(s).string() + "/";
+  ASSERT_EQ(s.run("KV0000", "<Down><F2>"), 3);
+  EXPECT_EQ(s.row(1), centred("Help: Projection update (KV0206)"));
+  EXPECT_EQ(s.attr(1, 1), 0x70);
+  EXPECT_EQ(s.row(2), pad("Keeps the four weeks."));
+  EXPECT_EQ(s.row(3), pad(""));
+  EXPECT_EQ(s.row(4), pad("Line 1 of the weeks."));
+  EXPECT_EQ(s.row(24), pad("Line 11 of the weeks."));
+  EXPECT_EQ(s.attr(2, 1), 0x17);
+  EXPECT_EQ(s.row(25), helpKeyLine("Lines 1-23 of 65 "));
+  EXPECT_EQ(s.attr(25, 80), 0x70);
+}
+
+TEST(MainMenuHelp, ThePageScrolls) {
+  static const struct {
+    std::string keys;
+    const char* row2;
+    const char* where;
+  } cases[] = {
+      {"<Down>", "", "Lines 2-24 of 65 "},
+      {"<Down><Up><Up>", "Keeps the four weeks.", "Lines 1-23 of 65 "},
+      {"<PgDn>", "", "Lines 24-46 of 65 "},
+      {"<Down><PgDn>", "Line 12 of the weeks.", "Lines 25-47 of 65 "},
+      {"<PgDn><PgDn><PgDn>", "Line 21 of the weeks.", "Lines 43-65 of 65 "},  // the last screen
+      {"<End>", "Line 21 of the weeks.", "Lines 43-65 of 65 "},
+      {"<End><PgUp>", "", "Lines 20-42 of 65 "},
+      {"<End><Home>", "Keeps the four weeks.", "Lines 1-23 of 65 "},
+      {"32", "Line 12 of the weeks.", "Lines 25-47 of 65 "},  // the keypad's PgDn and Down
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    s.common.ProgPath = programFolderWithGuide(s).string() + "/";
+    ASSERT_EQ(s.run("KV0000", "<Down><F2>" + c.keys), 3) << c.keys;
+    EXPECT_EQ(s.row(2), pad(c.row2)) << c.keys;
+    EXPECT_EQ(s.row(25), helpKeyLine(c.where)) << c.keys;
+  }
+  // The last screen: the sub-heading bright, the next program's section not shown.
+  Scenario s;
+  s.common.ProgPath = programFolderWithGuide(s).string() + "/";
+  ASSERT_EQ(s.run("KV0000", "<Down><F2><End>"), 3);
+  EXPECT_EQ(s.row(22), pad("Week screen"));
+  EXPECT_EQ(s.attr(22, 1), 0x1F);
+  EXPECT_EQ(s.row(24), pad("The days."));
+}
+
+// Esc or F1 gives back the menu cell for cell, the bar on the same entry, which Enter then
+// starts.
+TEST(MainMenuHelp, EscOrF1GivesTheMenuBackAsItWas) {
+  Scenario before;
+  before.common.ProgPath = programFolderWithGuide(before).string() + "/";
+  ASSERT_EQ(before.run("KV0000", "<Down>"), 3);
+  for (const std::string back : {"<Esc>", "<F1>"}) {
+    Scenario s;
+    s.common.ProgPath = programFolderWithGuide(s).string() + "/";
+    ASSERT_EQ(s.run("KV0000", "<Down><F2><PgDn>" + back), 3) << back;
+    EXPECT_EQ(s.screen(), before.screen()) << back;
+    EXPECT_EQ(s.attrs(), before.attrs()) << back;
+    ASSERT_EQ(s.run("KV0000", "<Down><F2><PgDn>" + back + "<Enter>"), 0) << back;
+    EXPECT_EQ(s.next(), "KV0206") << back;
+  }
+}
+
+// In a program's own menu F2 shows the function's part of the page and comes back to it; the
+// screen a program named in HelpScreenNo when it came back opens its main-menu line's page.
+TEST(MainMenuHelp, FunctionsAndTheScreenAProgramNamedOpenTheirPart) {
+  static const struct {
+    std::string keys;
+    float helpScreenNo;
+    const char* row2;
+  } cases[] = {
+      {downs(4) + "<F2>", 0, "The tables."},
+      {downs(4) + "<F2>", 25, "Labor tables A, B, C. The rows."},
+      {downs(4) + "<F2>", 18, "System definitions. One form."},
+      {downs(4) + "<F2>", 29, "The tables."},  // the item screen's number is not this program's
+      {downs(4) + "<Enter><F2>", 25, "System definitions. One form."},
+      {downs(4) + "<Enter>" + downs(1) + "<F2>", 0, "Fixed hours tables. The tasks."},
+      {downs(4) + "<Enter>" + downs(7) + "<F2>", 25, "The tables."},  // the way back
+      {downs(9) + "<F2>", 0, "- Change store: type the store number."},
+      {downs(10) + "<F2>", 0, "Reports."},
+      {downs(11) + "<F2>", 0, "Move the bar and press Enter."},
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    s.common.ProgPath = programFolderWithGuide(s).string() + "/";
+    s.common.HelpScreenNo = c.helpScreenNo;
+    ASSERT_EQ(s.run("KV0000", c.keys), 3) << c.keys;
+    EXPECT_EQ(s.row(2), pad(c.row2)) << c.keys << " " << c.helpScreenNo;
+  }
+  // Back in the program's menu on the same function, which Enter starts; the number the
+  // program named is not handed to the next one.
+  Scenario s;
+  s.common.ProgPath = programFolderWithGuide(s).string() + "/";
+  s.common.HelpScreenNo = 25;
+  ASSERT_EQ(s.run("KV0000", downs(4) + "<Enter><Down><F2><Esc><Enter>"), 0);
+  EXPECT_EQ(s.next(), "KV0210");
+  EXPECT_EQ(s.after.MenuFunc, 2);
+  EXPECT_EQ(s.after.HelpScreenNo, 0);
+}
+
+TEST(MainMenuHelp, AGuideThatIsNotInstalledGetsANotice) {
+  Scenario s;
+  s.common.ProgPath = fakeProgramFolder(s).string() + "/";
+  ASSERT_EQ(s.run("KV0000", "<F2>"), 3);
+  EXPECT_TRUE(shows(s, "The user guide is not installed in the program folder"));
+  EXPECT_TRUE(shows(s, s.common.ProgPath + "help"));
+  EXPECT_EQ(s.row(24), pad(""));  // the menu's keys do not work under the notice
+  ASSERT_EQ(s.run("KV0000", "<F2>x"), 3);
+  EXPECT_EQ(s.row(24), menuKeyLine());
+  EXPECT_EQ(s.attr(8, 25), 0x70);  // the bar where it was
+}
+
+// A function that is not installed: its notice, then its program's menu again with the bar on
+// it.
+TEST(MainMenu, AFunctionNotInstalledComesBackToItsProgramsMenu) {
+  Scenario s;
+  fs::create_directories(s.dir / "empty");
+  s.common.ProgPath = (s.dir / "empty").string() + "/";
+  ASSERT_EQ(s.run("KV0000", "<Enter><Down><Enter>"), 3);
+  EXPECT_TRUE(shows(s, "Program KV0400 is not installed in the program folder"));
+  EXPECT_EQ(s.row(24), pad(""));
+  ASSERT_EQ(s.run("KV0000", "<Enter><Down><Enter>x"), 3);
+  EXPECT_NE(s.row(7).find("Inventory maintenance"), std::string::npos);
+  EXPECT_EQ(s.row(9).substr(29, 21), " Inventory categories");  // ║ is 3 bytes
+  EXPECT_EQ(s.attr(9, 28), 0x70);
+  EXPECT_EQ(s.attr(8, 28), 0x17);
+  EXPECT_EQ(s.row(24), menuKeyLine());
+  ASSERT_EQ(s.run("KV0000", "<Enter><Down><Enter>x<F1><F1>"), 0);  // then back, and out
+  EXPECT_EQ(s.next(), "");
+}
+
+// A refused store number is asked again after its error box; the menu's key line is off row
+// 24 while the prompt and the list of stores have the keys, and back after them.
+TEST(MainMenu, StoreChangeAsksAgainAfterARefusedNumber) {
+  Scenario s;
+  writeStores(s);
+  ASSERT_EQ(s.run("KV0000", downs(9) + "<Enter>12<Enter><Esc>AB<Enter><Esc>7<Enter><F1>"), 0);
+  EXPECT_EQ(s.after.StoreNo, "007");
+  const std::string screens = s.screens();
+  EXPECT_NE(screens.find("Store 012 is not in the store control file"), std::string::npos);
+  EXPECT_NE(screens.find("A store number is digits only"), std::string::npos);
+  for (const std::string& keys : {std::string("<Enter>"), std::string("<Enter>?")}) {
+    ASSERT_EQ(s.run("KV0000", downs(9) + keys), 3) << keys;
+    EXPECT_EQ(s.row(24), pad("")) << keys;
+    EXPECT_EQ(s.attr(24, 1), 0x17) << keys;
+  }
+  ASSERT_EQ(s.run("KV0000", downs(9) + "<Enter>?<Esc>"), 3);
+  EXPECT_EQ(s.row(24), menuKeyLine());
+  EXPECT_EQ(s.attr(24, 1), 0x70);
 }
 
 TEST(NotInstalledNotice, ShowsTheNoticeAndGoesBackToTheMainMenu) {

@@ -43,6 +43,7 @@
 #include "formats/store.h"
 #include "formats/store_params.h"
 #include "tools/kvdemo/demo_data.h"
+#include "tools/kvdemo/max_installation.h"
 
 namespace fs = std::filesystem;
 
@@ -1053,8 +1054,10 @@ std::string executableDirectory() {
   return exe.parent_path().string() + "/";
 }
 
-bool makeDemoInstallation(const std::string& dirText, const std::string& progPath,
-                          std::string* why) {
+namespace {
+
+bool makeInstallation(const std::string& dirText, const std::string& progPath,
+                      const MaxSize* max, std::string* why) {
   fs::path dir = fs::absolute(fs::path(dirText)).lexically_normal();
   if (!dir.has_filename()) dir = dir.parent_path();  // "demo/" names the directory "demo"
   std::error_code ec;
@@ -1077,6 +1080,7 @@ bool makeDemoInstallation(const std::string& dirText, const std::string& progPat
     for (const char* sub : {"data", "acct", "print"})
       fs::create_directory(fs::path(building) / sub);
     Installer(building, today).make();
+    if (max) growMaxInstallation(building, today, *max);
     closeAllFiles();
     demoCommonBlock(dir.string(), progPath).save(building + "/COMMON.BLK");
     writeWholeFile(building + "/print/PRINTER.PRN", "");
@@ -1086,6 +1090,17 @@ bool makeDemoInstallation(const std::string& dirText, const std::string& progPat
     throw;
   }
   return true;
+}
+
+}  // namespace
+
+bool makeDemoInstallation(const std::string& dir, const std::string& progPath, std::string* why) {
+  return makeInstallation(dir, progPath, nullptr, why);
+}
+
+bool makeMaxInstallation(const std::string& dir, const std::string& progPath, const MaxSize& size,
+                         std::string* why) {
+  return makeInstallation(dir, progPath, &size, why);
 }
 
 }  // namespace kv::demo

@@ -18,6 +18,8 @@
 
 #include <string>
 
+#include "tools/kvdemo/max_installation.h"
+
 namespace kv::demo {
 
 /// The directory of the running executable (from /proc/self/exe), ending in '/'; the demo's
@@ -29,5 +31,10 @@ std::string executableDirectory();
 /// The installation is built beside `dir` and renamed into place, so a failure (RunError,
 /// filesystem_error) never leaves half an installation under the name `dir`.
 bool makeDemoInstallation(const std::string& dir, const std::string& progPath, std::string* why);
+
+/// The same, with store 001's files then grown to the largest installation of `size`
+/// (max_installation.h).
+bool makeMaxInstallation(const std::string& dir, const std::string& progPath, const MaxSize& size,
+                         std::string* why);
 
 }  // namespace kv::demo

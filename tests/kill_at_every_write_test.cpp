@@ -1,0 +1,148 @@
+// Kill at every write: each program's saves on the demo installation, killed before every
+// call that changes a file of the installation (see tests/kill_harness.h). Every kill must leave
+// each file, and the installation, as it was or as a finished save left it.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "formats/layout.h"
+#include "tests/kill_harness.h"
+
+namespace kvtest {
+namespace {
+
+void expectNoLoss(const KillCase& c);
+
+/// The case of one save: what each test gives.
+KillCase killCase(const std::string& name, const std::string& program,
+                  std::function<void(Scenario&)> setUp, std::vector<std::string> steps,
+                  bool together = false) {
+  KillCase c;
+  c.name = name;
+  c.program = program;
+  c.setUp = std::move(setUp);
+  c.steps = std::move(steps);
+  c.together = together;
+  return c;
+}
+
+void expectNoLoss(const std::string& name, const std::string& program,
+                  std::function<void(Scenario&)> setUp, std::vector<std::string> steps,
+                  bool together = false) {
+  expectNoLoss(killCase(name, program, std::move(setUp), std::move(steps), together));
+}
+
+void expectNoLoss(const KillCase& c) {
+  const KillReport r = killAtEveryWrite(c);
+  EXPECT_GT(r.writes, 0) << c.name << ": the save wrote nothing\n" << r.log;
+  std::string faults;
+  for (size_t i = 0; i < r.faults.size() && i < 12; ++i) faults += r.faults[i] + "\n";
+  EXPECT_TRUE(r.faults.empty()) << c.name << ": " << r.faults.size() << " faults\n"
+                                << faults << "calls of the clean run:\n" << r.log;
+  // The figures for docs/RELIABILITY.md.
+  std::cout << "kill figures: " << c.name << ": " << r.writes << " writes, " << r.kills
+            << " kills, " << r.faults.size() << " faults, " << r.leftovers
+            << " runs left a temporary\n";
+}
+
+/// The demo installation with the main menu's function number for the program.
+std::function<void(Scenario&)> demo(float menuFunc = 0) {
+  return [menuFunc](Scenario& s) {
+    withDemo(s);
+    s.common.MenuFunc = menuFunc;
+  };
+}
+
+const std::string k20Enters = [] {
+  std::string k;
+  for (int i = 0; i < 20; ++i) k += "<Enter>";
+  return k;
+}();
+
+// ---- Saves that are one write, or written whole beside the file and renamed ----------------
+
+TEST(KillAtEveryWrite, InventoryItemUpdate) {
+  expectNoLoss("KV0400 item update", "KV0400", demo(1), {"Ubeef patty<Enter><F1>"});
+}
+
+TEST(KillAtEveryWrite, LaborSetUpDefinitionsAndTrainingHours) {
+  expectNoLoss("KV0210 system definitions", "KV0210", demo(1), {k20Enters});
+  expectNoLoss("KV0210 training hours", "KV0210", demo(3),
+                {"<Enter><Enter><Enter><Enter><Enter><Enter><Enter>"
+                 "140<Enter>2<Enter>30fryer<Enter>ana<Enter><F1><F1>"});
+}
+
+TEST(KillAtEveryWrite, LedgerTransferExtract) {
+  expectNoLoss("KV0260 extract", "KV0260", demo(1), {"<Enter><Enter><Enter><Enter><Enter><Enter>"});
+}
+
+TEST(KillAtEveryWrite, PayablesTransferFinishedByTheNextRun) {
+  const std::string transfer = "<Down><Down><Enter><F1>";
+  // Two open invoices (two groups' worth of journal, package and mark writes) keep the runs few.
+  auto twoOpen = [](Scenario& s) {
+    withDemo(s);
+    const fs::path file = s.data("KVDINVO.001");
+    std::string bytes = readFile(file);
+    const size_t len = static_cast<size_t>(kv::layoutForFile("KVDINVO.001")->recordLength);
+    int open = 0;
+    for (size_t at = 0; at < bytes.size(); at += len)
+      if (bytes[at] == 'U' && ++open > 2) bytes[at] = 'D';
+    ASSERT_GT(open, 2);
+    writeFile(file, bytes);
+  };
+  KillCase c = killCase("KV0262 transfer", "KV0262", twoOpen, {transfer});
+  c.recovery = transfer;  // the next posting run settles the invoice in flight
+  expectNoLoss(c);
+}
+
+// ---- Saves over several records or files, made one save each --------------------------------
+// A disabled case says what a kill leaves today.
+
+TEST(KillAtEveryWrite, ProjectionAddNewWeek) {
+  // The shift moves the projection and averages files together; leaving the week screen saves
+  // the week's days.
+  expectNoLoss("KV0206 add new week", "KV0206", demo(), {"<Up><Up><Enter><Enter>", "<F1>"}, true);
+}
+
+TEST(KillAtEveryWrite, InventoryCategories) {
+  expectNoLoss("KV0400 categories", "KV0400", demo(2), {"dairy<Enter>bread<Enter><F1>"});
+}
+
+// The reset clears the items one at a time: a kill leaves some items reset.
+TEST(KillAtEveryWrite, DISABLED_InventoryReset) {
+  expectNoLoss("KV0400 reset", "KV0400", demo(4), {"<Down><Enter>"});
+}
+
+TEST(KillAtEveryWrite, LaborSetUpZeroTraining) {
+  expectNoLoss("KV0210 zero training", "KV0210", demo(4), {"<Down><Enter>"});
+}
+
+// The labor tables are written one record at a time: a kill leaves some weekdays' tables new.
+TEST(KillAtEveryWrite, DISABLED_LaborStandards) {
+  expectNoLoss("KV0211 standards", "KV0211", demo(), {""});
+}
+
+TEST(KillAtEveryWrite, OrderProjection) {
+  expectNoLoss("KV0204 order", "KV0204", demo(),
+                {"PYA<Enter>24<Enter><Enter>*<Enter><Enter><Enter>"});
+}
+
+TEST(KillAtEveryWrite, LaborProjection) {
+  expectNoLoss("KV0205 labor projection", "KV0205", demo(), {"<Enter><Enter>"});
+}
+
+// A kill between the work files, their flags and the days' marks leaves a batch without its
+// marks, or the work files half written.
+TEST(KillAtEveryWrite, DISABLED_LedgerTransferPosting) {
+  auto extracted = [](Scenario& s) {
+    withDemo(s);
+    s.common.MenuFunc = 1;
+    ASSERT_EQ(s.run("KV0260", "<Enter><Enter><Enter><Enter><Enter><Enter>"), 0);
+    s.common.MenuFunc = 1;
+  };
+  // The batch's work files, its flags and the days' posted marks belong together.
+  expectNoLoss("KV0261 posting", "KV0261", extracted, {""}, true);
+}
+
+}  // namespace
+}  // namespace kvtest
