@@ -28,10 +28,10 @@
 #include "common/program.h"
 #include "common/screen.h"
 #include "common/terminal/script_terminal.h"
-#include "formats/inventory.h"
 #include "outside/KV0000/main_menu.h"
 #include "tests/latency_stats.h"
 #include "tools/kvdemo/demo_installation.h"
+#include "tools/kvdemo/max_installation.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ class TimedScript : public kv::Terminal {
   kv::ScriptTerminal inner_;
 };
 
-// The demo installation, with store 001's item file at the largest a store keeps (999 items).
+// The largest installation (kvdemo --max): store 001 with 999 items, four projection weeks,
+// full labor tables.
 class DemoStore {
  public:
   DemoStore() {
@@ -74,18 +75,8 @@ class DemoStore {
     root_ = templ;
     dir_ = root_ / "demo";
     std::string why;
-    ok_ = kv::demo::makeDemoInstallation(dir_.string(), KV_BIN_DIR, &why);
-    if (!ok_) return;
-    menuBlock_.load((dir_ / "COMMON.BLK").string());
-    std::string items;
-    for (int k = 1; k <= 999; ++k) {
-      kv::InventoryItem item = kv::newBlankItem();
-      item.rec.setText(kv::item_field::Description, "ITEM NUMBER " + std::to_string(k));
-      item.rec.setText(kv::item_field::VendorCode1, "MDC");
-      item.rec.setNum(kv::item_field::PurchasePrice1, 10.5 + k);
-      items.append(item.rec.bytes().begin(), item.rec.bytes().end());
-    }
-    std::ofstream(fs::path(menuBlock_.DataPath) / "KVDINVT.001", std::ios::binary) << items;
+    ok_ = kv::demo::makeMaxInstallation(dir_.string(), KV_BIN_DIR, kv::demo::MaxSize{4}, &why);
+    if (ok_) menuBlock_.load((dir_ / "COMMON.BLK").string());
   }
   ~DemoStore() {
     std::error_code ec;
@@ -173,7 +164,7 @@ void session(benchmark::State& state, const kv::CommonBlock& (*block)(DemoStore&
              const std::string& keys, std::vector<std::pair<size_t, const char*>> apart = {}) {
   DemoStore store;
   if (!store.ok()) {
-    state.SkipWithError("the demo installation could not be made");
+    state.SkipWithError("the largest installation could not be made");
     return;
   }
   const kv::CommonBlock b = block(store);
@@ -214,9 +205,9 @@ const kv::CommonBlock& menuBlock(DemoStore& s) {
 // (apart: the list scrolls line by line until it stands), Esc back to browsing and out.
 void BM_KeyToScreen_ItemList999(benchmark::State& state) {
   const std::string keys = "S" + repeat("<Down>", 30) + repeat("<PgDn>", 20) +
-                           repeat("<Up>", 10) + repeat("<PgUp>", 5) + "?ITEM NUMBER 950" +
+                           repeat("<Up>", 10) + repeat("<PgUp>", 5) + "?950" +
                            "<Enter>" + repeat("<Down>", 10) + "<Esc><Esc>";
-  const size_t searchKey = 1 + 30 + 20 + 10 + 5 + 1 + 15;
+  const size_t searchKey = 1 + 30 + 20 + 10 + 5 + 1 + 3;
   session(state, blockFor<1>, "KV0400", make<kv::InventoryMaintenance>(), keys,
           {{0, "open_list"}, {searchKey, "running_search"}});
 }

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "common/common_block.h"
-#include "formats/inventory.h"
 #include "tests/latency_stats.h"
 #include "tools/kvdemo/demo_installation.h"
+#include "tools/kvdemo/max_installation.h"
 
 extern char** environ;
 
@@ -214,7 +214,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
   return a;
 }
 
-// The demo installation with 999 items for store 001; the command that starts `program` on it
+// The largest installation (kvdemo --max, store 001 with 999 items); the command that starts `program` on it
 // in the tty backend with the block the main menu hands it (function `function`).
 class TtyStore {
  public:
@@ -224,17 +224,8 @@ class TtyStore {
     root_ = templ;
     dir_ = root_ / "demo";
     std::string why;
-    ok_ = kv::demo::makeDemoInstallation(dir_.string(), KV_BIN_DIR, &why);
-    if (!ok_) return;
-    block_.load((dir_ / "COMMON.BLK").string());
-    std::string items;
-    for (int k = 1; k <= 999; ++k) {
-      kv::InventoryItem item = kv::newBlankItem();
-      item.rec.setText(kv::item_field::Description, "ITEM NUMBER " + std::to_string(k));
-      item.rec.setText(kv::item_field::VendorCode1, "MDC");
-      items.append(item.rec.bytes().begin(), item.rec.bytes().end());
-    }
-    std::ofstream(fs::path(block_.DataPath) / "KVDINVT.001", std::ios::binary) << items;
+    ok_ = kv::demo::makeMaxInstallation(dir_.string(), KV_BIN_DIR, kv::demo::MaxSize{4}, &why);
+    if (ok_) block_.load((dir_ / "COMMON.BLK").string());
   }
   ~TtyStore() {
     std::error_code ec;
@@ -271,7 +262,7 @@ BENCHMARK(BM_TmuxKeyToScreen_CatEcho)->Unit(benchmark::kMillisecond)->Iterations
 void BM_TmuxKeyToScreen_MainMenu(benchmark::State& state) {
   TtyStore store;
   if (!store.ok()) {
-    state.SkipWithError("the demo installation could not be made");
+    state.SkipWithError("the largest installation could not be made");
     return;
   }
   timeKeys(state, store.command("KV0000", 0), {}, repeated("Down", 30) + repeated("Up", 30));
@@ -281,7 +272,7 @@ BENCHMARK(BM_TmuxKeyToScreen_MainMenu)->Unit(benchmark::kMillisecond)->Iteration
 void BM_TmuxKeyToScreen_ItemList999(benchmark::State& state) {
   TtyStore store;
   if (!store.ok()) {
-    state.SkipWithError("the demo installation could not be made");
+    state.SkipWithError("the largest installation could not be made");
     return;
   }
   timeKeys(state, store.command("KV0400", 1), {"S"},
