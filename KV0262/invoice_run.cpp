@@ -203,6 +203,8 @@ void PayablesTransfer::invoiceLoop() {
   setCurrentLine(250);
   handled_ = 0;
   posted_ = 0;
+  vendorsFound_.clear();
+  freeNumberFrom_.reset();
   startReport();
   LayoutFile invoices = openInvoiceFile(currentInstallation());
   terms_.emplace(openApTermsFile(currentInstallation(), company_));
@@ -267,19 +269,25 @@ bool PayablesTransfer::handleInvoice(long recordNo, Invoice& invoice, InvoicePos
   }
   if (vendorCode == nullptr) return true;  // not a vendor of the package: left for later
   block.vendorCode = *vendorCode;
-  bt_->setCurrent(payables_slot::kVendor);
-  std::string key = *vendorCode;
-  if (int status = bt_->call("get =", 1, key); status != bt::status::kOk) {
-    // The package does not know the vendor: this invoice and every one after it wait until
-    // the vendor is set up.
-    normalColor();
-    screen().cls();
-    refuse(Answer{*vendorCode + statusText(status)},
-           "LOMB Vendor Code for " + vendorNo + " not found");
-    return false;
+  auto found = vendorsFound_.find(*vendorCode);
+  if (found == vendorsFound_.end()) {
+    bt_->setCurrent(payables_slot::kVendor);
+    std::string key = *vendorCode;
+    if (int status = bt_->call("get =", 1, key); status != bt::status::kOk) {
+      // The package does not know the vendor: this invoice and every one after it wait until
+      // the vendor is set up.
+      normalColor();
+      screen().cls();
+      refuse(Answer{*vendorCode + statusText(status)},
+             "LOMB Vendor Code for " + vendorNo + " not found");
+      return false;
+    }
+    found = vendorsFound_
+                .emplace(*vendorCode, ApVendor(slotRecord(bt_->currentSlot(), apVendorLayout())))
+                .first;
   }
-  const ApVendor vendor(slotRecord(bt_->currentSlot(), apVendorLayout()));
-  processInvoice(recordNo, invoice, *vendorCode, vendor.defaultTermsCode(), block, posting);
+  processInvoice(recordNo, invoice, *vendorCode, found->second.defaultTermsCode(), block,
+                 posting);
   return true;
 }
 
@@ -303,7 +311,10 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
     discountDate = applied->discountDate;
   }
   if (!mmddyyPlusDays(block.invoiceDate, 0)) refusal = "THE INVOICE DATE IS NOT A DATE";
-  block.transactionNo = nextFreeTransactionNo(*bt_, static_cast<long>(nextTransactionNo_));
+  const long from = static_cast<long>(nextTransactionNo_);
+  if (posting != nullptr || !freeNumberFrom_ || freeNumberFrom_->first != from)
+    freeNumberFrom_.emplace(from, nextFreeTransactionNo(*bt_, from));
+  block.transactionNo = freeNumberFrom_->second;
   nextTransactionNo_ = static_cast<double>(block.transactionNo);
 
   setCurrentLine(280);

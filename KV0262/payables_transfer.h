@@ -8,6 +8,7 @@
 // terms_view.cpp (the payment terms).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,6 +104,12 @@ class PayablesTransfer : public Program {
   std::vector<std::string> bucketDescription_;  // the same
   std::vector<std::pair<std::string, std::string>> vendorMap_;  // store code, package code
   std::optional<LayoutFile> terms_;
+  // What the package answered before in this run, so that thousands of invoices of a few
+  // vendors do not ask it again for each: the vendors found (the transfer never writes the
+  // vendor file), and in a review the first free transaction number from a given one (a
+  // review writes nothing to the package, so the answer stays the same).
+  std::map<std::string, ApVendor> vendorsFound_;
+  std::optional<std::pair<long, long>> freeNumberFrom_;  // from, first free
 
   std::optional<Report> report_;
   int handled_ = 0;

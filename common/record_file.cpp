@@ -83,8 +83,8 @@ void RecordFile::open(const std::string& path, int recordLength) {
   }
   // A save that a killed program left half-way in this folder is settled before any of its
   // files is read.
-  recoverSavesBeside(paths::resolve(path));
   std::string real = paths::resolve(path);
+  recoverSavesBeside(real);
   int fd = ::open(real.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) throwOsError(errno, "cannot open " + real);
   struct stat st;

@@ -10,12 +10,7 @@ const Layout& companyLayout() {
                              "KVD010",
                              NameRule::Shared,
                              256,
-                             {
-                                 {"CompanyName", 0, 30, Enc::TextLeft},
-                                 {"Unused30", 30, 111, Enc::Raw},
-                                 {"ModeFlag", 141, 1, Enc::TextLeft},
-                                 {"Unused142", 142, 114, Enc::Raw},
-                             },
+                             fieldDefs(company_field::kFields),
                              "Company settings, record 1"};
   return layout;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/installation.h"
+#include "formats/field_list.h"
 #include "formats/layout.h"
 
 namespace kv {
@@ -15,7 +16,18 @@ namespace kv {
 const Layout& companyLayout();
 
 namespace company_field {
-enum : int { CompanyName, Unused30, ModeFlag, Unused142 };
+inline constexpr FieldRun kFields[] = {
+    oneField("CompanyName", 0, 30, Enc::TextLeft),
+    oneField("Unused30", 30, 111, Enc::Raw),
+    oneField("ModeFlag", 141, 1, Enc::TextLeft),
+    oneField("Unused142", 142, 114, Enc::Raw),
+};
+enum : int {
+  CompanyName = fieldIndex(kFields, "CompanyName"),
+  Unused30 = fieldIndex(kFields, "Unused30"),
+  ModeFlag = fieldIndex(kFields, "ModeFlag"),
+  Unused142 = fieldIndex(kFields, "Unused142"),
+};
 }  // namespace company_field
 
 struct CompanyRecord {

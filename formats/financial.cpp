@@ -23,32 +23,14 @@ int datePart(const Record& rec, size_t from, size_t length) {
 }  // namespace
 
 const Layout& dailyFinancialLayout() {
-  static const Layout layout = [] {
-    std::vector<FieldDef> fields;
-    for (int i = 1; i <= financial::kAmounts; ++i) {
-      const bool isDouble = i <= financial::kDoubleAmounts;
-      fields.push_back({keptName("amount" + std::to_string(i)), isDouble ? 8 * (i - 1) : 4 * i + 36,
-                        isDouble ? 8 : 4, isDouble ? Enc::MbfDouble : Enc::MbfSingle});
-    }
-    const std::vector<FieldDef> rest = {
-        {"field86", 380, 1, Enc::TextLeft},   {"field87", 381, 1, Enc::TextLeft},
-        {"field88", 382, 1, Enc::TextLeft},   {"field89", 383, 10, Enc::TextLeft},
-        {"field90", 393, 10, Enc::TextLeft},  {"date", 403, 8, Enc::Digits},
-        {"period", 411, 2, Enc::Int16},       {"week", 413, 2, Enc::Int16},
-        {"field94", 415, 3, Enc::TextLeft},   {"field95", 418, 1, Enc::TextLeft},
-        {"DayStatus", 419, 1, Enc::TextLeft}, {"TransferMark", 420, 1, Enc::TextLeft},
-        {"field98", 421, 1, Enc::TextLeft},   {"field99", 422, 1, Enc::TextLeft},
-    };
-    fields.insert(fields.end(), rest.begin(), rest.end());
-    return Layout{"daily-financial",
-                  "KVDFIN.",
-                  NameRule::PerStore,
-                  financial::kRecordLength,
-                  std::move(fields),
-                  "Daily financial data: one record per business day, 85 amounts "
-                  "(record n = day of record 1 + n - 1)",
-                  Fill::Zeros};
-  }();
+  static const Layout layout{"daily-financial",
+                             "KVDFIN.",
+                             NameRule::PerStore,
+                             financial::kRecordLength,
+                             fieldDefs(financial::kFields),
+                             "Daily financial data: one record per business day, 85 amounts "
+                             "(record n = day of record 1 + n - 1)",
+                             Fill::Zeros};
   return layout;
 }
 

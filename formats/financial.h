@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/field_list.h"
 #include "formats/layout.h"
 #include "formats/typed_file.h"
 
@@ -27,24 +28,42 @@ namespace financial {
 inline constexpr int kRecordLength = 430;
 inline constexpr int kAmounts = 85;
 inline constexpr int kDoubleAmounts = 10;
-/// Field indexes of the daily financial layout: amount i (1..85) at i - 1.
+inline constexpr FieldRun kFields[] = {
+    fieldRun("amount", kDoubleAmounts, 0, 8, Enc::MbfDouble),
+    fieldRun("amount", kAmounts - kDoubleAmounts, 80, 4, Enc::MbfSingle, kDoubleAmounts + 1),
+    oneField("field86", 380, 1, Enc::TextLeft),
+    oneField("field87", 381, 1, Enc::TextLeft),
+    oneField("field88", 382, 1, Enc::TextLeft),
+    oneField("field89", 383, 10, Enc::TextLeft),
+    oneField("field90", 393, 10, Enc::TextLeft),
+    oneField("date", 403, 8, Enc::Digits),
+    oneField("period", 411, 2, Enc::Int16),
+    oneField("week", 413, 2, Enc::Int16),
+    oneField("field94", 415, 3, Enc::TextLeft),
+    oneField("field95", 418, 1, Enc::TextLeft),
+    oneField("DayStatus", 419, 1, Enc::TextLeft),
+    oneField("TransferMark", 420, 1, Enc::TextLeft),
+    oneField("field98", 421, 1, Enc::TextLeft),
+    oneField("field99", 422, 1, Enc::TextLeft),
+};
+/// Field indexes of the daily financial layout: amount i (1..85) at kAmount1 + i - 1.
 enum Field : int {
-  kAmount1 = 0,
-  kField86 = kAmounts,
-  kField87,
-  kField88,
-  kField89,
-  kField90,
-  kDate,
-  kPeriod,
-  kWeek,
-  kField94,
-  kField95,
-  kDayStatus,
-  kTransferMark,
-  kField98,
-  kField99,
-  kFieldCount,
+  kAmount1 = fieldIndex(kFields, "amount1"),
+  kField86 = fieldIndex(kFields, "field86"),
+  kField87 = fieldIndex(kFields, "field87"),
+  kField88 = fieldIndex(kFields, "field88"),
+  kField89 = fieldIndex(kFields, "field89"),
+  kField90 = fieldIndex(kFields, "field90"),
+  kDate = fieldIndex(kFields, "date"),
+  kPeriod = fieldIndex(kFields, "period"),
+  kWeek = fieldIndex(kFields, "week"),
+  kField94 = fieldIndex(kFields, "field94"),
+  kField95 = fieldIndex(kFields, "field95"),
+  kDayStatus = fieldIndex(kFields, "DayStatus"),
+  kTransferMark = fieldIndex(kFields, "TransferMark"),
+  kField98 = fieldIndex(kFields, "field98"),
+  kField99 = fieldIndex(kFields, "field99"),
+  kFieldCount = fieldCount(kFields),
 };
 }  // namespace financial
 

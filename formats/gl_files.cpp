@@ -48,10 +48,7 @@ const Layout& glCompanyControlLayout() {
                              "GLW000",
                              NameRule::Accounting,
                              gl_files::kRecordLength,
-                             {
-                                 {"lastUser", 13, 3, Enc::TextLeft},
-                                 {"unposted", 18, 1, Enc::TextLeft},
-                             },
+                             fieldDefs(gl_company::kFields),
                              "Ledger company control: record = company number"};
   return layout;
 }
@@ -61,61 +58,32 @@ const Layout& glUserControlLayout() {
                              "GLD000.",
                              NameRule::Accounting,
                              gl_files::kRecordLength,
-                             {
-                                 {"period", 6, 3, Enc::TextRight},
-                                 {"lastBatch", 9, 4, Enc::TextRight},
-                                 {"userNo", 13, 3, Enc::TextLeft},
-                                 {"unposted", 18, 1, Enc::TextLeft},
-                             },
+                             fieldDefs(gl_user::kFields),
                              "Ledger user control: record 1 (file per ledger user number)"};
   return layout;
 }
 
 const Layout& glBatchHeaderLayout() {
-  static const Layout layout = [] {
-    std::vector<FieldDef> fields;
-    for (int k = 1; k <= gl_files::kHeaderEntries; ++k) {
-      const int at = gl_files::kHeaderEntryLength * (k - 1);
-      const std::string n = std::to_string(k);
-      fields.push_back({keptName("batchNo" + n), at, 4, Enc::TextRight});
-      fields.push_back({keptName("description" + n), at + 4, 20, Enc::TextLeft});
-      fields.push_back({keptName("dateMmDdYy" + n), at + 24, 6, Enc::TextLeft});
-      fields.push_back({keptName("dateMmDd" + n), at + 30, 4, Enc::TextLeft});
-      fields.push_back({keptName("period" + n), at + 34, 3, Enc::TextRight});
-      fields.push_back({keptName("status" + n), at + 37, 1, Enc::TextLeft});
-      fields.push_back({keptName("code" + n), at + 38, 2, Enc::TextLeft});
-      fields.push_back({keptName("spare" + n), at + 40, 2, Enc::TextLeft});
-    }
-    return Layout{"gl-batch-header",
-                  "GLW100.T",
-                  NameRule::Accounting,
-                  gl_files::kRecordLength,
-                  std::move(fields),
-                  "Ledger batch header work file: six 42-byte entries per record "
-                  "(name GLW100.T + company number)"};
-  }();
+  static const Layout layout{
+      "gl-batch-header",
+      "GLW100.T",
+      NameRule::Accounting,
+      gl_files::kRecordLength,
+      entryFieldDefs(gl_header::kEntry, gl_files::kHeaderEntries, gl_files::kHeaderEntryLength),
+      "Ledger batch header work file: six 42-byte entries per record "
+      "(name GLW100.T + company number)"};
   return layout;
 }
 
 const Layout& glBatchDetailLayout() {
-  static const Layout layout = [] {
-    std::vector<FieldDef> fields;
-    for (int k = 1; k <= gl_files::kDetailEntries; ++k) {
-      const int at = gl_files::kDetailEntryLength * (k - 1);
-      const std::string n = std::to_string(k);
-      fields.push_back({keptName("batchNo" + n), at, 4, Enc::TextRight});
-      fields.push_back({keptName("account" + n), at + 4, 4, Enc::MbfSingle});
-      fields.push_back({keptName("side" + n), at + 8, 1, Enc::TextLeft});
-      fields.push_back({keptName("cents" + n), at + 9, 10, Enc::TextLeft});
-    }
-    return Layout{"gl-batch-detail",
-                  "GLW101.T",
-                  NameRule::Accounting,
-                  gl_files::kRecordLength,
-                  std::move(fields),
-                  "Ledger batch detail work file: thirteen 19-byte entries per record "
-                  "(name GLW101.T + company number)"};
-  }();
+  static const Layout layout{
+      "gl-batch-detail",
+      "GLW101.T",
+      NameRule::Accounting,
+      gl_files::kRecordLength,
+      entryFieldDefs(gl_detail::kEntry, gl_files::kDetailEntries, gl_files::kDetailEntryLength),
+      "Ledger batch detail work file: thirteen 19-byte entries per record "
+      "(name GLW101.T + company number)"};
   return layout;
 }
 
@@ -124,11 +92,7 @@ const Layout& glAccountLayout() {
                              "gld010.",
                              NameRule::RecordManager,
                              292,
-                             {
-                                 {"account", 0, 6, Enc::TextLeft},
-                                 {"description", 7, 20, Enc::TextLeft},
-                                 {"department", 29, 2, Enc::TextLeft},
-                             },
+                             fieldDefs(gl_account::kFields),
                              "Accounting package ledger accounts (record manager, slot 4; name "
                              "gld010. + company code)"};
   return layout;

@@ -26,6 +26,7 @@
 
 #include <string>
 
+#include "formats/field_list.h"
 #include "formats/layout.h"
 #include "formats/typed_file.h"
 
@@ -44,24 +45,53 @@ inline constexpr float kEmptyAccount = 999999.0f;
 
 /// Field indexes of the company control layout.
 namespace gl_company {
-enum Field : int { kLastUser, kUnposted };
+inline constexpr FieldRun kFields[] = {
+    oneField("lastUser", 13, 3, Enc::TextLeft),
+    oneField("unposted", 18, 1, Enc::TextLeft),
+};
+enum Field : int {
+  kLastUser = fieldIndex(kFields, "lastUser"),
+  kUnposted = fieldIndex(kFields, "unposted"),
+};
 }
 /// Field indexes of the user control layout.
 namespace gl_user {
-enum Field : int { kPeriod, kLastBatch, kUserNo, kUnposted };
+inline constexpr FieldRun kFields[] = {
+    oneField("period", 6, 3, Enc::TextRight),
+    oneField("lastBatch", 9, 4, Enc::TextRight),
+    oneField("userNo", 13, 3, Enc::TextLeft),
+    oneField("unposted", 18, 1, Enc::TextLeft),
+};
+enum Field : int {
+  kPeriod = fieldIndex(kFields, "period"),
+  kLastBatch = fieldIndex(kFields, "lastBatch"),
+  kUserNo = fieldIndex(kFields, "userNo"),
+  kUnposted = fieldIndex(kFields, "unposted"),
+};
 }
-/// Field indexes of the batch header layout: entry k's field f at field(k, f).
+/// Field indexes of the batch header layout: entry k's field f at field(k, f). The fields of
+/// one entry, at their offsets in the entry; entry k's are called by their name + k.
 namespace gl_header {
+inline constexpr FieldRun kEntry[] = {
+    oneField("batchNo", 0, 4, Enc::TextRight),
+    oneField("description", 4, 20, Enc::TextLeft),
+    oneField("dateMmDdYy", 24, 6, Enc::TextLeft),
+    oneField("dateMmDd", 30, 4, Enc::TextLeft),
+    oneField("period", 34, 3, Enc::TextRight),
+    oneField("status", 37, 1, Enc::TextLeft),
+    oneField("code", 38, 2, Enc::TextLeft),
+    oneField("spare", 40, 2, Enc::TextLeft),
+};
 enum EntryField : int {
-  kBatchNo,
-  kDescription,
-  kDateMmDdYy,
-  kDateMmDd,
-  kPeriod,
-  kStatus,
-  kCode,
-  kSpare,
-  kEntryFields,
+  kBatchNo = fieldIndex(kEntry, "batchNo"),
+  kDescription = fieldIndex(kEntry, "description"),
+  kDateMmDdYy = fieldIndex(kEntry, "dateMmDdYy"),
+  kDateMmDd = fieldIndex(kEntry, "dateMmDd"),
+  kPeriod = fieldIndex(kEntry, "period"),
+  kStatus = fieldIndex(kEntry, "status"),
+  kCode = fieldIndex(kEntry, "code"),
+  kSpare = fieldIndex(kEntry, "spare"),
+  kEntryFields = fieldCount(kEntry),
 };
 constexpr int field(int entry, EntryField f) {
   return (entry - 1) * kEntryFields + f;
@@ -69,7 +99,19 @@ constexpr int field(int entry, EntryField f) {
 }  // namespace gl_header
 /// Field indexes of the batch detail layout: entry k's field f at field(k, f).
 namespace gl_detail {
-enum EntryField : int { kBatchNo, kAccount, kSide, kCents, kEntryFields };
+inline constexpr FieldRun kEntry[] = {
+    oneField("batchNo", 0, 4, Enc::TextRight),
+    oneField("account", 4, 4, Enc::MbfSingle),
+    oneField("side", 8, 1, Enc::TextLeft),
+    oneField("cents", 9, 10, Enc::TextLeft),
+};
+enum EntryField : int {
+  kBatchNo = fieldIndex(kEntry, "batchNo"),
+  kAccount = fieldIndex(kEntry, "account"),
+  kSide = fieldIndex(kEntry, "side"),
+  kCents = fieldIndex(kEntry, "cents"),
+  kEntryFields = fieldCount(kEntry),
+};
 constexpr int field(int entry, EntryField f) {
   return (entry - 1) * kEntryFields + f;
 }
@@ -197,7 +239,16 @@ double glWholeCents(double cents);
 
 const Layout& glAccountLayout();
 namespace gl_account {
-enum Field : int { kAccount, kDescription, kDepartment };
+inline constexpr FieldRun kFields[] = {
+    oneField("account", 0, 6, Enc::TextLeft),
+    oneField("description", 7, 20, Enc::TextLeft),
+    oneField("department", 29, 2, Enc::TextLeft),
+};
+enum Field : int {
+  kAccount = fieldIndex(kFields, "account"),
+  kDescription = fieldIndex(kFields, "description"),
+  kDepartment = fieldIndex(kFields, "department"),
+};
 }
 
 struct GlAccount {

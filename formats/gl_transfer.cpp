@@ -16,13 +16,7 @@ const Layout& transferAccountLayout() {
                              "KVDDFINA.",
                              NameRule::PerStore,
                              transfer_accounts::kRecordLength,
-                             {
-                                 {"description", 0, 20, Enc::TextLeft},
-                                 {"transferFlag", 20, 1, Enc::TextLeft},
-                                 {"side", 21, 1, Enc::TextLeft},
-                                 {"account", 22, 10, Enc::TextLeft},
-                                 {"unused32", 32, 4, Enc::TextLeft},
-                             },
+                             fieldDefs(transfer_accounts::kFields),
                              "Transfer account definitions: record r says whether and where "
                              "amount r of the daily financial file goes to the ledger"};
   return layout;

@@ -26,6 +26,7 @@
 
 #include "common/installation.h"
 #include "common/text_file.h"
+#include "formats/field_list.h"
 #include "formats/layout.h"
 #include "formats/typed_file.h"
 
@@ -36,8 +37,21 @@ namespace kv {
 namespace transfer_accounts {
 inline constexpr int kRecordLength = 42;
 inline constexpr int kRecords = 85;
+inline constexpr FieldRun kFields[] = {
+    oneField("description", 0, 20, Enc::TextLeft),
+    oneField("transferFlag", 20, 1, Enc::TextLeft),
+    oneField("side", 21, 1, Enc::TextLeft),
+    oneField("account", 22, 10, Enc::TextLeft),
+    oneField("unused32", 32, 4, Enc::TextLeft),
+};
 /// Field indexes of the transfer account definitions layout.
-enum Field : int { kDescription, kTransferFlag, kSide, kAccount, kUnused32 };
+enum Field : int {
+  kDescription = fieldIndex(kFields, "description"),
+  kTransferFlag = fieldIndex(kFields, "transferFlag"),
+  kSide = fieldIndex(kFields, "side"),
+  kAccount = fieldIndex(kFields, "account"),
+  kUnused32 = fieldIndex(kFields, "unused32"),
+};
 }  // namespace transfer_accounts
 
 const Layout& transferAccountLayout();

@@ -7,16 +7,6 @@ namespace kv {
 
 namespace {
 
-void slotFields(std::vector<FieldDef>& f, const char* name, int first, int step, int width,
-                Enc enc) {
-  for (int slot = 1; slot <= 3; ++slot)
-    f.push_back({keptName(name + std::to_string(slot)), first + step * (slot - 1), width, enc});
-}
-
-constexpr const char* kRoleNames[9] = {"BeginCount",    "EndCount",    "Usage",
-                                       "TransferIn",    "TransferOut", "RawWaste",
-                                       "FinishedWaste", "Received",    "Posted"};
-
 void requireSlot(int slot) {
   if (slot < 1 || slot > 3) throw RunError(err::kIllegalFunctionCall, 0, "vendor slot");
 }
@@ -31,43 +21,8 @@ int countIndex(int block, CountRole role) {
 }  // namespace
 
 const Layout& inventoryItemLayout() {
-  static const Layout layout = [] {
-    Layout l{"inventory", "KVDINVT.", NameRule::PerStore, 380, {}, "Inventory items"};
-    auto& f = l.fields;
-    f.push_back({"Description", 0, 18, Enc::TextLeft});
-    slotFields(f, "VendorCode", 18, 3, 3, Enc::TextLeft);
-    slotFields(f, "StockNo", 27, 6, 6, Enc::TextLeft);
-    slotFields(f, "PurchasePrice", 45, 4, 4, Enc::MbfSingle);
-    slotFields(f, "PurchaseUnit", 57, 2, 2, Enc::TextLeft);
-    slotFields(f, "PackageSize", 63, 4, 4, Enc::MbfSingle);
-    f.push_back({"CountingUnit", 75, 2, Enc::TextLeft});
-    f.push_back({"ServingUnit", 77, 2, Enc::TextLeft});
-    f.push_back({"ServingsPerCount", 79, 4, Enc::MbfSingle});
-    f.push_back({"OnOrder", 83, 4, Enc::MbfSingle});
-    f.push_back({"OrderQty", 87, 4, Enc::MbfSingle});
-    f.push_back({"UsageReplacement", 91, 4, Enc::MbfSingle});
-    f.push_back({"OrderedUnit", 95, 2, Enc::TextLeft});
-    f.push_back({"PostingInterval", 97, 5, Enc::TextLeft});
-    f.push_back({"Category", 102, 1, Enc::TextLeft});
-    f.push_back({"Text103", 103, 4, Enc::TextLeft});
-    f.push_back({"Text107", 107, 5, Enc::TextLeft});
-    for (int i = 1; i <= 4; ++i)
-      f.push_back({keptName("Cycle" + std::to_string(i)), 108 + 4 * i, 4, Enc::MbfSingle});
-    f.push_back({"OnHand", 128, 4, Enc::MbfSingle});
-    f.push_back({"ProjectedUsage", 132, 4, Enc::MbfSingle});
-    f.push_back({"KeptQuantity", 136, 4, Enc::MbfSingle});
-    for (int offset = 140; offset < 344; offset += 4) {
-      const int block = (offset - 140) / 36 + 1;
-      const int role = (offset - 140) % 36 / 4;
-      f.push_back(
-          {keptName("B" + std::to_string(block) + kRoleNames[role]), offset, 4, Enc::MbfSingle});
-    }
-    // The prep schedule's usage rates live in the bytes the item screen leaves unused.
-    for (int d = 1; d <= 7; ++d)
-      f.push_back({keptName("PrepUsage" + std::to_string(d)), 340 + 4 * d, 4, Enc::MbfSingle});
-    f.push_back({"Unused372", 372, 8, Enc::Raw});
-    return l;
-  }();
+  static const Layout layout{"inventory", "KVDINVT.", NameRule::PerStore, 380,
+                             fieldDefs(item_field::kFields), "Inventory items"};
   return layout;
 }
 
@@ -86,16 +41,7 @@ const Layout& vendorLayout() {
                              "KVDVEND",
                              NameRule::Shared,
                              160,
-                             {
-                                 {"VendorName", 0, 20, Enc::TextLeft},
-                                 {"VendorCode", 20, 3, Enc::TextLeft},
-                                 {"Address", 23, 30, Enc::TextLeft},
-                                 {"CityStateZip", 53, 30, Enc::TextLeft},
-                                 {"Unused83", 83, 20, Enc::TextLeft},
-                                 {"Contact", 103, 20, Enc::TextLeft},
-                                 {"PayablesVendorNo", 123, 7, Enc::TextLeft},
-                                 {"Unused130", 130, 30, Enc::Raw},
-                             },
+                             fieldDefs(vendor_field::kFields),
                              "Vendors"};
   return layout;
 }

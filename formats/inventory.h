@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/field_list.h"
 #include "formats/layout.h"
 #include "formats/layout_file.h"
 
@@ -35,34 +36,75 @@ const Layout& categoryLayout();
 // ---- Inventory items -------------------------------------------------------------------------
 
 namespace item_field {
+/// The count blocks' values, nine a block (CountRole) from byte 140 to the prep usage rates:
+/// B + block + role. The sixth block ends after its raw waste.
+inline constexpr const char* kCountNames[] = {
+    "B1BeginCount", "B1EndCount", "B1Usage", "B1TransferIn", "B1TransferOut", "B1RawWaste",
+    "B1FinishedWaste", "B1Received", "B1Posted", "B2BeginCount", "B2EndCount", "B2Usage",
+    "B2TransferIn", "B2TransferOut", "B2RawWaste", "B2FinishedWaste", "B2Received", "B2Posted",
+    "B3BeginCount", "B3EndCount", "B3Usage", "B3TransferIn", "B3TransferOut", "B3RawWaste",
+    "B3FinishedWaste", "B3Received", "B3Posted", "B4BeginCount", "B4EndCount", "B4Usage",
+    "B4TransferIn", "B4TransferOut", "B4RawWaste", "B4FinishedWaste", "B4Received", "B4Posted",
+    "B5BeginCount", "B5EndCount", "B5Usage", "B5TransferIn", "B5TransferOut", "B5RawWaste",
+    "B5FinishedWaste", "B5Received", "B5Posted", "B6BeginCount", "B6EndCount", "B6Usage",
+    "B6TransferIn", "B6TransferOut", "B6RawWaste",
+};
+inline constexpr FieldRun kFields[] = {
+    oneField("Description", 0, 18, Enc::TextLeft),
+    fieldRun("VendorCode", 3, 18, 3, Enc::TextLeft),
+    fieldRun("StockNo", 3, 27, 6, Enc::TextLeft),
+    fieldRun("PurchasePrice", 3, 45, 4, Enc::MbfSingle),
+    fieldRun("PurchaseUnit", 3, 57, 2, Enc::TextLeft),
+    fieldRun("PackageSize", 3, 63, 4, Enc::MbfSingle),
+    oneField("CountingUnit", 75, 2, Enc::TextLeft),
+    oneField("ServingUnit", 77, 2, Enc::TextLeft),
+    oneField("ServingsPerCount", 79, 4, Enc::MbfSingle),
+    oneField("OnOrder", 83, 4, Enc::MbfSingle),
+    oneField("OrderQty", 87, 4, Enc::MbfSingle),
+    oneField("UsageReplacement", 91, 4, Enc::MbfSingle),
+    oneField("OrderedUnit", 95, 2, Enc::TextLeft),
+    oneField("PostingInterval", 97, 5, Enc::TextLeft),
+    oneField("Category", 102, 1, Enc::TextLeft),
+    oneField("Text103", 103, 4, Enc::TextLeft),
+    oneField("Text107", 107, 5, Enc::TextLeft),
+    fieldRun("Cycle", 4, 112, 4, Enc::MbfSingle),
+    oneField("OnHand", 128, 4, Enc::MbfSingle),
+    oneField("ProjectedUsage", 132, 4, Enc::MbfSingle),
+    oneField("KeptQuantity", 136, 4, Enc::MbfSingle),
+    namedRun(kCountNames, 140, 4, Enc::MbfSingle),
+    // The prep schedule's usage rates live in the bytes the item screen leaves unused.
+    fieldRun("PrepUsage", 7, 344, 4, Enc::MbfSingle),
+    oneField("Unused372", 372, 8, Enc::Raw),
+};
 /// Field indexes by the item screen's field numbers (index = number - 1). Slot fields: the
 /// slot-1 name + (slot - 1).
 enum : int {
-  Description = 0,
-  VendorCode1 = 1,
-  StockNo1 = 4,
-  PurchasePrice1 = 7,
-  PurchaseUnit1 = 10,
-  PackageSize1 = 13,
-  CountingUnit = 16,
-  ServingUnit = 17,
-  ServingsPerCount = 18,
-  OnOrder = 19,
-  OrderQty = 20,
-  UsageReplacement = 21,
-  OrderedUnit = 22,
-  PostingInterval = 23,
-  Category = 24,
-  Text103 = 25,
-  Text107 = 26,
-  Cycle1 = 27,  // four cycle quantities, fields 28-31
-  OnHand = 31,
-  ProjectedUsage = 32,
-  KeptQuantity = 33,
-  FirstCount = 34,  // field 35: block 1, beginning count
-  LastCount = 84,   // field 85
-  PrepUsage1 = 85,  // prep usage rate of weekday d (1 = Friday): PrepUsage1 + d - 1
-  Unused372 = 92,
+  Description = fieldIndex(kFields, "Description"),
+  VendorCode1 = fieldIndex(kFields, "VendorCode1"),
+  StockNo1 = fieldIndex(kFields, "StockNo1"),
+  PurchasePrice1 = fieldIndex(kFields, "PurchasePrice1"),
+  PurchaseUnit1 = fieldIndex(kFields, "PurchaseUnit1"),
+  PackageSize1 = fieldIndex(kFields, "PackageSize1"),
+  CountingUnit = fieldIndex(kFields, "CountingUnit"),
+  ServingUnit = fieldIndex(kFields, "ServingUnit"),
+  ServingsPerCount = fieldIndex(kFields, "ServingsPerCount"),
+  OnOrder = fieldIndex(kFields, "OnOrder"),
+  OrderQty = fieldIndex(kFields, "OrderQty"),
+  UsageReplacement = fieldIndex(kFields, "UsageReplacement"),
+  OrderedUnit = fieldIndex(kFields, "OrderedUnit"),
+  PostingInterval = fieldIndex(kFields, "PostingInterval"),
+  Category = fieldIndex(kFields, "Category"),
+  Text103 = fieldIndex(kFields, "Text103"),
+  Text107 = fieldIndex(kFields, "Text107"),
+  Cycle1 = fieldIndex(kFields, "Cycle1"),  // four cycle quantities, fields 28-31
+  OnHand = fieldIndex(kFields, "OnHand"),
+  ProjectedUsage = fieldIndex(kFields, "ProjectedUsage"),
+  KeptQuantity = fieldIndex(kFields, "KeptQuantity"),
+  FirstCount = fieldIndex(kFields, "B1BeginCount"),  // field 35: block 1, beginning count
+  LastCount = fieldIndex(kFields, "B6RawWaste"),     // field 85
+  // Prep usage rate of weekday d (1 = Friday): PrepUsage1 + d - 1.
+  PrepUsage1 = fieldIndex(kFields, "PrepUsage1"),
+  Unused372 = fieldIndex(kFields, "Unused372"),
 };
 }  // namespace item_field
 
@@ -181,15 +223,25 @@ inline constexpr std::array<int, 11> kMarkedCountFields = {35, 36, 44, 45, 53, 5
 // ---- Vendors ---------------------------------------------------------------------------------
 
 namespace vendor_field {
+inline constexpr FieldRun kFields[] = {
+    oneField("VendorName", 0, 20, Enc::TextLeft),
+    oneField("VendorCode", 20, 3, Enc::TextLeft),
+    oneField("Address", 23, 30, Enc::TextLeft),
+    oneField("CityStateZip", 53, 30, Enc::TextLeft),
+    oneField("Unused83", 83, 20, Enc::TextLeft),
+    oneField("Contact", 103, 20, Enc::TextLeft),
+    oneField("PayablesVendorNo", 123, 7, Enc::TextLeft),
+    oneField("Unused130", 130, 30, Enc::Raw),
+};
 enum : int {
-  VendorName,
-  VendorCode,
-  Address,
-  CityStateZip,
-  Unused83,
-  Contact,
-  PayablesVendorNo,
-  Unused130,
+  VendorName = fieldIndex(kFields, "VendorName"),
+  VendorCode = fieldIndex(kFields, "VendorCode"),
+  Address = fieldIndex(kFields, "Address"),
+  CityStateZip = fieldIndex(kFields, "CityStateZip"),
+  Unused83 = fieldIndex(kFields, "Unused83"),
+  Contact = fieldIndex(kFields, "Contact"),
+  PayablesVendorNo = fieldIndex(kFields, "PayablesVendorNo"),
+  Unused130 = fieldIndex(kFields, "Unused130"),
 };
 }  // namespace vendor_field
 

@@ -18,22 +18,9 @@ void requireBucket(int b, int last) {
 }  // namespace
 
 const Layout& invoiceLayout() {
-  static const Layout layout = [] {
-    std::vector<FieldDef> fields = {
-        {"status", 0, 1, Enc::TextLeft},     {"invoiceDate", 1, 6, Enc::TextLeft},
-        {"invoiceNo", 7, 10, Enc::TextLeft}, {"vendorNo", 17, 3, Enc::TextLeft},
-        {"total", 20, 4, Enc::MbfSingle},
-    };
-    for (int b = 1; b <= kInvoiceBuckets; ++b)
-      fields.push_back({keptName("bucket" + std::to_string(b)), 20 + 4 * b, 4, Enc::MbfSingle});
-    fields.push_back({"termsText", 152, 40, Enc::TextLeft});
-    fields.push_back({"dueDate", 192, 6, Enc::TextLeft});
-    fields.push_back({"unused198", 198, 2, Enc::Raw});
-    return Layout{
-        "invoice",          "KVDINVO.",
-        NameRule::PerStore, 200,
-        std::move(fields),  "Vendor invoices of the store with their 32 distribution buckets"};
-  }();
+  static const Layout layout{"invoice", "KVDINVO.", NameRule::PerStore, 200,
+                             fieldDefs(invoice_field::kFields),
+                             "Vendor invoices of the store with their 32 distribution buckets"};
   return layout;
 }
 

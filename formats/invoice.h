@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/field_list.h"
 #include "formats/layout.h"
 #include "formats/layout_file.h"
 
@@ -20,25 +21,36 @@ namespace kv {
 
 const Layout& invoiceLayout();
 
-namespace invoice_field {
-enum Field : int {
-  kStatus,
-  kInvoiceDate,
-  kInvoiceNo,
-  kVendorNo,
-  kTotal,
-  kBucket1,  // bucket b (1..32) at kBucket1 + b - 1
-  kTermsText = kBucket1 + 32,
-  kDueDate,
-  kUnused198,
-};
-}  // namespace invoice_field
-
 /// The 32 distribution buckets.
 inline constexpr int kInvoiceBuckets = 32;
 inline constexpr int kCategoryBuckets = 26;  // buckets 1..26: invoice categories A..Z
 inline constexpr int kTaxBucket = 27;
 inline constexpr int kFirstMiscBucket = 28;  // buckets 28..32: miscellaneous 1..5
+
+namespace invoice_field {
+inline constexpr FieldRun kFields[] = {
+    oneField("status", 0, 1, Enc::TextLeft),
+    oneField("invoiceDate", 1, 6, Enc::TextLeft),
+    oneField("invoiceNo", 7, 10, Enc::TextLeft),
+    oneField("vendorNo", 17, 3, Enc::TextLeft),
+    oneField("total", 20, 4, Enc::MbfSingle),
+    fieldRun("bucket", kInvoiceBuckets, 24, 4, Enc::MbfSingle),
+    oneField("termsText", 152, 40, Enc::TextLeft),
+    oneField("dueDate", 192, 6, Enc::TextLeft),
+    oneField("unused198", 198, 2, Enc::Raw),
+};
+enum Field : int {
+  kStatus = fieldIndex(kFields, "status"),
+  kInvoiceDate = fieldIndex(kFields, "invoiceDate"),
+  kInvoiceNo = fieldIndex(kFields, "invoiceNo"),
+  kVendorNo = fieldIndex(kFields, "vendorNo"),
+  kTotal = fieldIndex(kFields, "total"),
+  kBucket1 = fieldIndex(kFields, "bucket1"),  // bucket b (1..32) at kBucket1 + b - 1
+  kTermsText = fieldIndex(kFields, "termsText"),
+  kDueDate = fieldIndex(kFields, "dueDate"),
+  kUnused198 = fieldIndex(kFields, "unused198"),
+};
+}  // namespace invoice_field
 
 struct Invoice {
   Record rec{invoiceLayout()};

@@ -34,13 +34,7 @@ const Layout& laborTableLayout() {
              308,
              {},
              "Labor tables: records 1, 2, 4 = tables A, B, C; 5..11 = day tables"};
-    for (int r = 1; r <= kTableRows; ++r) {
-      const std::string row = std::to_string(r);
-      l.fields.push_back({keptName("RowLimit" + row), 14 * (r - 1), 2, Enc::Int16});
-      for (int k = 1; k <= kWorkStations; ++k)
-        l.fields.push_back({keptName("Staff" + row + "_" + std::to_string(k)), 14 * (r - 1) + 2 * k,
-                            2, Enc::Int16});
-    }
+    l.fields = entryFieldDefs(labor_table_field::kRow, kTableRows, labor_table_field::kRowLength);
     l.fill = Fill::ZeroNumbers;
     return l;
   }();
@@ -51,20 +45,7 @@ const Layout& systemDefinitionsLayout() {
   static const Layout layout = [] {
     Layout l{"sysdefs", "KVDEMP.", NameRule::PerStore,
              308,       {},        "System definitions (record 3 of the labor tables file)"};
-    l.fields.push_back({"WorkStationCount", 0, 2, Enc::Int16});
-    for (int k = 1; k <= kWorkStations; ++k)
-      l.fields.push_back(
-          {keptName("WorkStationName" + std::to_string(k)), 2 + 20 * (k - 1), 20, Enc::TextLeft});
-    l.fields.insert(l.fields.end(), {
-                                        {"TableABegin", 122, 2, Enc::Int16},
-                                        {"TableAEnd", 124, 2, Enc::Int16},
-                                        {"VolumeMeasure", 126, 1, Enc::TextLeft},
-                                        {"CrewRate", 127, 4, Enc::MbfSingle},
-                                        {"TableCBegin", 131, 2, Enc::Int16},
-                                        {"TableCEnd", 133, 2, Enc::Int16},
-                                        {"FixedHoursLimit", 135, 4, Enc::MbfSingle},
-                                        {"Unused139", 139, 169, Enc::Raw},
-                                    });
+    l.fields = fieldDefs(sysdef_field::kFields);
     l.fill = Fill::ZeroNumbers;
     return l;
   }();
@@ -76,20 +57,7 @@ const Layout& fixedHoursLayout() {
     Layout l{
         "fixedhours", "KVDFIXED.", NameRule::PerStore,
         800,          {},          "Fixed hours 1..7 by weekday, 8 all days; training hours 9..15"};
-    for (int n = 1; n <= kHoursLines; ++n) {
-      const int at = 40 * (n - 1);
-      const std::string line = std::to_string(n);
-      l.fields.insert(l.fields.end(),
-                      {
-                          {keptName("StartHour" + line), at, 2, Enc::Int16},
-                          {keptName("StartMinute" + line), at + 2, 2, Enc::Int16},
-                          {keptName("HoursRequired" + line), at + 4, 2, Enc::Int16},
-                          {keptName("MinutesRequired" + line), at + 6, 2, Enc::Int16},
-                          {keptName("People" + line), at + 8, 4, Enc::MbfSingle},
-                          {keptName("JobDescription" + line), at + 12, 18, Enc::TextLeft},
-                          {keptName("EmployeeName" + line), at + 30, 10, Enc::TextLeft},
-                      });
-    }
+    l.fields = entryFieldDefs(hours_field::kLine, kHoursLines, hours_field::kLineLength);
     l.fill = Fill::ZeroNumbers;
     return l;
   }();
@@ -101,11 +69,7 @@ const Layout& laborStandardsLayout() {
                              "labstd.",
                              NameRule::CurrentDir,
                              12,
-                             {
-                                 {"EfficiencyOrKind", 0, 4, Enc::MbfSingle},
-                                 {"StationSeconds", 4, 4, Enc::MbfSingle},
-                                 {"LeastPeople", 8, 4, Enc::MbfSingle},
-                             },
+                             fieldDefs(standards_field::kFields),
                              "Labor standards: record 1 efficiency, 2..7 work stations 1..6",
                              Fill::ZeroNumbers};
   return layout;

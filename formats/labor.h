@@ -22,6 +22,7 @@
 #include <array>
 #include <string>
 
+#include "formats/field_list.h"
 #include "formats/layout.h"
 #include "formats/layout_file.h"
 
@@ -49,8 +50,15 @@ long laborTableRecord(LaborTableId table);
 long dayTableRecord(int weekday);
 
 namespace labor_table_field {
+/// The fields of one row, at their offsets in the row; row r's are called RowLimit + r and
+/// Staff + r + "_" + k.
+inline constexpr FieldRun kRow[] = {
+    oneField("RowLimit", 0, 2, Enc::Int16),
+    fieldRun("Staff", kWorkStations, 2, 2, Enc::Int16),
+};
+inline constexpr int kRowLength = 14;
 /// RowLimit of row r (1..22) is RowLimit + 7 x (r - 1); Staff (k) of row r is that + k.
-enum : int { RowLimit = 0, FieldsPerRow = 7 };
+enum : int { RowLimit = fieldIndex(kRow, "RowLimit"), FieldsPerRow = fieldCount(kRow) };
 }  // namespace labor_table_field
 
 struct LaborTable {
@@ -73,17 +81,30 @@ struct LaborTable {
 LaborTable zeroLaborTable();
 
 namespace sysdef_field {
+inline constexpr FieldRun kFields[] = {
+    oneField("WorkStationCount", 0, 2, Enc::Int16),
+    fieldRun("WorkStationName", kWorkStations, 2, 20, Enc::TextLeft),
+    oneField("TableABegin", 122, 2, Enc::Int16),
+    oneField("TableAEnd", 124, 2, Enc::Int16),
+    oneField("VolumeMeasure", 126, 1, Enc::TextLeft),
+    oneField("CrewRate", 127, 4, Enc::MbfSingle),
+    oneField("TableCBegin", 131, 2, Enc::Int16),
+    oneField("TableCEnd", 133, 2, Enc::Int16),
+    oneField("FixedHoursLimit", 135, 4, Enc::MbfSingle),
+    oneField("Unused139", 139, 169, Enc::Raw),
+};
 enum : int {
-  WorkStationCount,
-  WorkStationName1,  // WorkStationName (k) = WorkStationName1 + k - 1
-  TableABegin = WorkStationName1 + kWorkStations,
-  TableAEnd,
-  VolumeMeasure,
-  CrewRate,
-  TableCBegin,
-  TableCEnd,
-  FixedHoursLimit,
-  Unused139,
+  WorkStationCount = fieldIndex(kFields, "WorkStationCount"),
+  // WorkStationName (k) = WorkStationName1 + k - 1
+  WorkStationName1 = fieldIndex(kFields, "WorkStationName1"),
+  TableABegin = fieldIndex(kFields, "TableABegin"),
+  TableAEnd = fieldIndex(kFields, "TableAEnd"),
+  VolumeMeasure = fieldIndex(kFields, "VolumeMeasure"),
+  CrewRate = fieldIndex(kFields, "CrewRate"),
+  TableCBegin = fieldIndex(kFields, "TableCBegin"),
+  TableCEnd = fieldIndex(kFields, "TableCEnd"),
+  FixedHoursLimit = fieldIndex(kFields, "FixedHoursLimit"),
+  Unused139 = fieldIndex(kFields, "Unused139"),
 };
 }  // namespace sysdef_field
 
@@ -154,16 +175,27 @@ inline long trainingHoursRecord(int weekday) {
 }
 
 namespace hours_field {
+/// The fields of one line, at their offsets in the line; line n's are called by their name + n.
+inline constexpr FieldRun kLine[] = {
+    oneField("StartHour", 0, 2, Enc::Int16),
+    oneField("StartMinute", 2, 2, Enc::Int16),
+    oneField("HoursRequired", 4, 2, Enc::Int16),
+    oneField("MinutesRequired", 6, 2, Enc::Int16),
+    oneField("People", 8, 4, Enc::MbfSingle),
+    oneField("JobDescription", 12, 18, Enc::TextLeft),
+    oneField("EmployeeName", 30, 10, Enc::TextLeft),
+};
+inline constexpr int kLineLength = 40;
 /// Field of line n (1..20) is FieldsPerLine x (n - 1) + the line field.
 enum : int {
-  StartHour,
-  StartMinute,
-  HoursRequired,
-  MinutesRequired,
-  People,
-  JobDescription,
-  EmployeeName,
-  FieldsPerLine,
+  StartHour = fieldIndex(kLine, "StartHour"),
+  StartMinute = fieldIndex(kLine, "StartMinute"),
+  HoursRequired = fieldIndex(kLine, "HoursRequired"),
+  MinutesRequired = fieldIndex(kLine, "MinutesRequired"),
+  People = fieldIndex(kLine, "People"),
+  JobDescription = fieldIndex(kLine, "JobDescription"),
+  EmployeeName = fieldIndex(kLine, "EmployeeName"),
+  FieldsPerLine = fieldCount(kLine),
 };
 }  // namespace hours_field
 
@@ -243,8 +275,17 @@ inline int weeklyFactor(long n) {
 inline constexpr long kStandardsRecords = 7;
 
 namespace standards_field {
+inline constexpr FieldRun kFields[] = {
+    oneField("EfficiencyOrKind", 0, 4, Enc::MbfSingle),
+    oneField("StationSeconds", 4, 4, Enc::MbfSingle),
+    oneField("LeastPeople", 8, 4, Enc::MbfSingle),
+};
 /// Record 1: EfficiencyOrKind is the efficiency; records 2..7: the three station values.
-enum : int { EfficiencyOrKind, StationSeconds, LeastPeople };
+enum : int {
+  EfficiencyOrKind = fieldIndex(kFields, "EfficiencyOrKind"),
+  StationSeconds = fieldIndex(kFields, "StationSeconds"),
+  LeastPeople = fieldIndex(kFields, "LeastPeople"),
+};
 }  // namespace standards_field
 
 struct LaborStandards {

@@ -44,13 +44,7 @@ const Layout& apVendorLayout() {
                              "APD010.",
                              NameRule::RecordManager,
                              640,
-                             {
-                                 {"vendorCode", 0, 7, Enc::TextLeft},
-                                 {"vendorName", 7, 30, Enc::TextLeft},
-                                 {"altKey3", 164, 10, Enc::TextLeft},
-                                 {"altKey4", 336, 10, Enc::TextLeft},
-                                 {"defaultTerms", 381, 1, Enc::TextLeft},
-                             },
+                             fieldDefs(ap_vendor::kFields),
                              "Accounting package vendors (record manager, slot 1; name APD010. "
                              "+ company code)"};
   return layout;
@@ -61,32 +55,7 @@ const Layout& apTransactionLayout() {
                              "apd100.",
                              NameRule::RecordManager,
                              126,
-                             {
-                                 {"transactionNo", 0, 6, Enc::TextRight},
-                                 {"invoiceNo", 6, 10, Enc::TextLeft},
-                                 {"debitCredit", 16, 1, Enc::TextLeft},
-                                 {"blank17", 17, 10, Enc::TextLeft},
-                                 {"invoiceDate", 27, 6, Enc::TextLeft},
-                                 {"vendorCode", 33, 7, Enc::TextLeft},
-                                 {"blank40", 40, 7, Enc::TextLeft},
-                                 {"blank47", 47, 6, Enc::TextLeft},
-                                 {"department", 53, 2, Enc::Digits},
-                                 {"termsCode", 55, 1, Enc::TextLeft},
-                                 {"dueDate", 56, 6, Enc::TextLeft},
-                                 {"totalCents", 62, 10, Enc::TextRight},
-                                 {"discountCents", 72, 10, Enc::TextRight},
-                                 {"openMark", 82, 1, Enc::TextLeft},
-                                 {"partialPaidCents", 83, 10, Enc::TextRight},
-                                 {"amount93", 93, 10, Enc::TextRight},
-                                 {"number103", 103, 6, Enc::TextRight},
-                                 {"status", 109, 1, Enc::TextLeft},
-                                 {"code110", 110, 1, Enc::Raw},
-                                 {"char111", 111, 1, Enc::TextLeft},
-                                 {"text112", 112, 6, Enc::TextLeft},
-                                 {"discountDate", 118, 6, Enc::TextLeft},
-                                 {"flag124", 124, 1, Enc::TextLeft},
-                                 {"code125", 125, 1, Enc::Raw},
-                             },
+                             fieldDefs(ap_transaction::kFields),
                              "Accounting package payables transactions, one per invoice (record "
                              "manager, slot 2; name apd100. + company code)"};
   return layout;
@@ -97,14 +66,7 @@ const Layout& apDistributionLayout() {
                              "apd110.",
                              NameRule::RecordManager,
                              31,
-                             {
-                                 {"transactionNo", 0, 6, Enc::TextRight},
-                                 {"lineNo", 6, 2, Enc::Digits},
-                                 {"lineMark", 8, 1, Enc::TextLeft},
-                                 {"account", 9, 6, Enc::TextLeft},
-                                 {"amountCents", 15, 10, Enc::TextRight},
-                                 {"notWritten", 25, 6, Enc::Raw},
-                             },
+                             fieldDefs(ap_distribution::kFields),
                              "Accounting package payables distribution lines (record manager, "
                              "slot 3; name apd110. + company code)"};
   return layout;
@@ -115,38 +77,18 @@ const Layout& apControlLayout() {
                              "apd005.",
                              NameRule::Accounting,
                              384,
-                             {
-                                 {"text1", 0, 40, Enc::TextLeft},
-                                 {"text2", 40, 40, Enc::TextLeft},
-                                 {"text3", 80, 40, Enc::TextLeft},
-                                 {"text4", 120, 40, Enc::TextLeft},
-                                 {"ledgerDistribution", 160, 1, Enc::TextLeft},
-                                 {"nextTransactionNo", 161, 6, Enc::TextRight},
-                                 {"departmentFilter", 185, 1, Enc::TextLeft},
-                             },
+                             fieldDefs(ap_control::kFields),
                              "Accounting package payables control: record 1 (name apd005. + "
                              "company code)"};
   return layout;
 }
-
-namespace {
-
-std::vector<FieldDef> termsFields() {
-  return {
-      {"termsCode", 0, 1, Enc::TextLeft},         {"description", 1, 20, Enc::TextLeft},
-      {"discountPercent", 21, 2, Enc::TextRight}, {"dueDays", 27, 2, Enc::TextRight},
-      {"unread29", 29, 2, Enc::TextLeft},
-  };
-}
-
-}  // namespace
 
 const Layout& apTermsLayout() {
   static const Layout layout{"ap-terms",
                              "APD020.",
                              NameRule::Accounting,
                              32,
-                             termsFields(),
+                             fieldDefs(ap_terms::kFields),
                              "Accounting package payment terms: record = code - 64, A = 1 "
                              "(name APD020. + company code)"};
   return layout;
@@ -157,7 +99,7 @@ const Layout& termsCopyLayout() {
                              "KVDTerm.",
                              NameRule::PerStore,
                              40,
-                             termsFields(),
+                             fieldDefs(ap_terms::kFields),
                              "The store's copy of the package's payment terms (bytes 0..31 of "
                              "each record)"};
   return layout;

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "common/btrieve.h"
+#include "formats/field_list.h"
 #include "formats/gl_files.h"
 #include "formats/layout.h"
 #include "formats/layout_file.h"
@@ -58,53 +59,129 @@ const Layout& apTermsLayout();
 const Layout& termsCopyLayout();
 
 namespace ap_vendor {
-enum Field : int { kVendorCode, kVendorName, kAltKey3, kAltKey4, kDefaultTerms };
+inline constexpr FieldRun kFields[] = {
+    oneField("vendorCode", 0, 7, Enc::TextLeft),
+    oneField("vendorName", 7, 30, Enc::TextLeft),
+    oneField("altKey3", 164, 10, Enc::TextLeft),
+    oneField("altKey4", 336, 10, Enc::TextLeft),
+    oneField("defaultTerms", 381, 1, Enc::TextLeft),
+};
+enum Field : int {
+  kVendorCode = fieldIndex(kFields, "vendorCode"),
+  kVendorName = fieldIndex(kFields, "vendorName"),
+  kAltKey3 = fieldIndex(kFields, "altKey3"),
+  kAltKey4 = fieldIndex(kFields, "altKey4"),
+  kDefaultTerms = fieldIndex(kFields, "defaultTerms"),
+};
 }
 namespace ap_transaction {
+inline constexpr FieldRun kFields[] = {
+    oneField("transactionNo", 0, 6, Enc::TextRight),
+    oneField("invoiceNo", 6, 10, Enc::TextLeft),
+    oneField("debitCredit", 16, 1, Enc::TextLeft),
+    oneField("blank17", 17, 10, Enc::TextLeft),
+    oneField("invoiceDate", 27, 6, Enc::TextLeft),
+    oneField("vendorCode", 33, 7, Enc::TextLeft),
+    oneField("blank40", 40, 7, Enc::TextLeft),
+    oneField("blank47", 47, 6, Enc::TextLeft),
+    oneField("department", 53, 2, Enc::Digits),
+    oneField("termsCode", 55, 1, Enc::TextLeft),
+    oneField("dueDate", 56, 6, Enc::TextLeft),
+    oneField("totalCents", 62, 10, Enc::TextRight),
+    oneField("discountCents", 72, 10, Enc::TextRight),
+    oneField("openMark", 82, 1, Enc::TextLeft),
+    oneField("partialPaidCents", 83, 10, Enc::TextRight),
+    oneField("amount93", 93, 10, Enc::TextRight),
+    oneField("number103", 103, 6, Enc::TextRight),
+    oneField("status", 109, 1, Enc::TextLeft),
+    oneField("code110", 110, 1, Enc::Raw),
+    oneField("char111", 111, 1, Enc::TextLeft),
+    oneField("text112", 112, 6, Enc::TextLeft),
+    oneField("discountDate", 118, 6, Enc::TextLeft),
+    oneField("flag124", 124, 1, Enc::TextLeft),
+    oneField("code125", 125, 1, Enc::Raw),
+};
 enum Field : int {
-  kTransactionNo,
-  kInvoiceNo,
-  kDebitCredit,
-  kBlank17,
-  kInvoiceDate,
-  kVendorCode,
-  kBlank40,
-  kBlank47,
-  kDepartment,
-  kTermsCode,
-  kDueDate,
-  kTotalCents,
-  kDiscountCents,
-  kOpenMark,
-  kPartialPaidCents,
-  kAmount93,
-  kNumber103,
-  kStatus,
-  kCode110,
-  kChar111,
-  kText112,
-  kDiscountDate,
-  kFlag124,
-  kCode125,
+  kTransactionNo = fieldIndex(kFields, "transactionNo"),
+  kInvoiceNo = fieldIndex(kFields, "invoiceNo"),
+  kDebitCredit = fieldIndex(kFields, "debitCredit"),
+  kBlank17 = fieldIndex(kFields, "blank17"),
+  kInvoiceDate = fieldIndex(kFields, "invoiceDate"),
+  kVendorCode = fieldIndex(kFields, "vendorCode"),
+  kBlank40 = fieldIndex(kFields, "blank40"),
+  kBlank47 = fieldIndex(kFields, "blank47"),
+  kDepartment = fieldIndex(kFields, "department"),
+  kTermsCode = fieldIndex(kFields, "termsCode"),
+  kDueDate = fieldIndex(kFields, "dueDate"),
+  kTotalCents = fieldIndex(kFields, "totalCents"),
+  kDiscountCents = fieldIndex(kFields, "discountCents"),
+  kOpenMark = fieldIndex(kFields, "openMark"),
+  kPartialPaidCents = fieldIndex(kFields, "partialPaidCents"),
+  kAmount93 = fieldIndex(kFields, "amount93"),
+  kNumber103 = fieldIndex(kFields, "number103"),
+  kStatus = fieldIndex(kFields, "status"),
+  kCode110 = fieldIndex(kFields, "code110"),
+  kChar111 = fieldIndex(kFields, "char111"),
+  kText112 = fieldIndex(kFields, "text112"),
+  kDiscountDate = fieldIndex(kFields, "discountDate"),
+  kFlag124 = fieldIndex(kFields, "flag124"),
+  kCode125 = fieldIndex(kFields, "code125"),
 };
 }
 namespace ap_distribution {
-enum Field : int { kTransactionNo, kLineNo, kLineMark, kAccount, kAmountCents, kNotWritten };
+inline constexpr FieldRun kFields[] = {
+    oneField("transactionNo", 0, 6, Enc::TextRight),
+    oneField("lineNo", 6, 2, Enc::Digits),
+    oneField("lineMark", 8, 1, Enc::TextLeft),
+    oneField("account", 9, 6, Enc::TextLeft),
+    oneField("amountCents", 15, 10, Enc::TextRight),
+    oneField("notWritten", 25, 6, Enc::Raw),
+};
+enum Field : int {
+  kTransactionNo = fieldIndex(kFields, "transactionNo"),
+  kLineNo = fieldIndex(kFields, "lineNo"),
+  kLineMark = fieldIndex(kFields, "lineMark"),
+  kAccount = fieldIndex(kFields, "account"),
+  kAmountCents = fieldIndex(kFields, "amountCents"),
+  kNotWritten = fieldIndex(kFields, "notWritten"),
+};
 }
 namespace ap_control {
+inline constexpr FieldRun kFields[] = {
+    oneField("text1", 0, 40, Enc::TextLeft),
+    oneField("text2", 40, 40, Enc::TextLeft),
+    oneField("text3", 80, 40, Enc::TextLeft),
+    oneField("text4", 120, 40, Enc::TextLeft),
+    oneField("ledgerDistribution", 160, 1, Enc::TextLeft),
+    oneField("nextTransactionNo", 161, 6, Enc::TextRight),
+    oneField("departmentFilter", 185, 1, Enc::TextLeft),
+};
 enum Field : int {
-  kText1,
-  kText2,
-  kText3,
-  kText4,
-  kLedgerDistribution,
-  kNextTransactionNo,
-  kDepartmentFilter
+  kText1 = fieldIndex(kFields, "text1"),
+  kText2 = fieldIndex(kFields, "text2"),
+  kText3 = fieldIndex(kFields, "text3"),
+  kText4 = fieldIndex(kFields, "text4"),
+  kLedgerDistribution = fieldIndex(kFields, "ledgerDistribution"),
+  kNextTransactionNo = fieldIndex(kFields, "nextTransactionNo"),
+  kDepartmentFilter = fieldIndex(kFields, "departmentFilter"),
 };
 }
 /// Fields of the terms file; the terms copy has the same fields.
 namespace ap_terms {
-enum Field : int { kTermsCode, kDescription, kDiscountPercent, kDueDays, kUnread29 };
+inline constexpr FieldRun kFields[] = {
+    oneField("termsCode", 0, 1, Enc::TextLeft),
+    oneField("description", 1, 20, Enc::TextLeft),
+    oneField("discountPercent", 21, 2, Enc::TextRight),
+    oneField("dueDays", 27, 2, Enc::TextRight),
+    oneField("unread29", 29, 2, Enc::TextLeft),
+};
+enum Field : int {
+  kTermsCode = fieldIndex(kFields, "termsCode"),
+  kDescription = fieldIndex(kFields, "description"),
+  kDiscountPercent = fieldIndex(kFields, "discountPercent"),
+  kDueDays = fieldIndex(kFields, "dueDays"),
+  kUnread29 = fieldIndex(kFields, "unread29"),
+};
 }
 
 // ---- Record-manager files -------------------------------------------------------------------

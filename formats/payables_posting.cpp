@@ -26,22 +26,19 @@ const Layout& postingJournalLayout() {
                              "KVDapjrn.",
                              NameRule::PerStore,
                              40,
-                             {
-                                 {"invoiceRecord", 0, 8, Enc::TextRight},
-                                 {"transactionNo", 8, 6, Enc::TextRight},
-                                 {"lines", 14, 2, Enc::Digits},
-                                 {"invoiceNo", 16, 10, Enc::TextLeft},
-                                 {"vendorCode", 26, 7, Enc::TextLeft},
-                                 {"unused33", 33, 7, Enc::TextLeft},
-                             },
+                             fieldDefs(posting_journal::kFields),
                              "The payables transfer's posting journal: the invoice being posted "
                              "(record 1; blank when none)"};
   return layout;
 }
 
 InvoicePosting::InvoicePosting(const Installation& inst, Btrieve& bt, LayoutFile& invoices,
-                               bool distributions)
-    : bt_(bt), invoices_(invoices), distributions_(distributions), journal_(postingJournalLayout()) {
+                               bool distributions, size_t groupSize)
+    : bt_(bt),
+      invoices_(invoices),
+      distributions_(distributions),
+      groupSize_(groupSize < 1 ? 1 : groupSize),
+      journal_(postingJournalLayout()) {
   journal_.open(inst);
 }
 
@@ -209,7 +206,7 @@ PostingResult InvoicePosting::post(long invoiceRecord, Invoice& invoice,
     return result;
   }
   group_.push_back(Pending{invoiceRecord, invoice, transaction, lines});
-  if (group_.size() >= kGroupSize) result.status = commitGroup();
+  if (group_.size() >= groupSize_) result.status = commitGroup();
   return result;
 }
 

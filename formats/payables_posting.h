@@ -2,7 +2,7 @@
 // kill) leaves nothing posted twice and nothing lost: the next posting run finishes or undoes
 // the one invoice that was in flight, and every invoice ends up in the package exactly once.
 //
-// Invoices are posted in groups of up to kGroupSize. Order of the writes for a group:
+// Invoices are posted in groups of up to kGroupSize (a test may give fewer). Order of the writes for a group:
 //   1. per invoice, a journal entry names the invoice record, its transaction number, its
 //      number of distribution lines, its invoice number and vendor code; then, in the group's
 //      one record-manager transaction, its transaction record and distribution lines;
@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "common/btrieve.h"
+#include "formats/field_list.h"
 #include "formats/invoice.h"
 #include "formats/layout.h"
 #include "formats/layout_file.h"
@@ -38,7 +39,22 @@ namespace kv {
 const Layout& postingJournalLayout();
 
 namespace posting_journal {
-enum Field : int { kInvoiceRecord, kTransactionNo, kLines, kInvoiceNo, kVendorCode, kUnused33 };
+inline constexpr FieldRun kFields[] = {
+    oneField("invoiceRecord", 0, 8, Enc::TextRight),
+    oneField("transactionNo", 8, 6, Enc::TextRight),
+    oneField("lines", 14, 2, Enc::Digits),
+    oneField("invoiceNo", 16, 10, Enc::TextLeft),
+    oneField("vendorCode", 26, 7, Enc::TextLeft),
+    oneField("unused33", 33, 7, Enc::TextLeft),
+};
+enum Field : int {
+  kInvoiceRecord = fieldIndex(kFields, "invoiceRecord"),
+  kTransactionNo = fieldIndex(kFields, "transactionNo"),
+  kLines = fieldIndex(kFields, "lines"),
+  kInvoiceNo = fieldIndex(kFields, "invoiceNo"),
+  kVendorCode = fieldIndex(kFields, "vendorCode"),
+  kUnused33 = fieldIndex(kFields, "unused33"),
+};
 }
 
 /// The writes of a posting, in their order, for a test that stops a run after each of them.
@@ -62,13 +78,16 @@ struct PostingResult {
 class InvoicePosting {
  public:
   /// Invoices committed to the package together: one record-manager transaction, one sync of
-  /// the journal and one of the invoice file for the group.
-  static constexpr size_t kGroupSize = 50;
+  /// the journal and one of the invoice file for the group. The syncs (about ten a group) are
+  /// most of a posting's time, so a group is large: 10,000 invoices go in ten groups. A run
+  /// stopped in a group loses none of it; the next run posts the group's invoices again.
+  static constexpr size_t kGroupSize = 1000;
 
   /// `bt` has the transaction slot open and, when `distributions`, the distribution slot;
   /// `invoices` is the open invoice file. The journal of `inst` is opened here (created when
-  /// missing).
-  InvoicePosting(const Installation& inst, Btrieve& bt, LayoutFile& invoices, bool distributions);
+  /// missing). `groupSize` invoices make a group (tests of several groups take fewer).
+  InvoicePosting(const Installation& inst, Btrieve& bt, LayoutFile& invoices, bool distributions,
+                 size_t groupSize = kGroupSize);
 
   /// Called after each write (tests).
   void onWrite(std::function<void(PostingWrite)> hook) { hook_ = std::move(hook); }
@@ -116,6 +135,7 @@ class InvoicePosting {
   Btrieve& bt_;
   LayoutFile& invoices_;
   bool distributions_;
+  size_t groupSize_;
   LayoutFile journal_;
   std::function<void(PostingWrite)> hook_;
   std::vector<Pending> group_;

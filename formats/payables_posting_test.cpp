@@ -21,6 +21,10 @@ using testing::DataDir;
 // Three invoices of two distribution lines each, for store 001 with company "001".
 class PostingRun : public ::testing::Test {
  protected:
+  // Groups of the tests' runs: smaller than the program's, so that a run of several stays
+  // quick; the grouping does not depend on the size.
+  static constexpr size_t kGroup = 50;
+
   void SetUp() override { writeInvoices(3); }
 
   void writeInvoices(long n) {
@@ -69,7 +73,7 @@ class PostingRun : public ::testing::Test {
     Btrieve bt;
     openPackage(bt);
     LayoutFile invoices = openInvoiceFile(currentInstallation());
-    InvoicePosting posting(currentInstallation(), bt, invoices, true);
+    InvoicePosting posting(currentInstallation(), bt, invoices, true, kGroup);
     posting.onWrite(hook);
     posting.recover();
     for (long r = 1; r <= invoiceCount(invoices); ++r) {
@@ -170,8 +174,8 @@ TEST_F(PostingRun, ARunStoppedAfterAnyWriteIsFinishedByTheNextRun) {
 
 // Three groups; the run stopped in the second one, before and after its commit.
 TEST_F(PostingRun, ARunOfSeveralGroupsStoppedInTheSecondIsFinishedByTheNextRun) {
-  const long n = 2 * static_cast<long>(InvoicePosting::kGroupSize) + 20;
-  const int perGroup = static_cast<int>(InvoicePosting::kGroupSize) * 5 + 1;  // + the commit
+  const long n = 2 * static_cast<long>(kGroup) + 20;
+  const int perGroup = static_cast<int>(kGroup) * 5 + 1;  // + the commit
   for (const int stopAt : {perGroup + 10, perGroup + perGroup - 2, perGroup + perGroup + 3}) {
     SCOPED_TRACE(stopAt);
     writeInvoices(n);

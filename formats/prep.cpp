@@ -9,24 +9,8 @@
 namespace kv {
 
 const Layout& prepTaskLayout() {
-  static const Layout layout = [] {
-    Layout l{"preptask", "KVDprep.", NameRule::PerStore, 128, {}, "Prep tasks"};
-    l.fields = {
-        {"ItemRecord", 0, 2, Enc::Int16},
-        {"TaskName", 2, 20, Enc::TextLeft},
-        {"BatchSize", 22, 2, Enc::Int16},
-        {"BatchHours", 24, 4, Enc::MbfSingle},
-    };
-    for (int i = 1; i <= 8; ++i)
-      l.fields.push_back({keptName("Extra" + std::to_string(i)), 28 + 2 * (i - 1), 2, Enc::Int16});
-    l.fields.insert(l.fields.end(), {
-                                        {"ExtraText", 44, 20, Enc::TextLeft},
-                                        {"ExtraSingle", 64, 4, Enc::MbfSingle},
-                                        {"ExtraInteger", 68, 2, Enc::Int16},
-                                        {"Unused70", 70, 58, Enc::Raw},
-                                    });
-    return l;
-  }();
+  static const Layout layout{"preptask", "KVDprep.", NameRule::PerStore, 128,
+                             fieldDefs(prep_field::kFields), "Prep tasks"};
   return layout;
 }
 

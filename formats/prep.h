@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/field_list.h"
 #include "formats/layout.h"
 #include "formats/layout_file.h"
 
@@ -31,16 +32,27 @@ const Layout& prepTaskLayout();
 // ---- Prep tasks ------------------------------------------------------------------------------
 
 namespace prep_field {
+inline constexpr FieldRun kFields[] = {
+    oneField("ItemRecord", 0, 2, Enc::Int16),
+    oneField("TaskName", 2, 20, Enc::TextLeft),
+    oneField("BatchSize", 22, 2, Enc::Int16),
+    oneField("BatchHours", 24, 4, Enc::MbfSingle),
+    fieldRun("Extra", 8, 28, 2, Enc::Int16),
+    oneField("ExtraText", 44, 20, Enc::TextLeft),
+    oneField("ExtraSingle", 64, 4, Enc::MbfSingle),
+    oneField("ExtraInteger", 68, 2, Enc::Int16),
+    oneField("Unused70", 70, 58, Enc::Raw),
+};
 enum : int {
-  ItemRecord,
-  TaskName,
-  BatchSize,
-  BatchHours,
-  Extra1,  // Extra1 .. Extra8: integers at 28..42
-  ExtraText = Extra1 + 8,
-  ExtraSingle,
-  ExtraInteger,
-  Unused70,
+  ItemRecord = fieldIndex(kFields, "ItemRecord"),
+  TaskName = fieldIndex(kFields, "TaskName"),
+  BatchSize = fieldIndex(kFields, "BatchSize"),
+  BatchHours = fieldIndex(kFields, "BatchHours"),
+  Extra1 = fieldIndex(kFields, "Extra1"),  // Extra1 .. Extra8: integers at 28..42
+  ExtraText = fieldIndex(kFields, "ExtraText"),
+  ExtraSingle = fieldIndex(kFields, "ExtraSingle"),
+  ExtraInteger = fieldIndex(kFields, "ExtraInteger"),
+  Unused70 = fieldIndex(kFields, "Unused70"),
 };
 }  // namespace prep_field
 

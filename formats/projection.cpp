@@ -34,13 +34,7 @@ int wholeValue(const Record& rec, int field) {
 }
 
 std::vector<FieldDef> hourlyVolumeFields() {
-  std::vector<FieldDef> fields;
-  for (int h = 1; h <= averages::kHours; ++h) {
-    const int at = 6 * (h - 1);
-    fields.push_back({keptName("dollars" + std::to_string(h)), at, 4, Enc::MbfSingle});
-    fields.push_back({keptName("trans" + std::to_string(h)), at + 4, 2, Enc::Int16});
-  }
-  return fields;
+  return entryFieldDefs(averages::kHour, averages::kHours, averages::kHourLength);
 }
 
 }  // namespace
@@ -48,23 +42,14 @@ std::vector<FieldDef> hourlyVolumeFields() {
 // ---- Weekly projection ----------------------------------------------------------------------
 
 const Layout& weeklyProjectionLayout() {
-  static const Layout layout = [] {
-    std::vector<FieldDef> fields = {
-        {"month", 0, 2, Enc::Digits},  {"day", 2, 2, Enc::Digits},      {"year", 4, 2, Enc::Digits},
-        {"avg", 6, 4, Enc::MbfSingle}, {"proj", 10, 4, Enc::MbfSingle}, {"mgr", 14, 2, Enc::Int16},
-    };
-    for (int h = 1; h <= 24; ++h)
-      fields.push_back({keptName("hourSales" + std::to_string(h)), 12 + 4 * h, 4, Enc::MbfSingle});
-    for (int h = 1; h <= 24; ++h)
-      fields.push_back({keptName("hourLabor" + std::to_string(h)), 110 + 2 * h, 2, Enc::Int16});
-    return Layout{"projection",
-                  "KVDPROJ.",
-                  NameRule::PerStore,
-                  projection::kRecordLength,
-                  std::move(fields),
-                  "Weekly projection: one record per day of four weeks (record (week-1)*7+line)",
-                  Fill::Zeros};
-  }();
+  static const Layout layout{
+      "projection",
+      "KVDPROJ.",
+      NameRule::PerStore,
+      projection::kRecordLength,
+      fieldDefs(projection::kFields),
+      "Weekly projection: one record per day of four weeks (record (week-1)*7+line)",
+      Fill::Zeros};
   return layout;
 }
 
@@ -308,23 +293,14 @@ void copySoundHistoryIntoNewWeek(HistoryFile& history, AveragesFile& averages) {
 // ---- Fryer averages -------------------------------------------------------------------------
 
 const Layout& fryerAveragesLayout() {
-  static const Layout layout = [] {
-    std::vector<FieldDef> fields = {
-        {"original", 0, 4, Enc::MbfSingle},
-        {"crispy", 4, 4, Enc::MbfSingle},
-        {"halfEach", 8, 4, Enc::MbfSingle},
-    };
-    for (int i = 4; i <= fryer::kFactors; ++i)
-      fields.push_back({keptName("factor" + std::to_string(i)), 4 * (i - 1), 4, Enc::MbfSingle});
-    return Layout{"fryer-averages",
-                  "KVDFDAVG.",
-                  NameRule::PerStore,
-                  fryer::kRecordLength,
-                  std::move(fields),
-                  "Fryer averages: product quantity per transaction per half-hour slot "
-                  "(record = slot 1..48)",
-                  Fill::Zeros};
-  }();
+  static const Layout layout{"fryer-averages",
+                             "KVDFDAVG.",
+                             NameRule::PerStore,
+                             fryer::kRecordLength,
+                             fieldDefs(fryer::kFields),
+                             "Fryer averages: product quantity per transaction per half-hour slot "
+                             "(record = slot 1..48)",
+                             Fill::Zeros};
   return layout;
 }
 

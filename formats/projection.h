@@ -25,6 +25,7 @@
 #include <array>
 #include <string>
 
+#include "formats/field_list.h"
 #include "formats/layout.h"
 #include "formats/typed_file.h"
 
@@ -36,17 +37,27 @@ namespace projection {
 inline constexpr int kRecordLength = 180;
 inline constexpr int kRecords = 28;
 inline constexpr int kWeeks = 4;
+inline constexpr FieldRun kFields[] = {
+    oneField("month", 0, 2, Enc::Digits),
+    oneField("day", 2, 2, Enc::Digits),
+    oneField("year", 4, 2, Enc::Digits),
+    oneField("avg", 6, 4, Enc::MbfSingle),
+    oneField("proj", 10, 4, Enc::MbfSingle),
+    oneField("mgr", 14, 2, Enc::Int16),
+    fieldRun("hourSales", 24, 16, 4, Enc::MbfSingle),
+    fieldRun("hourLabor", 24, 112, 2, Enc::Int16),
+};
 /// Field indexes of the weekly projection layout.
 enum Field : int {
-  kMonth,
-  kDay,
-  kYear,
-  kAvg,
-  kProj,
-  kMgr,
-  kHourSales1,                     // hour h: kHourSales1 + h - 1
-  kHourLabor1 = kHourSales1 + 24,  // hour h: kHourLabor1 + h - 1
-  kFieldCount = kHourLabor1 + 24,
+  kMonth = fieldIndex(kFields, "month"),
+  kDay = fieldIndex(kFields, "day"),
+  kYear = fieldIndex(kFields, "year"),
+  kAvg = fieldIndex(kFields, "avg"),
+  kProj = fieldIndex(kFields, "proj"),
+  kMgr = fieldIndex(kFields, "mgr"),
+  kHourSales1 = fieldIndex(kFields, "hourSales1"),  // hour h: kHourSales1 + h - 1
+  kHourLabor1 = fieldIndex(kFields, "hourLabor1"),  // hour h: kHourLabor1 + h - 1
+  kFieldCount = fieldCount(kFields),
 };
 }  // namespace projection
 
@@ -125,11 +136,18 @@ inline constexpr int kRecordLength = 256;
 inline constexpr int kRecords = 28;
 inline constexpr int kHistoryRecords = 7;
 inline constexpr int kHours = 24;
+/// The fields of one hour, at their offsets in the hour's six bytes; hour h's are called by
+/// their name + h.
+inline constexpr FieldRun kHour[] = {
+    oneField("dollars", 0, 4, Enc::MbfSingle),
+    oneField("trans", 4, 2, Enc::Int16),
+};
+inline constexpr int kHourLength = 6;
 /// Field indexes: hour h's dollars at 2 x (h - 1), its transactions right after.
 enum Field : int {
-  kDollars1 = 0,
-  kTrans1 = 1,
-  kFieldCount = 2 * kHours,
+  kDollars1 = fieldIndex(kHour, "dollars"),
+  kTrans1 = fieldIndex(kHour, "trans"),
+  kFieldCount = fieldCount(kHour) * kHours,
 };
 constexpr int dollarsField(int hour) {
   return kDollars1 + 2 * (hour - 1);
@@ -212,12 +230,18 @@ namespace fryer {
 inline constexpr int kRecordLength = 80;
 inline constexpr int kSlots = 48;
 inline constexpr int kFactors = 20;
+inline constexpr FieldRun kFields[] = {
+    oneField("original", 0, 4, Enc::MbfSingle),
+    oneField("crispy", 4, 4, Enc::MbfSingle),
+    oneField("halfEach", 8, 4, Enc::MbfSingle),
+    fieldRun("factor", kFactors - 3, 12, 4, Enc::MbfSingle, 4),
+};
 /// Field indexes: factor i (1..20) at i - 1.
 enum Field : int {
-  kOriginal = 0,  // "ORIGINAL" per transaction
-  kCrispy = 1,    // "CRISPY" per transaction
-  kHalfEach = 2,  // counts half to "ORIGINAL" and half to "CRISPY"
-  kFieldCount = kFactors,
+  kOriginal = fieldIndex(kFields, "original"),  // "ORIGINAL" per transaction
+  kCrispy = fieldIndex(kFields, "crispy"),      // "CRISPY" per transaction
+  kHalfEach = fieldIndex(kFields, "halfEach"),  // counts half to "ORIGINAL" and half to "CRISPY"
+  kFieldCount = fieldCount(kFields),
 };
 /// Hour of slot k's time label: k / 2 (slot 1 = 00:30, slot 20 = 10:00, slot 48 = 24:00).
 constexpr int slotHour(int slot) {

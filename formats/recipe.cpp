@@ -9,12 +9,10 @@ namespace kv {
 
 namespace {
 
-std::vector<FieldDef> ingredientList() {
-  std::vector<FieldDef> fields;
-  for (int e = 1; e <= recipe::kLines; ++e)
-    fields.push_back({keptName("ingredient" + std::to_string(e)), 2 * (e - 1), 2, Enc::Int16});
-  for (int e = 1; e <= recipe::kLines; ++e)
-    fields.push_back({keptName("quantity" + std::to_string(e)), 40 + 2 * (e - 1), 2, Enc::Int16});
+// The ingredient list followed by a layout's own fields.
+std::vector<FieldDef> ingredientList(std::span<const FieldRun> own = {}) {
+  std::vector<FieldDef> fields = fieldDefs(recipe::kIngredientList);
+  for (const FieldDef& f : fieldDefs(own)) fields.push_back(f);
   return fields;
 }
 
@@ -42,31 +40,26 @@ const Layout& recipeLayout() {
 }
 
 const Layout& batchRecipeLayout() {
-  static const Layout layout = [] {
-    std::vector<FieldDef> fields = ingredientList();
-    fields.push_back({"producedItem", 80, 2, Enc::Int16});
-    fields.push_back({"batchYield", 82, 4, Enc::MbfSingle});
-    fields.push_back({"unused86", 86, 4, Enc::MbfSingle});
-    fields.push_back({"unused90", 90, 4, Enc::MbfSingle});
-    return Layout{
-        "batch-recipe",     "KVDBRECP.",
-        NameRule::PerStore, recipe::kBatchLength,
-        std::move(fields),  "Batch recipes: the ingredients of an inventory item made in batches",
-        Fill::Zeros};
-  }();
+  static const Layout layout{
+      "batch-recipe",
+      "KVDBRECP.",
+      NameRule::PerStore,
+      recipe::kBatchLength,
+      ingredientList(recipe::kBatchFields),
+      "Batch recipes: the ingredients of an inventory item made in batches",
+      Fill::Zeros};
   return layout;
 }
 
 const Layout& subRecipeLayout() {
-  static const Layout layout = [] {
-    std::vector<FieldDef> fields = ingredientList();
-    fields.push_back({"subText", 80, 9, Enc::TextLeft});
-    return Layout{
-        "sub-recipe",       "KVDSRECP.",
-        NameRule::PerStore, recipe::kSubLength,
-        std::move(fields),  "Sub-recipes: shared preparations (record = sub-recipe number)",
-        Fill::Zeros};
-  }();
+  static const Layout layout{
+      "sub-recipe",
+      "KVDSRECP.",
+      NameRule::PerStore,
+      recipe::kSubLength,
+      ingredientList(recipe::kSubFields),
+      "Sub-recipes: shared preparations (record = sub-recipe number)",
+      Fill::Zeros};
   return layout;
 }
 

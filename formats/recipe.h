@@ -16,6 +16,7 @@
 // In batch and sub-recipes only ingredients 1 .. inventory count are items; the rest are empty.
 #pragma once
 
+#include "formats/field_list.h"
 #include "formats/layout.h"
 #include "formats/typed_file.h"
 
@@ -26,19 +27,34 @@ inline constexpr int kRecipeLength = 100;
 inline constexpr int kBatchLength = 120;
 inline constexpr int kSubLength = 128;
 inline constexpr int kLines = 20;
+/// The ingredient list that starts each of the three layouts.
+inline constexpr FieldRun kIngredientList[] = {
+    fieldRun("ingredient", kLines, 0, 2, Enc::Int16),
+    fieldRun("quantity", kLines, 40, 2, Enc::Int16),
+};
+/// What follows the list in a batch recipe, and in a sub-recipe.
+inline constexpr FieldRun kBatchFields[] = {
+    oneField("producedItem", 80, 2, Enc::Int16),
+    oneField("batchYield", 82, 4, Enc::MbfSingle),
+    oneField("unused86", 86, 4, Enc::MbfSingle),
+    oneField("unused90", 90, 4, Enc::MbfSingle),
+};
+inline constexpr FieldRun kSubFields[] = {
+    oneField("subText", 80, 9, Enc::TextLeft),
+};
 /// Field indexes common to the three layouts: line e's ingredient at e - 1, its quantity at
 /// kQuantity1 + e - 1.
 enum Field : int {
-  kIngredient1 = 0,
-  kQuantity1 = kIngredient1 + kLines,
-  kListFields = kQuantity1 + kLines,
+  kIngredient1 = fieldIndex(kIngredientList, "ingredient1"),
+  kQuantity1 = fieldIndex(kIngredientList, "quantity1"),
+  kListFields = fieldCount(kIngredientList),
   // Batch recipe only:
-  kProducedItem = kListFields,
-  kBatchYield,
-  kBatchUnused86,
-  kBatchUnused90,
+  kProducedItem = kListFields + fieldIndex(kBatchFields, "producedItem"),
+  kBatchYield = kListFields + fieldIndex(kBatchFields, "batchYield"),
+  kBatchUnused86 = kListFields + fieldIndex(kBatchFields, "unused86"),
+  kBatchUnused90 = kListFields + fieldIndex(kBatchFields, "unused90"),
   // Sub-recipe only:
-  kSubText = kListFields,
+  kSubText = kListFields + fieldIndex(kSubFields, "subText"),
 };
 }  // namespace recipe
 

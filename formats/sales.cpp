@@ -5,36 +5,8 @@
 namespace kv {
 
 const Layout& salesItemLayout() {
-  static const Layout layout = [] {
-    Layout l{"salesitem", "KVDITEM.", NameRule::PerStore, 200, {}, "Sales items"};
-    // Fields k = first..last from `offset`, `width` bytes each, in record order.
-    static const struct {
-      int first, last, offset, width;
-      Enc enc;
-    } groups[] = {
-        {1, 1, 0, 18, Enc::TextLeft},    {2, 2, 18, 4, Enc::MbfSingle},
-        {3, 3, 22, 2, Enc::Int16},       {4, 4, 24, 4, Enc::MbfSingle},
-        {5, 8, 28, 2, Enc::Int16},       {9, 10, 36, 4, Enc::MbfSingle},
-        {11, 13, 44, 2, Enc::Int16},     {14, 15, 50, 4, Enc::MbfSingle},
-        {16, 18, 58, 2, Enc::Int16},     {19, 20, 64, 4, Enc::MbfSingle},
-        {21, 23, 72, 2, Enc::Int16},     {24, 25, 78, 4, Enc::MbfSingle},
-        {26, 28, 86, 2, Enc::Int16},     {29, 33, 92, 4, Enc::MbfSingle},
-        {34, 36, 112, 2, Enc::Int16},    {37, 45, 118, 4, Enc::MbfSingle},
-        {46, 46, 154, 1, Enc::TextLeft}, {47, 52, 155, 2, Enc::Int16},
-    };
-    for (const auto& g : groups) {
-      for (int k = g.first; k <= g.last; ++k) {
-        std::string name = "Field" + std::to_string(k);
-        if (k == 5) name = "RecipeRecord";
-        if (k >= 39 && k <= 45) name = "Mix" + std::to_string(k - 38);
-        if (k == 46) name = "ClassCode";
-        if (k >= 47) name = "Seconds" + std::to_string(k - 46);
-        l.fields.push_back({keptName(name), g.offset + g.width * (k - g.first), g.width, g.enc});
-      }
-    }
-    l.fields.push_back({"Unused167", 167, 33, Enc::Raw});
-    return l;
-  }();
+  static const Layout layout{"salesitem", "KVDITEM.", NameRule::PerStore, 200,
+                             fieldDefs(sales_field::kFields), "Sales items"};
   return layout;
 }
 

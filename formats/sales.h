@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/field_list.h"
 #include "formats/layout.h"
 #include "formats/layout_file.h"
 
@@ -27,13 +28,37 @@ const Layout& registerRingLayout();
 // ---- Sales items -----------------------------------------------------------------------------
 
 namespace sales_field {
+/// Field k (1..52) is called Field + k but for the fields the suite reads.
+inline constexpr FieldRun kFields[] = {
+    oneField("Field1", 0, 18, Enc::TextLeft),
+    oneField("Field2", 18, 4, Enc::MbfSingle),
+    oneField("Field3", 22, 2, Enc::Int16),
+    oneField("Field4", 24, 4, Enc::MbfSingle),
+    oneField("RecipeRecord", 28, 2, Enc::Int16),
+    fieldRun("Field", 3, 30, 2, Enc::Int16, 6),
+    fieldRun("Field", 2, 36, 4, Enc::MbfSingle, 9),
+    fieldRun("Field", 3, 44, 2, Enc::Int16, 11),
+    fieldRun("Field", 2, 50, 4, Enc::MbfSingle, 14),
+    fieldRun("Field", 3, 58, 2, Enc::Int16, 16),
+    fieldRun("Field", 2, 64, 4, Enc::MbfSingle, 19),
+    fieldRun("Field", 3, 72, 2, Enc::Int16, 21),
+    fieldRun("Field", 2, 78, 4, Enc::MbfSingle, 24),
+    fieldRun("Field", 3, 86, 2, Enc::Int16, 26),
+    fieldRun("Field", 5, 92, 4, Enc::MbfSingle, 29),
+    fieldRun("Field", 3, 112, 2, Enc::Int16, 34),
+    fieldRun("Field", 2, 118, 4, Enc::MbfSingle, 37),
+    fieldRun("Mix", 7, 126, 4, Enc::MbfSingle),
+    oneField("ClassCode", 154, 1, Enc::TextLeft),
+    fieldRun("Seconds", 6, 155, 2, Enc::Int16),
+    oneField("Unused167", 167, 33, Enc::Raw),
+};
 /// Field number k (1..52) is field index k - 1.
 enum : int {
-  RecipeRecord = 4,  // field 5
-  Mix1 = 38,         // fields 39..45: Mix1 + d - 1
-  ClassCode = 45,    // field 46
-  Seconds1 = 46,     // fields 47..52: Seconds1 + k - 1
-  Unused167 = 52,
+  RecipeRecord = fieldIndex(kFields, "RecipeRecord"),  // field 5
+  Mix1 = fieldIndex(kFields, "Mix1"),                  // fields 39..45: Mix1 + d - 1
+  ClassCode = fieldIndex(kFields, "ClassCode"),        // field 46
+  Seconds1 = fieldIndex(kFields, "Seconds1"),          // fields 47..52: Seconds1 + k - 1
+  Unused167 = fieldIndex(kFields, "Unused167"),
 };
 }  // namespace sales_field
 

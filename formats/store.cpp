@@ -6,30 +6,12 @@
 namespace kv {
 
 const Layout& storeLayout() {
-  static const Layout layout = [] {
-    Layout l{"store", "KVD050", NameRule::Shared, 256, {}, "Store control: one record per store"};
-    l.fields = {
-        {"StoreNo", 0, 3, Enc::TextLeft},
-        {"Unused3", 3, 4, Enc::Raw},
-        {"GlUserNo", 7, 3, Enc::TextLeft},
-        {"PayablesCompany", 10, 3, Enc::TextLeft},
-        {"Unused13", 13, 4, Enc::Raw},
-        {"LedgerText17", 17, 4, Enc::TextLeft},
-        {"Unused21", 21, 3, Enc::Raw},
-        {"StoreDate", 24, 6, Enc::TextLeft},
-        {"Unused30", 30, 8, Enc::Raw},
-        {"StoreName", 38, 30, Enc::TextLeft},
-        {"LookupText68", 68, 30, Enc::TextLeft},
-        {"LookupText98", 98, 30, Enc::TextLeft},
-        {"LookupText128", 128, 10, Enc::TextLeft},
-        {"FirstHour", 138, 2, Enc::Digits},
-        {"Unused140", 140, 3, Enc::Raw},
-    };
-    for (int i = 1; i <= 12; ++i)
-      l.fields.push_back({keptName("Value" + std::to_string(i)), 143 + 2 * (i - 1), 2, Enc::Int16});
-    l.fields.push_back({"Unused167", 167, 89, Enc::Raw});
-    return l;
-  }();
+  static const Layout layout{"store",
+                             "KVD050",
+                             NameRule::Shared,
+                             256,
+                             fieldDefs(store_field::kFields),
+                             "Store control: one record per store"};
   return layout;
 }
 

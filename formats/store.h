@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/field_list.h"
 #include "formats/layout.h"
 #include "formats/layout_file.h"
 
@@ -19,24 +20,43 @@ namespace kv {
 const Layout& storeLayout();
 
 namespace store_field {
+inline constexpr FieldRun kFields[] = {
+    oneField("StoreNo", 0, 3, Enc::TextLeft),
+    oneField("Unused3", 3, 4, Enc::Raw),
+    oneField("GlUserNo", 7, 3, Enc::TextLeft),
+    oneField("PayablesCompany", 10, 3, Enc::TextLeft),
+    oneField("Unused13", 13, 4, Enc::Raw),
+    oneField("LedgerText17", 17, 4, Enc::TextLeft),
+    oneField("Unused21", 21, 3, Enc::Raw),
+    oneField("StoreDate", 24, 6, Enc::TextLeft),
+    oneField("Unused30", 30, 8, Enc::Raw),
+    oneField("StoreName", 38, 30, Enc::TextLeft),
+    oneField("LookupText68", 68, 30, Enc::TextLeft),
+    oneField("LookupText98", 98, 30, Enc::TextLeft),
+    oneField("LookupText128", 128, 10, Enc::TextLeft),
+    oneField("FirstHour", 138, 2, Enc::Digits),
+    oneField("Unused140", 140, 3, Enc::Raw),
+    fieldRun("Value", 12, 143, 2, Enc::Int16),
+    oneField("Unused167", 167, 89, Enc::Raw),
+};
 enum : int {
-  StoreNo,
-  Unused3,
-  GlUserNo,
-  PayablesCompany,
-  Unused13,
-  LedgerText17,
-  Unused21,
-  StoreDate,
-  Unused30,
-  StoreName,
-  LookupText68,
-  LookupText98,
-  LookupText128,
-  FirstHour,
-  Unused140,
-  Value1,  // Value1 .. Value12: Value1 + (i - 1)
-  Unused167 = Value1 + 12,
+  StoreNo = fieldIndex(kFields, "StoreNo"),
+  Unused3 = fieldIndex(kFields, "Unused3"),
+  GlUserNo = fieldIndex(kFields, "GlUserNo"),
+  PayablesCompany = fieldIndex(kFields, "PayablesCompany"),
+  Unused13 = fieldIndex(kFields, "Unused13"),
+  LedgerText17 = fieldIndex(kFields, "LedgerText17"),
+  Unused21 = fieldIndex(kFields, "Unused21"),
+  StoreDate = fieldIndex(kFields, "StoreDate"),
+  Unused30 = fieldIndex(kFields, "Unused30"),
+  StoreName = fieldIndex(kFields, "StoreName"),
+  LookupText68 = fieldIndex(kFields, "LookupText68"),
+  LookupText98 = fieldIndex(kFields, "LookupText98"),
+  LookupText128 = fieldIndex(kFields, "LookupText128"),
+  FirstHour = fieldIndex(kFields, "FirstHour"),
+  Unused140 = fieldIndex(kFields, "Unused140"),
+  Value1 = fieldIndex(kFields, "Value1"),  // Value1 .. Value12: Value1 + (i - 1)
+  Unused167 = fieldIndex(kFields, "Unused167"),
 };
 }  // namespace store_field
 

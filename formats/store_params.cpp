@@ -9,10 +9,7 @@ const Layout& storeParamsLayout() {
                              "KVDPCT",
                              NameRule::Shared,
                              store_params::kRecordLength,
-                             {
-                                 {"storeNo", 35, 3, Enc::Digits},
-                                 {"payrollDigit", 59, 1, Enc::Digits},
-                             },
+                             fieldDefs(store_params::kFields),
                              "Store parameters: one record per store, in any order"};
   return layout;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/field_list.h"
 #include "formats/layout.h"
 #include "formats/typed_file.h"
 
@@ -17,8 +18,15 @@ namespace kv {
 
 namespace store_params {
 inline constexpr int kRecordLength = 128;
+inline constexpr FieldRun kFields[] = {
+    oneField("storeNo", 35, 3, Enc::Digits),
+    oneField("payrollDigit", 59, 1, Enc::Digits),
+};
 /// Field indexes of the store parameter layout.
-enum Field : int { kStoreNo, kPayrollDigit };
+enum Field : int {
+  kStoreNo = fieldIndex(kFields, "storeNo"),
+  kPayrollDigit = fieldIndex(kFields, "payrollDigit"),
+};
 }  // namespace store_params
 
 const Layout& storeParamsLayout();

@@ -45,6 +45,18 @@ void expectNoLoss(const KillCase& c) {
             << " runs left a temporary\n";
 }
 
+/// The transfer file the extract makes on the demo (made once): what the posting reads.
+const std::string& extractedTransfer() {
+  static const std::string bytes = [] {
+    Scenario s;
+    withDemo(s);
+    s.common.MenuFunc = 1;
+    EXPECT_EQ(s.run("KV0260", "<Enter><Enter><Enter><Enter><Enter><Enter>"), 0);
+    return readFile(s.data("Transfer.001"));
+  }();
+  return bytes;
+}
+
 /// The demo installation with the main menu's function number for the program.
 std::function<void(Scenario&)> demo(float menuFunc = 0) {
   return [menuFunc](Scenario& s) {
@@ -96,7 +108,6 @@ TEST(KillAtEveryWrite, PayablesTransferFinishedByTheNextRun) {
 }
 
 // ---- Saves over several records or files, made one save each --------------------------------
-// A disabled case says what a kill leaves today.
 
 TEST(KillAtEveryWrite, ProjectionAddNewWeek) {
   // The shift moves the projection and averages files together; leaving the week screen saves
@@ -108,7 +119,8 @@ TEST(KillAtEveryWrite, InventoryCategories) {
   expectNoLoss("KV0400 categories", "KV0400", demo(2), {"dairy<Enter>bread<Enter><F1>"});
 }
 
-// The reset clears the items one at a time: a kill leaves some items reset.
+// Disabled: the reset clears the items one at a time, and a kill leaves some items reset, the
+// rest not (the reset is being made one save).
 TEST(KillAtEveryWrite, DISABLED_InventoryReset) {
   expectNoLoss("KV0400 reset", "KV0400", demo(4), {"<Down><Enter>"});
 }
@@ -117,8 +129,7 @@ TEST(KillAtEveryWrite, LaborSetUpZeroTraining) {
   expectNoLoss("KV0210 zero training", "KV0210", demo(4), {"<Down><Enter>"});
 }
 
-// The labor tables are written one record at a time: a kill leaves some weekdays' tables new.
-TEST(KillAtEveryWrite, DISABLED_LaborStandards) {
+TEST(KillAtEveryWrite, LaborStandards) {
   expectNoLoss("KV0211 standards", "KV0211", demo(), {""});
 }
 
@@ -131,13 +142,10 @@ TEST(KillAtEveryWrite, LaborProjection) {
   expectNoLoss("KV0205 labor projection", "KV0205", demo(), {"<Enter><Enter>"});
 }
 
-// A kill between the work files, their flags and the days' marks leaves a batch without its
-// marks, or the work files half written.
-TEST(KillAtEveryWrite, DISABLED_LedgerTransferPosting) {
+TEST(KillAtEveryWrite, LedgerTransferPosting) {
   auto extracted = [](Scenario& s) {
     withDemo(s);
-    s.common.MenuFunc = 1;
-    ASSERT_EQ(s.run("KV0260", "<Enter><Enter><Enter><Enter><Enter><Enter>"), 0);
+    writeFile(s.data("Transfer.001"), extractedTransfer());
     s.common.MenuFunc = 1;
   };
   // The batch's work files, its flags and the days' posted marks belong together.

@@ -125,8 +125,9 @@ inline FileState installationState(const fs::path& dir,
   return state;
 }
 
-/// Copies the demo installation (two stores, every data file) into the scenario's folder; it is
-/// made once per test process for the scenario's clock.
+/// Copies the demo installation into the scenario's folder, store 001's files and the shared
+/// ones (the second store's files only make every run slower); it is made once per test process
+/// for the scenario's clock.
 inline fs::path& demoFixtureParent() {
   static fs::path parent;
   return parent;
@@ -151,11 +152,15 @@ inline void withDemo(Scenario& s) {
     EXPECT_TRUE(ok) << why;
     return parent / "demo";
   }();
-  for (const auto& e : fs::directory_iterator(made)) {
-    const std::string name = e.path().filename().string();
-    if (name == "COMMON.BLK" || name == "print") continue;  // the scenario has its own
-    fs::remove_all(s.dir / name);
-    fs::copy(e.path(), s.dir / name, fs::copy_options::recursive);
+  for (const auto& e : fs::recursive_directory_iterator(made)) {
+    const fs::path rel = fs::relative(e.path(), made);
+    const std::string name = rel.filename().string();
+    if (rel.begin()->string() == "print" || name == "COMMON.BLK" || name.ends_with(".002"))
+      continue;  // the scenario has its own common block and printer
+    if (e.is_directory())
+      fs::create_directories(s.dir / rel);
+    else
+      fs::copy_file(e.path(), s.dir / rel, fs::copy_options::overwrite_existing);
   }
 }
 

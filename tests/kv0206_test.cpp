@@ -1163,8 +1163,7 @@ TEST(KV0206Kill, AWeekIsSavedWholeOrNotAtAll) {
 
 TEST(KV0206Kill, LeavingADayUpdatesAveragesProjectionAndHistoryTogether) {
   // A history of three weekdays: the history update of weekday 5 makes it grow. (The kills land
-  // in the copies the save makes; a history this small grows less than the common block the
-  // program writes at its start.)
+  // in the copies the save makes: a growth this small is passed first by earlier writes.)
   expectOldOrNewAfterKills(
       [](Install& s) {
         s.withFourWeeks();

@@ -373,6 +373,22 @@ TEST(KV0262Run, ReviewPrintsEveryOpenInvoiceAndPostsNothing) {
   EXPECT_EQ(s.next(), "kv0000");
 }
 
+// The review asks the package for the first free number once and shows it on every invoice:
+// here the numbers from the control's on are taken already, and every invoice shows the first
+// one after them.
+TEST(KV0262Run, ReviewShowsTheFirstFreeNumberPastTheTakenOnes) {
+  Scenario s;
+  standardFixture(s, kInvoices);
+  const std::string invoicesBefore = readFile(s.data("KVDINVO.001"));
+  const std::string controlBefore = readFile(s.acct("apd005.001"));
+  ASSERT_EQ(s.run("KV0262", kTransfer + "<F1>"), 0);
+  writeFile(s.data("KVDINVO.001"), invoicesBefore);
+  writeFile(s.acct("apd005.001"), controlBefore);
+  for (const char* f : {"printer.prn", "printer.IDX"}) std::filesystem::remove(s.dir / f);
+  ASSERT_EQ(s.run("KV0262", kReview + "<F1>"), 0);
+  EXPECT_EQ(s.printer(), reportOf(kReviewMode, {"1004", "1004", "1004", "1004"}, " 1004"));
+}
+
 TEST(KV0262Run, TransferPostsTheInvoicesMarksThemAndAdvancesTheNumber) {
   Scenario s;
   standardFixture(s, kInvoices);

@@ -7,9 +7,12 @@
 // A, posting interval W, vendor MDC in slot 1 (stock number "S0000k", 10 + k a case of 40) and
 // PYA in slot 2; its cycle fields hold marks that tell them apart.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -739,6 +742,38 @@ TEST(KV0400Reset, ClearsTheCycleAndKeepsTheItems) {
   t.common.MenuFunc = 4;
   EXPECT_EQ(t.run("KV0400", "<Down><Enter>"), 0);
   EXPECT_EQ(t.items(), blankItem());
+}
+
+// Killed (SIGXFSZ) at the first write that takes a file past each limit in turn, the reset
+// leaves every item as it was or every item reset, once the next program has started.
+TEST(KV0400Reset, AKilledResetLeavesEveryItemOldOrEveryItemReset) {
+  const std::map<std::string, std::string> quiet = {
+      {"KV_SCREEN", ""}, {"KV_ATTR", ""}, {"KV_SCREENS", ""}};
+  const std::string before = itemFile(40);
+  Install clean(40);
+  clean.common.MenuFunc = 4;
+  ASSERT_EQ(clean.run("KV0400", "<Down><Enter>", quiet), 0);
+  const std::string after = clean.items();
+  ASSERT_NE(after, before);
+
+  int killed = 0, old = 0;
+  for (rlim_t limit = 0; limit <= after.size() + 256; limit += after.size() / 8) {
+    SCOPED_TRACE("file size limit " + std::to_string(limit));
+    Install s(40);
+    s.common.MenuFunc = 4;
+    s.inChild = [limit] {
+      const rlimit fileSize{limit, limit};
+      setrlimit(RLIMIT_FSIZE, &fileSize);
+      signal(SIGXFSZ, SIG_DFL);
+    };
+    killed += s.run("KV0400", "<Down><Enter>", quiet) == 128 + SIGXFSZ;
+    s.inChild = nullptr;
+    s.run("KV0400", "<Down><Down><Enter>", quiet);  // started again, then "Exit to Main Menu"
+    EXPECT_TRUE(s.items() == before || s.items() == after);
+    old += s.items() == before;
+  }
+  EXPECT_GT(killed, 3);
+  EXPECT_GT(old, 3);
 }
 
 }  // namespace

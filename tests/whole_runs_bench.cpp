@@ -1,8 +1,9 @@
 // Every batch run of the suite on the largest installation (kvdemo --max) at a quarter, a half
 // and the whole of its size, each run as the main menu starts it (script backend, printer to a
 // file), beside the time `cat` takes to read the run's input files into /dev/null in the same
-// iteration. The counters give the cat time and the ratio of the two; the goal is a ratio
-// under 3 and a run under 50 ms, and a cost that grows with the input, not faster.
+// iteration. The counters give the cat time, the ratio of the two, the bytes read and printed;
+// the goal is a ratio under 3 and a run under 50 ms, and a cost that grows with the input, not
+// faster.
 //
 // Each iteration starts from the installation as it was made: the files a run changed are put
 // back (outside the timing) from a copy kept beside it.
@@ -250,6 +251,9 @@ void BM_WholeRun(benchmark::State& state, const BatchRun& run, int quarters) {
     if (!ec) bytes += size;
   }
   state.counters["input_KB"] = static_cast<double>(bytes) / 1024;
+  std::error_code ec;
+  const auto printed = fs::file_size(inst.dir() / "printer.prn", ec);
+  state.counters["printed_KB"] = ec ? 0 : static_cast<double>(printed) / 1024;
 }
 
 const bool registered = [] {

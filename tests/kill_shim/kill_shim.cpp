@@ -9,7 +9,9 @@
 //   KV_KILL_COUNTER  a file holding the count so far as decimal text: it carries the count
 //                    across a hand-over (exec) to the next program
 //   KV_KILL_AT       the call to kill before (1 = the first); 0 or unset only counts
-//   KV_KILL_LOG      when set, each counted call is appended there as "n call path"
+//   KV_KILL_LOG      when set, each counted call is appended there as "n call path", and each
+//                    open of a watched file as "- open path" (not counted)
+// A KV_KILL_WATCH of "/" watches every file (the log then gives whole paths).
 //
 // Counted: write, pwrite, writev, pwritev, ftruncate, truncate, rename, unlink and an open
 // that truncates. A file made by open(O_CREAT) or mkstemp shows at the next counted call.
@@ -96,8 +98,34 @@ bool ignored(const char* path) {
 }
 
 bool watched(const char* path) {
-  if (strncmp(path, g_watch, g_watchLen) != 0 || path[g_watchLen] != '/') return false;
+  if (path[0] != '/') return false;  // a pipe, a socket
+  const bool everywhere = g_watchLen == 1;  // "/": every file of the machine
+  if (!everywhere && (strncmp(path, g_watch, g_watchLen) != 0 || path[g_watchLen] != '/'))
+    return false;
   return !ignored(path);
+}
+
+// The path as the log gives it: below the watched folder, or whole when every file is watched.
+const char* shown(const char* path) {
+  return g_watchLen == 1 ? path : path + g_watchLen + 1;
+}
+
+// Logs an open of a watched file (not counted): the files a program reads.
+void logOpen(const char* name) {
+  setUp();
+  if (!g_active || g_inside || g_logFd < 0 || !name) return;
+  char path[4096];
+  if (name[0] == '/')
+    snprintf(path, sizeof path, "%s", name);
+  else {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
+    snprintf(path, sizeof path, "%s/%s", cwd, name);
+  }
+  if (!watched(path)) return;
+  char line[4200];
+  const int l = snprintf(line, sizeof line, "- open %s\n", shown(path));
+  realWrite()(g_logFd, line, static_cast<size_t>(l));
 }
 
 // The absolute path of a name as given to rename or unlink (relative to the current folder).
@@ -122,7 +150,7 @@ void count(const char* call, const char* path) {
   realPwrite()(g_counterFd, text, static_cast<size_t>(len), 0);
   if (g_logFd >= 0) {
     char line[4200];
-    const int l = snprintf(line, sizeof line, "%ld %s %s\n", g_count, call, path + g_watchLen + 1);
+    const int l = snprintf(line, sizeof line, "%ld %s %s\n", g_count, call, shown(path));
     realWrite()(g_logFd, line, static_cast<size_t>(l));
   }
   if (g_count == g_killAt) kill(getpid(), SIGKILL);
@@ -149,6 +177,7 @@ void countName(const char* call, const char* name) {
 }
 
 void countOpen(const char* name, int flags) {
+  logOpen(name);
   if (flags & O_TRUNC) countName("open-truncate", name);
 }
 
