@@ -113,14 +113,18 @@ SpoolView spoolView(std::string_view bytes, const std::vector<SpooledReport>& re
     return view;
   }
   for (const SpooledReport& r : reports) {
+    std::vector<std::string> body = spoolLines(bytes.substr(r.offset, r.length));
+    // A program that sent the printer only its codes (the printer reset when the labor
+    // projection ends, even when its menu was only looked at) printed nothing to look at: it
+    // is left out, so that the viewer opens at the last report that has lines.
+    if (body.empty()) continue;
     std::string heading = std::string(4, kDoubleLineChar) + " ";
     heading += r.program == "?" ? "printed earlier "
                                 : r.program + "  store " + r.store + "  " + r.printedAt + " ";
     if (heading.size() < kCols) heading.append(kCols - heading.size(), kDoubleLineChar);
     const int first = static_cast<int>(view.lines.size());
     view.lines.push_back(heading);
-    for (std::string& l : spoolLines(bytes.substr(r.offset, r.length)))
-      view.lines.push_back(std::move(l));
+    for (std::string& l : body) view.lines.push_back(std::move(l));
     view.reports.push_back({r, first, static_cast<int>(view.lines.size()) - first});
   }
   return view;

@@ -36,6 +36,7 @@ struct ViewedReport {
 /// starts with a heading line "════ KV0261  store 001  2026-12-22 08:30:00 " (bytes printed
 /// without an index line: "════ printed earlier ") filled with the double line to 80, and
 /// its pages are numbered from 1; without an index the spool is one report of spoolLines.
+/// A report that gives no screen line (printer codes alone) is not one of the reports.
 struct SpoolView {
   std::vector<std::string> lines;
   std::vector<ViewedReport> reports;  // oldest first
