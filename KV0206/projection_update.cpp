@@ -83,6 +83,9 @@ const std::string kTotalsMask =
 // Where the day's totals stand on row 18 of the daily averages screen.
 constexpr int kDollarTotalCol = 19;
 constexpr int kTransTotalCol = 50;
+// The totals line's own column of the transaction total: its entry field starts one column
+// further right, so a total passed over goes back here and the line reads as it did.
+constexpr int kTransShownCol = 49;
 
 // The hourly transactions are kept in 2-byte fields: a change that would take an hour past what
 // such a field holds is refused at entry rather than failing when the day is saved.
@@ -649,7 +652,7 @@ void ProjectionUpdate::sumDay() {
 
 // The day's totals: a new dollar total, transaction total or average check scales the day's
 // hours and ends the editing; a total passed over (empty, F1 or a move-back) is shown again
-// where the entry blanked it.
+// where the totals line has it.
 void ProjectionUpdate::editDailyTotals() {
   const std::vector<FormField> fields = {
       {{.row = 18, .col = kDollarTotalCol, .prompt = "", .length = 8},
@@ -671,7 +674,7 @@ FormStep ProjectionUpdate::takeScalingTotal(const Answer& a, int col, const char
                                             float total) {
   setCurrentLine(630);
   if (!a.typed()) {
-    screen().printAt(18, col, printUsing(mask, {total}));
+    screen().printAt(18, col == kTransTotalCol ? kTransShownCol : col, printUsing(mask, {total}));
     return a.back() && col != kDollarTotalCol ? FormStep::previous() : FormStep::next();
   }
   const float t = static_cast<float>(val(a.text));

@@ -105,7 +105,10 @@ FormStep InventoryMaintenance::takeField(const TableField& f, Answer answer) {
   }
   if (isVendorCode(f) && answer.text.find('?') != std::string::npos) {
     answer.text = vendorLookup().substr(0, 3);
-    if (answer.text.empty()) return FormStep::again();  // nothing chosen: the same field again
+    if (answer.text.empty()) {  // nothing chosen: the same field again, over its own code
+      showField(f);
+      return FormStep::again();
+    }
   }
   if (answer.text.empty()) {
     showField(f);

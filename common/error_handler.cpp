@@ -108,7 +108,7 @@ std::string errorScreenLine(const ProgramInfo& info, int number, int line, const
          " TIME " + time + " DATE " + date;
 }
 
-void handleRunError(const RunError& error) {
+void handleRunError(const RunError& error, const std::vector<std::string>& explanation) {
   const ProgramInfo& info = programInfo();
   const Stamp stamp = stampNow();
 
@@ -126,6 +126,10 @@ void handleRunError(const RunError& error) {
   LineOutput out;
   out.line(errorScreenLine(info, error.number(), error.line(), stamp.date, stamp.time));
   out.line("");
+  if (!explanation.empty()) {
+    for (const std::string& l : explanation) out.line(l);
+    out.line("");
+  }
   out.line(kPressEnter);
 
   // 4. Only Enter goes on; other keys are passed over without a beep.

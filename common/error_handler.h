@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/run_error.h"
 
@@ -27,8 +28,11 @@ std::string errorScreenLine(const ProgramInfo& info, int number, int line, const
 /// Handles a run-time error that reached the frame: log line appended to "KVDELOG" in the
 /// current directory (a failure to write it is passed over), error screen, Enter (other keys
 /// ignored, no beep), all files closed, screen cleared, control to "KV0000". Does not return
-/// (hands over).
-[[noreturn]] void handleRunError(const RunError& error);
+/// (hands over). `explanation`, when given, is printed under the error line, between empty
+/// lines, for an error whose number alone would not tell the user what to do (the installation
+/// in use by another session).
+[[noreturn]] void handleRunError(const RunError& error,
+                                 const std::vector<std::string>& explanation = {});
 
 /// The printer-not-ready prompt for printer error 24, 25 or 27, run in place by the printer
 /// (it never unwinds the program): clears the screen and asks the user to make the printer

@@ -182,10 +182,34 @@ std::string formatValue(const Piece& p, const UsingValue& v) {
   return p.kind == Piece::kText ? fit(v.text, p.width) : formatNumber(p, v.number);
 }
 
+// A report prints thousands of lines through a handful of formats: the pieces of the formats
+// used last are kept (a few dozen, the oldest giving way) instead of parsing the format again
+// for every line.
+const std::vector<Piece>& parsedFormat(std::string_view format) {
+  struct Parsed {
+    std::string format;
+    std::vector<Piece> pieces;
+  };
+  constexpr size_t kKept = 32;
+  thread_local std::vector<Parsed> kept;
+  thread_local size_t oldest = 0;
+  for (const Parsed& p : kept)
+    if (p.format == format) return p.pieces;
+  Parsed parsed{std::string(format), parseFormat(format)};
+  if (kept.size() < kKept) {
+    kept.push_back(std::move(parsed));
+    return kept.back().pieces;
+  }
+  Parsed& slot = kept[oldest];
+  oldest = (oldest + 1) % kKept;
+  slot = std::move(parsed);
+  return slot.pieces;
+}
+
 }  // namespace
 
 std::string printUsing(std::string_view format, const std::vector<UsingValue>& values) {
-  const std::vector<Piece> pieces = parseFormat(format);
+  const std::vector<Piece>& pieces = parsedFormat(format);
   const bool anyField = std::any_of(pieces.begin(), pieces.end(),
                                     [](const Piece& p) { return p.kind != Piece::kPlain; });
   if (!anyField && !values.empty()) {

@@ -158,6 +158,21 @@ TEST(PrintUsingTest, LineEndsBeforeTheFirstFieldWithoutValue) {
   });
 }
 
+// Formats are kept parsed between lines: many formats in turn, more than are kept, and each
+// used again, still print as their own.
+TEST(PrintUsingTest, ManyFormatsInTurnEachPrintAsItself) {
+  for (int round = 0; round < 3; ++round) {
+    for (int width = 1; width <= 45; ++width) {
+      const std::string format(static_cast<size_t>(width), '#');
+      EXPECT_EQ(printUsing(format, {7}), std::string(static_cast<size_t>(width - 1), ' ') + "7")
+          << width << " round " << round;
+      EXPECT_EQ(printUsing("\\\\ " + format, {"AB", 7}),
+                "AB " + std::string(static_cast<size_t>(width - 1), ' ') + "7")
+          << width;
+    }
+  }
+}
+
 TEST(PrintUsingTest, MismatchedValuesAreErrors) {
   static const struct {
     const char* format;

@@ -28,6 +28,8 @@ namespace {
 
 ProgramInfo g_info;
 std::vector<std::string> g_filesFound;  // programFilesTested found at start
+std::optional<SessionHolder> g_inUse;   // the other session, for a program let start all the same
+bool g_commonAsItIs = false;  // refused at start: the common block is handed on unwritten
 
 std::string commonPath() {
   const char* p = std::getenv("KV_COMMON");
@@ -101,7 +103,9 @@ int finish(const ProgramEnd& end) {
       releaseTerminal();
     return end.status;
   }
-  saveCommon();
+  // A program refused at start leaves the common block as the session holding the installation
+  // may be using it; only a block that has no file yet is written.
+  if (!g_commonAsItIs || commonPath().empty()) saveCommon();
   if (const char* next = std::getenv("KV_NEXT"); next && *next) {
     std::ofstream out(next, std::ios::binary | std::ios::trunc);
     out << end.target << '\n';
@@ -112,8 +116,32 @@ int finish(const ProgramEnd& end) {
   if (path.empty()) return -1;
   releaseTerminal();
   std::fflush(nullptr);
+  keepSessionLockAcrossExec();
   execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+  sessionLockExecFailed();
   return -1;
+}
+
+// Takes the installation for this session (or finds it already this session's, after a
+// hand-over). Held by another session, a program stops here through the error handler before
+// it has opened a file; the main menu starts all the same and offers what writes nothing.
+void takeInstallation() {
+  SessionLock lock;
+  try {
+    lock = takeSessionLock(currentInstallation());
+  } catch (const RunError&) {
+    return;  // a DataPath that names no folder: the program's first data file says so
+  }
+  if (lock.state != SessionLockState::HeldElsewhere) return;
+  if (g_info.startsWhileInUse) {
+    g_inUse = lock.holder;
+    return;
+  }
+  g_commonAsItIs = true;
+  handleRunError(RunError(err::kPermissionDenied, currentLine(), "installation in use"),
+                 {"The back office is in use on this installation by another session:",
+                  holderInWords(lock.holder) + ".",
+                  "Nothing has been changed. Start again when that session has ended."});
 }
 
 // The start-up sequence up to the program's own start.
@@ -139,6 +167,7 @@ void startUp(Program& program, bool& handlerInstalled) {
     endProgram(0);
   }
   handlerInstalled = true;
+  takeInstallation();
   g_filesFound.clear();
   for (const std::string& name : g_info.programFilesTested)
     if (recordFileExists(progFileName(name))) g_filesFound.push_back(name);
@@ -150,6 +179,9 @@ void startUp(Program& program, bool& handlerInstalled) {
 
 const ProgramInfo& programInfo() {
   return g_info;
+}
+const std::optional<SessionHolder>& installationInUse() {
+  return g_inUse;
 }
 bool programFileFound(const std::string& name) {
   return std::find(g_filesFound.begin(), g_filesFound.end(), name) != g_filesFound.end();
@@ -192,6 +224,8 @@ std::string progFileName(const std::string& name) {
 
 int runProgram(const ProgramInfo& info, Program& program) {
   g_info = info;
+  g_inUse.reset();
+  g_commonAsItIs = false;
   try {
     common.load(commonPath());
   } catch (const CommonBlockError& e) {

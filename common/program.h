@@ -7,8 +7,11 @@
 // name is written to that file instead and the program ends with status 0.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "common/session_lock.h"
 
 namespace kv {
 
@@ -45,6 +48,10 @@ struct ProgramInfo {
   /// EntryCode "99" hands control to KV0VP. Off for KV0VP itself, which would only start
   /// itself again.
   bool followsEntryCode99 = true;
+  /// Starts even when another session holds the installation, and leaves it to run() to offer
+  /// only what writes nothing (the main menu: the printed reports); see installationInUse().
+  /// Every other program stops at start with the error handler, having written nothing.
+  bool startsWhileInUse = false;
 };
 
 /// A program of the suite: a class holding its run state, whose run() is its own start.
@@ -61,6 +68,10 @@ int runProgram(const ProgramInfo& info, Program& program);
 
 /// The running program's constants (ProgName and options).
 const ProgramInfo& programInfo();
+
+/// Who holds the installation when another session does and the program was let start all the
+/// same (startsWhileInUse); nullopt when this session holds it.
+const std::optional<SessionHolder>& installationInUse();
 
 /// Whether ProgPath + `name`, one of the running program's programFilesTested, was found at
 /// start. False for a name that was not tested.

@@ -150,8 +150,9 @@ std::vector<TransferSection> parseTransferText(const std::string& text) {
   const std::string body = text.substr(0, text.find('\x1A'));  // Ctrl-Z ends a DOS text file
   size_t lineNo = 0;
   for (size_t at = 0; at < body.size();) {
-    size_t end = body.find_first_of("\r\n", at);
-    if (end == std::string::npos) end = body.size();
+    // The line's end: a plain scan (find_first_of looks each character up in its set).
+    size_t end = at;
+    while (end < body.size() && body[end] != '\r' && body[end] != '\n') ++end;
     const std::string line = body.substr(at, end - at);
     at = end;
     if (at < body.size() && body[at] == '\r') ++at;

@@ -31,13 +31,14 @@ namespace kvtest {
 /// The files of an installation: path below the installation's folder -> bytes.
 using FileState = std::map<std::string, std::string>;
 
-/// What the scenario itself writes (keys, screens, printer, the counter of the kill runs):
-/// no program data, so neither counted nor compared.
+/// What the scenario itself writes (keys, screens, printer, the counter of the kill runs), and
+/// the session lock's file, which says who ran: no program data, so neither counted nor
+/// compared.
 inline const std::set<std::string>& harnessFiles() {
   static const std::set<std::string> names = {"keys.txt",  "screen.txt",  "attr.txt",
                                               "screens.txt", "sounds.txt", "next.txt",
                                               "stderr.txt",  "printer.prn", "printer.IDX",
-                                              "kill.count", "kill.log"};
+                                              "kill.count", "kill.log", "data/KVDLOCK"};
   return names;
 }
 

@@ -881,11 +881,8 @@ TEST(KV0206Averages, DailyTotalsScaleTheDay) {
     EXPECT_EQ(s.row(9), pad(c.h5)) << c.what;
     EXPECT_EQ(s.row(10), pad(c.h6)) << c.what;
     EXPECT_EQ(s.row(5), pad(c.h13)) << c.what;
-    // (The cases that pass over the transactions total show it again at its field.)
-    if (std::string(c.what) != "negative totals" &&
-        std::string(c.what) != "total beyond the fields") {
-      EXPECT_EQ(s.row(18), pad(totalsRow(c.totals[0], c.totals[1], c.totals[2]))) << c.what;
-    }
+    // The cases that pass over a total show it again in the totals line's own columns.
+    EXPECT_EQ(s.row(18), pad(totalsRow(c.totals[0], c.totals[1], c.totals[2]))) << c.what;
     EXPECT_EQ(s.row(23).substr(10, 44), "[H]ourly totals, [D]aily totals, [F1] exit: ") << c.what;
   }
   // The refusals show the error box with the entry.
@@ -903,10 +900,11 @@ TEST(KV0206Averages, DailyTotalsScaleTheDay) {
   u.withFourWeeks();
   u.run("KV0206", kOpenDay + "D" + cases[5].keys);
   EXPECT_GT(u.firstWaitWith(13, "Data entry error [ 2000000 ] "), 0);
-  // Totals passed over are shown again at their fields (the transactions field starts one
-  // column after the number of the totals line).
+  // Totals passed over are shown again where the totals line has them: the transactions
+  // field starts one column after its number, yet the line reads as before, two blanks ahead
+  // of "Average".
   EXPECT_EQ(t.row(18),
-            pad("  Total dollars  $  180.00  Total transactions       40 Average Chk $   4.50"));
+            pad("  Total dollars  $  180.00  Total transactions      40  Average Chk $   4.50"));
 }
 
 TEST(KV0206Averages, ZeroTotalRefusesDailyTotalsUntilTheDayHasValues) {
@@ -1093,11 +1091,11 @@ TEST(KV0206Averages, HistoryQuestionOnRow23) {
 
 // ---- A program killed in the middle of a save -----------------------------------------------
 
-// The data folder: each file's name and bytes.
+// The data folder: each file's name and bytes (but the session lock's, which says who ran).
 std::map<std::string, std::string> dataFiles(const Install& s) {
   std::map<std::string, std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(s.dir / "data"))
-    files[e.path().filename().string()] = readFile(e.path());
+    if (e.path().filename() != "KVDLOCK") files[e.path().filename().string()] = readFile(e.path());
   return files;
 }
 

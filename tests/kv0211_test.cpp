@@ -276,11 +276,13 @@ TEST(KV0211Tables, AKilledCalculationLeavesTheOldTablesOrTheNew) {
     writeFile(s.data("KVDITEM.001"), salesItem({50, 0, 0, 0, 0, 0, 0}, {0, 12, 0, 0, 0, 0}));
     writeFile(s.data("tables"), "the tables of the last calculation\r\n");
   };
-  // The data folder, an empty file counting as no file (opening a missing file creates one).
+  // The data folder, an empty file counting as no file (opening a missing file creates one),
+  // but the session lock's, which says who ran.
   auto dataFiles = [](const Install& s) {
     std::map<std::string, std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(s.dir / "data"))
-      if (e.file_size() > 0) files[e.path().filename().string()] = readFile(e.path());
+      if (e.file_size() > 0 && e.path().filename() != "KVDLOCK")
+        files[e.path().filename().string()] = readFile(e.path());
     return files;
   };
   Install clean;

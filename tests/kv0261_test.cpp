@@ -829,12 +829,13 @@ TEST(KV0261Failures, TransferFileNotInItsFormatGoesToTheErrorHandler) {
 }
 
 // The package's folder and the data folder: each file's name and bytes. An empty file counts as
-// no file, as everywhere in the suite (opening a missing file creates it empty).
+// no file, as everywhere in the suite (opening a missing file creates it empty). The session
+// lock's file says who ran, and is left out.
 std::map<std::string, std::string> postingFiles(const Scenario& s) {
   std::map<std::string, std::string> files;
   for (const char* folder : {"acct", "data"})
     for (const auto& e : std::filesystem::directory_iterator(s.dir / folder))
-      if (e.file_size() > 0)
+      if (e.file_size() > 0 && e.path().filename() != "KVDLOCK")
         files[std::string(folder) + "/" + e.path().filename().string()] = readFile(e.path());
   return files;
 }

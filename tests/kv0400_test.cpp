@@ -465,6 +465,7 @@ TEST(KV0400Update, VendorLookupFromAVendorCode) {
   Install u;
   EXPECT_EQ(u.runItems(toField(12) + "?<Esc>"), 3);
   expectAttrs(u, 13, 63, 3, kReverse);
+  EXPECT_EQ(cp(u, 13).substr(62, 3), "PYA");  // its code again, not the "?" typed
   EXPECT_EQ(cp(u, 4).substr(1, 16), "Item description");  // the list is gone
 
   // Without a vendor file the list holds only its empty lines: Enter chooses nothing.
@@ -472,6 +473,7 @@ TEST(KV0400Update, VendorLookupFromAVendorCode) {
   kvtest::fs::remove(v.data("KVDVEND"));
   EXPECT_EQ(v.runItems(toField(7) + "?<Enter>"), 3);
   expectAttrs(v, 13, 53, 3, kReverse);
+  EXPECT_EQ(cp(v, 13).substr(52, 3), "MDC");
   EXPECT_EQ(v.item(1), itemRecord(1));
 }
 

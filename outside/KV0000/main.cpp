@@ -5,5 +5,6 @@ int main() {
   kv::MainMenu menu;
   kv::ProgramInfo info{"KV0000", "1.0:001"};
   info.setsMenuStarted = true;
+  info.startsWhileInUse = true;  // then offers the printed reports only
   return kv::runProgram(info, menu);
 }

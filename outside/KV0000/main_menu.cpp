@@ -172,6 +172,7 @@ void MainMenu::run() {
   // The main menu is where the key strings of F1 and the help key come from.
   if (common.KeyExit.empty()) common.KeyExit = keys::F1;
   if (common.KeyHelp.empty()) common.KeyHelp = keys::F2;
+  if (const auto& holder = installationInUse()) runWhileInUse(*holder);
   checkStoreInUse();
   printedLine_ = printedSinceStart();
   paintScreen();
@@ -218,6 +219,9 @@ std::string MainMenu::printedSinceStart() {
   int mainLine = 0;
   const int parts = std::sscanf(seen, "%ld %d", &before, &mainLine);
   ::unsetenv(kSpoolSeen);
+  // Back from a program, the bar stands on its line again, as it does after a program's menu.
+  if (parts == 2 && mainLine >= 1 && mainLine <= static_cast<int>(suitePrograms().size()))
+    lastMainLine_ = mainLine;
   const PrinterSpool spool = printerSpool();
   if (parts != 2 || spool.state != PrinterSpool::kFile || before < 0) return "";
   const std::string bytes = readWholeFile(spool.path);
@@ -236,7 +240,11 @@ std::string MainMenu::printedSinceStart() {
 
 void MainMenu::notePrinting(int mainLine) {
   const PrinterSpool spool = printerSpool();
-  if (spool.state != PrinterSpool::kFile && spool.state != PrinterSpool::kMissing) return;
+  if (spool.state != PrinterSpool::kFile && spool.state != PrinterSpool::kMissing) {
+    // No spool to look at afterwards: only the line goes along, for the bar.
+    ::setenv(kSpoolSeen, ("-1 " + std::to_string(mainLine)).c_str(), 1);
+    return;
+  }
   std::error_code ec;
   const auto size =
       spool.state == PrinterSpool::kFile ? std::filesystem::file_size(spool.path, ec) : 0;

@@ -49,6 +49,7 @@ class MainMenu : public Program {
   void notePrinting(int mainLine);
   std::string printedSinceStart();
   [[noreturn]] void quit();
+  [[noreturn]] void runWhileInUse(const SessionHolder& holder);  // in_use_menu.cpp
 
   int lastMainLine_ = 1;       // the bar comes back to the line last chosen
   bool storeUnknown_ = false;  // the store in use is not in the store control file

@@ -418,11 +418,12 @@ TEST(MainMenu, PrintedReportsOpenAtTheNewestListThemAndSaveOneAsPdf) {
     Scenario s;
     install(s);
     ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>L"), 3);
-    // The newest first, in the menu's window from row 2.
+    // The newest first, in the menu's window from row 2, each with the lines it printed (30
+    // ledger lines: "30 lines", as the main menu's notice counts them; the heading is not one).
     const std::string frame = "║";
-    EXPECT_EQ(s.row(2).find(frame + " KV0213  store 002   2026-12-22 06:15  2 lines "), 0u);
-    EXPECT_EQ(s.row(3).find(frame + " KV0261  store 001   2026-12-21 17:40  31 lines "), 0u);
-    EXPECT_EQ(s.row(4).find(frame + " printed earlier     " + std::string(16, ' ') + "  2 lines "),
+    EXPECT_EQ(s.row(2).find(frame + " KV0213  store 002   2026-12-22 06:15  1 line "), 0u);
+    EXPECT_EQ(s.row(3).find(frame + " KV0261  store 001   2026-12-21 17:40  30 lines "), 0u);
+    EXPECT_EQ(s.row(4).find(frame + " printed earlier     " + std::string(16, ' ') + "  1 line "),
               0u);
     EXPECT_EQ(s.row(5).find(frame + " Back to the printed reports"), 0u);
   }
@@ -443,6 +444,36 @@ TEST(MainMenu, PrintedReportsOpenAtTheNewestListThemAndSaveOneAsPdf) {
   EXPECT_EQ(head, "%PDF-");
 }
 
+// A program that sends the printer only its codes at its end (the labor projection's printer
+// reset, also when it is left from its week menu) leaves a job without a line: the viewer
+// neither opens at it nor lists it, so the newest report with lines is what it shows.
+TEST(MainMenu, PrintedReportsPassOverAJobOfPrinterCodesAlone) {
+  const std::string labor = "FOOD PREP\r\n\f";
+  const std::string reset = "\x1b@";
+  auto install = [&](Scenario& s) {
+    writeFile(s.dir / "printer.prn", labor + reset + reset);
+    writeFile(s.dir / "printer.IDX",
+              "0 " + std::to_string(labor.size()) + " KV0205 001 2026-12-22 12:10:08\r\n" +
+                  std::to_string(labor.size()) + " 2 KV0205 001 2026-12-22 12:10:08\r\n" +
+                  std::to_string(labor.size() + 2) + " 2 KV0205 001 2026-12-22 12:11:37\r\n");
+  };
+  {
+    Scenario s;
+    install(s);
+    ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>"), 3);
+    EXPECT_EQ(s.row(2), repeat("═", 4) + " KV0205  store 001  2026-12-22 12:10:08 " +
+                            repeat("═", 36));
+    EXPECT_EQ(s.row(3), "FOOD PREP" + std::string(71, ' '));
+    EXPECT_EQ(s.row(4), std::string(80, ' '));
+  }
+  Scenario s;
+  install(s);
+  ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>L"), 3);
+  const std::string frame = "║";
+  EXPECT_EQ(s.row(2).find(frame + " KV0205  store 001   2026-12-22 12:10  1 line "), 0u);
+  EXPECT_EQ(s.row(3).find(frame + " Back to the printed reports"), 0u);
+}
+
 // Back from a program that printed, the main menu says so on row 22 until the next choice: the
 // report went to the spool without a word on the screen.
 TEST(MainMenu, AProgramThatPrintedIsNamedWithItsLinesUntilTheNextChoice) {
@@ -454,12 +485,44 @@ TEST(MainMenu, AProgramThatPrintedIsNamedWithItsLinesUntilTheNextChoice) {
   EXPECT_EQ(s.row(22),
             centred("The general ledger transfer printed 2 lines: View printed reports"));
   EXPECT_EQ(s.attr(22, 20), 0x1F);
-  ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter><Esc>"), 3);  // looked at, and back
+  // The bar is back on line 8, the program that printed: three lines down to the reports.
+  ASSERT_EQ(s.run("KV0000", downs(3) + "<Enter><Esc>"), 3);  // looked at, and back
   EXPECT_EQ(s.row(22), std::string(80, ' '));
   writeFile(s.dir / "printer.prn", "OLD\r\nLEDGER\r\nTOTALS\r\n\f\x1b@");
   ScopedEnv nothing("KV_SPOOL_SEEN", "22 8");  // only a printer reset since: no line printed
   ASSERT_EQ(s.run("KV0000", ""), 3);
   EXPECT_EQ(s.row(22), std::string(80, ' '));
+}
+
+// The main menu starts afresh after every program; the bar comes back to the program's line
+// (also with a printer that is no spool, and after a hand-over such as the labor standards
+// calculation's to the labor projection), so Enter runs it again.
+TEST(MainMenu, BackFromAProgramTheBarIsOnItsLine) {
+  using kv::testing::ScopedEnv;
+  static const struct {
+    const char* seen;
+    int row;  // of the bar: line 1 is on row 8
+    const char* program;
+  } cases[] = {
+      {"5 8", 15, "KV0260"},
+      {"-1 4", 11, "KV0211"},
+      {"-1 12", 8, "KV0400"},  // the exit line is no program's: line 1
+      {"junk", 8, "KV0400"},
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    s.common.ProgPath = fakeProgramFolder(s).string() + "/";
+    ScopedEnv seen("KV_SPOOL_SEEN", c.seen);
+    ASSERT_EQ(s.run("KV0000", "<Enter><Enter>"), 0) << c.seen;
+    EXPECT_EQ(s.next(), c.program) << c.seen;
+  }
+  for (const auto& c : cases) {
+    Scenario s;
+    ScopedEnv seen("KV_SPOOL_SEEN", c.seen);
+    ASSERT_EQ(s.run("KV0000", ""), 3) << c.seen;
+    EXPECT_EQ(s.attr(c.row, 25), 0x70) << c.seen;
+    EXPECT_EQ(s.attr(c.row == 8 ? 9 : 8, 25), 0x17) << c.seen;
+  }
 }
 
 TEST(MainMenu, PrintedReportsThatCannotBeShownGetANotice) {

@@ -30,12 +30,14 @@ struct ViewedReport {
   SpooledReport report;
   int firstLine = 0;  // index of its first screen line
   int lines = 0;      // how many screen lines it takes
+  int printed = 0;    // of them the report's own, without the viewer's heading line
 };
 
 /// The spool's screen lines with the reports in them. When the index names the reports, each
 /// starts with a heading line "════ KV0261  store 001  2026-12-22 08:30:00 " (bytes printed
 /// without an index line: "════ printed earlier ") filled with the double line to 80, and
 /// its pages are numbered from 1; without an index the spool is one report of spoolLines.
+/// A report that gives no screen line (printer codes alone) is not one of the reports.
 struct SpoolView {
   std::vector<std::string> lines;
   std::vector<ViewedReport> reports;  // oldest first
