@@ -218,6 +218,11 @@ std::string SaveSet::stage(const std::string& path, Start start) {
   if (out < 0) throwOsError(errno, "cannot create a copy of " + target);
   try {
     if (exists) {
+      // The new file keeps the old one's owner and group where the system lets this program
+      // give them (the other users of a shared installation keep their access), and its
+      // permissions.
+      if (::fchown(out, st.st_uid, st.st_gid) != 0)
+        (void)!::fchown(out, static_cast<uid_t>(-1), st.st_gid);
       ::fchmod(out, st.st_mode & 07777);
       if (start == Start::kCopy) {
         const int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);

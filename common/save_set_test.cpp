@@ -65,6 +65,17 @@ TEST(SaveSet, CommitPutsEveryFileInPlaceAndLeavesNothingBeside) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);  // the file keeps its permissions
 }
 
+TEST(SaveSet, TheNewFileKeepsTheOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another user";
+  TwoFolders t;
+  ASSERT_EQ(::chown(t.a.file("A.DAT").c_str(), 1234, 2345), 0);
+  t.save();
+  struct stat st;
+  ASSERT_EQ(::stat(t.a.file("A.DAT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 1234u);
+  EXPECT_EQ(st.st_gid, 2345u);
+}
+
 TEST(SaveSet, AnAbandonedSaveLeavesEveryFileAsItWas) {
   TwoFolders t;
   {

@@ -177,6 +177,9 @@ std::function<void(Scenario&)> demo(float menuFunc = 0) {
 
 TEST(DamagedFiles, ProjectionUpdate) {
   expectSound({"KV0206 add new week", "KV0206", demo(), "<Up><Up><Enter><Enter><F1>"});
+  expectSound({"KV0206 daily averages", "KV0206", demo(),
+               "<Down><Down><Enter>D1H<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>"
+               "150<Enter><F1><F1>Y"});
 }
 
 TEST(DamagedFiles, InventoryMaintenance) {

@@ -115,13 +115,22 @@ TEST(KillAtEveryWrite, ProjectionAddNewWeek) {
   expectNoLoss("KV0206 add new week", "KV0206", demo(), {"<Up><Up><Enter><Enter>", "<F1>"}, true);
 }
 
+TEST(KillAtEveryWrite, ProjectionWeekAndDailyAverages) {
+  // The demo's third week line is its first defined week.
+  const std::string week = "<Down><Down><Enter>";
+  expectNoLoss("KV0206 manager hours", "KV0206", demo(),
+               {week + "M5<Enter><Up>8<Enter><Enter>12<Enter><F1><F1>"});
+  // Opening a day's averages saves the week first; leaving them saves the day's averages, its
+  // projection and (asked) its history together.
+  const std::string hour5 = "H<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>150<Enter>";
+  expectNoLoss("KV0206 daily averages", "KV0206", demo(), {week + "D1", hour5 + "<F1><F1>Y"}, true);
+}
+
 TEST(KillAtEveryWrite, InventoryCategories) {
   expectNoLoss("KV0400 categories", "KV0400", demo(2), {"dairy<Enter>bread<Enter><F1>"});
 }
 
-// Disabled: the reset clears the items one at a time, and a kill leaves some items reset, the
-// rest not (the reset is being made one save).
-TEST(KillAtEveryWrite, DISABLED_InventoryReset) {
+TEST(KillAtEveryWrite, InventoryReset) {
   expectNoLoss("KV0400 reset", "KV0400", demo(4), {"<Down><Enter>"});
 }
 
