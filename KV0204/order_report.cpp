@@ -156,6 +156,9 @@ void printOrderReport(const OrderHeading& h, LayoutFile& inventory, const std::s
           kOrderLine, {k, item.description(), item.stockNo(slot), item.packageSize(slot),
                        item.countingUnit(), unit, item.projectedUsage(), unit, item.onHand(), unit,
                        item.onOrder(), unit, qty, unit, price, cost}));
+      // The line is on paper before it goes into the order file, so that an order stopped at
+      // the printer prompt holds exactly the lines printed.
+      r.flush();
       appendLine(orderFile, printUsing(kOrderFileLine, {item.stockNo(slot), item.description(),
                                                         unit, price, qty, k}));
     }

@@ -96,6 +96,9 @@ void KV0261::run() {
   if (posting_ && !checkUnposted()) endOfJob();
   if (!printReport()) endOfJob();
   if (posting_ && !outOfBalance_) {
+    // The report is on paper before the batch is written: F1 in the not-ready prompt leaves
+    // nothing posted.
+    report_.flush();
     postBatch();
     endOfJob();
   }

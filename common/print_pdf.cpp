@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,63 @@
 namespace kv {
 
 namespace {
+
+// The drawing calls the page drawing makes.
+#define KV_CAIRO_CALLS \
+  KV_CAIRO_CALL(clip) \
+  KV_CAIRO_CALL(create) \
+  KV_CAIRO_CALL(destroy) \
+  KV_CAIRO_CALL(fill) \
+  KV_CAIRO_CALL(line_to) \
+  KV_CAIRO_CALL(matrix_init_scale) \
+  KV_CAIRO_CALL(move_to) \
+  KV_CAIRO_CALL(pdf_surface_create_for_stream) \
+  KV_CAIRO_CALL(rectangle) \
+  KV_CAIRO_CALL(restore) \
+  KV_CAIRO_CALL(save) \
+  KV_CAIRO_CALL(select_font_face) \
+  KV_CAIRO_CALL(set_font_matrix) \
+  KV_CAIRO_CALL(set_line_width) \
+  KV_CAIRO_CALL(set_source_rgb) \
+  KV_CAIRO_CALL(set_source_rgba) \
+  KV_CAIRO_CALL(show_page) \
+  KV_CAIRO_CALL(show_text) \
+  KV_CAIRO_CALL(stroke) \
+  KV_CAIRO_CALL(surface_destroy) \
+  KV_CAIRO_CALL(surface_finish) \
+  KV_CAIRO_CALL(surface_status)
+
+// Cairo, the drawing library, is loaded when the first PDF is drawn rather than with every
+// program: it and the libraries it needs are most of what a program start maps in, and only
+// the PDF destination and the viewer's "save as PDF" use it.
+struct CairoCalls {
+#define KV_CAIRO_CALL(name) decltype(&::cairo_##name) name = nullptr;
+  KV_CAIRO_CALLS
+#undef KV_CAIRO_CALL
+};
+
+// The calls, or nullptr when the library cannot be loaded (tried once).
+const CairoCalls* loadCairo() {
+  static const CairoCalls* loaded = []() -> const CairoCalls* {
+    void* lib = ::dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) return nullptr;
+    static CairoCalls calls;
+    bool all = true;
+#define KV_CAIRO_CALL(name)                                                          \
+  calls.name = reinterpret_cast<decltype(calls.name)>(::dlsym(lib, "cairo_" #name)); \
+  all = all && calls.name != nullptr;
+    KV_CAIRO_CALLS
+#undef KV_CAIRO_CALL
+    return all ? &calls : nullptr;
+  }();
+  return loaded;
+}
+
+// The loaded calls; used only after printerStreamToPdf has found them.
+const CairoCalls& cairo() {
+  return *loadCairo();
+}
+
 
 // Letter paper and its quarter-inch margin, in points.
 constexpr double kLetterShort = 612;
@@ -128,13 +186,13 @@ void drawArm(cairo_t* cr, uint8_t kind, double x0, double y0, double x1, double 
              double gapY) {
   if (kind == 0) return;
   if (kind == 1) {
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
+    cairo().move_to(cr, x0, y0);
+    cairo().line_to(cr, x1, y1);
     return;
   }
   for (const double side : {-1.0, 1.0}) {
-    cairo_move_to(cr, x0 + side * gapX, y0 + side * gapY);
-    cairo_line_to(cr, x1 + side * gapX, y1 + side * gapY);
+    cairo().move_to(cr, x0 + side * gapX, y0 + side * gapY);
+    cairo().line_to(cr, x1 + side * gapX, y1 + side * gapY);
   }
 }
 
@@ -149,7 +207,7 @@ void drawBox(cairo_t* cr, unsigned char code, double left, double top, double w,
   drawArm(cr, a.down, cx, cy - reachY, cx, top + h, g, 0);
   drawArm(cr, a.left, left, cy, cx + reachX, cy, 0, g);
   drawArm(cr, a.right, cx - reachX, cy, left + w, cy, 0, g);
-  cairo_stroke(cr);
+  cairo().stroke(cr);
 }
 
 void drawBlock(cairo_t* cr, unsigned char code, double left, double top, double w, double h) {
@@ -157,27 +215,27 @@ void drawBlock(cairo_t* cr, unsigned char code, double left, double top, double 
     case 176:
     case 177:
     case 178:
-      cairo_set_source_rgba(cr, 0, 0, 0, 0.25 * (code - 175));
-      cairo_rectangle(cr, left, top, w, h);
+      cairo().set_source_rgba(cr, 0, 0, 0, 0.25 * (code - 175));
+      cairo().rectangle(cr, left, top, w, h);
       break;
     case 219:
-      cairo_rectangle(cr, left, top, w, h);
+      cairo().rectangle(cr, left, top, w, h);
       break;
     case 220:
-      cairo_rectangle(cr, left, top + h / 2, w, h / 2);
+      cairo().rectangle(cr, left, top + h / 2, w, h / 2);
       break;
     case 221:
-      cairo_rectangle(cr, left, top, w / 2, h);
+      cairo().rectangle(cr, left, top, w / 2, h);
       break;
     case 222:
-      cairo_rectangle(cr, left + w / 2, top, w / 2, h);
+      cairo().rectangle(cr, left + w / 2, top, w / 2, h);
       break;
     case 223:
-      cairo_rectangle(cr, left, top, w, h / 2);
+      cairo().rectangle(cr, left, top, w, h / 2);
       break;
   }
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo().fill(cr);
+  cairo().set_source_rgb(cr, 0, 0, 0);
 }
 
 // Draws the text characters of one line, a run of equal pitch at a time so that the PDF's
@@ -201,19 +259,19 @@ void drawText(cairo_t* cr, const std::vector<PrintedChar>& line, const PdfGeomet
       ++j;
     }
     cairo_matrix_t m;
-    cairo_matrix_init_scale(&m, width * g.scaleX / kFontAdvance, glyphHeight);
-    cairo_set_font_matrix(cr, &m);
-    cairo_move_to(cr, g.cellLeft(line[i].x), baseline);
-    cairo_show_text(cr, utf8.c_str());
+    cairo().matrix_init_scale(&m, width * g.scaleX / kFontAdvance, glyphHeight);
+    cairo().set_font_matrix(cr, &m);
+    cairo().move_to(cr, g.cellLeft(line[i].x), baseline);
+    cairo().show_text(cr, utf8.c_str());
     i = j;
   }
 }
 
 void drawSheet(cairo_t* cr, const PrintedSheet& sheet, const PdfGeometry& g) {
   const double glyphHeight = std::min(g.linePitch, kLinePitch) * 0.95;
-  cairo_save(cr);
-  cairo_rectangle(cr, kMargin, kMargin, g.pageWidth - 2 * kMargin, g.pageHeight - 2 * kMargin);
-  cairo_clip(cr);
+  cairo().save(cr);
+  cairo().rectangle(cr, kMargin, kMargin, g.pageWidth - 2 * kMargin, g.pageHeight - 2 * kMargin);
+  cairo().clip(cr);
   for (size_t n = 0; n < sheet.size(); ++n) {
     const double top = g.lineTop(static_cast<int>(n));
     for (const PrintedChar& c : sheet[n]) {
@@ -223,7 +281,7 @@ void drawSheet(cairo_t* cr, const PrintedSheet& sheet, const PdfGeometry& g) {
     }
     drawText(cr, sheet[n], g, top + g.linePitch * 0.78, glyphHeight);
   }
-  cairo_restore(cr);
+  cairo().restore(cr);
 }
 
 cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
@@ -274,6 +332,10 @@ PdfOutcome printerStreamToPdf(std::string_view bytes, const std::string& path) {
     return out;
   }
   const PdfGeometry g = pdfGeometry(sheets);
+  if (loadCairo() == nullptr) {
+    out.error = "cannot draw " + path + ": the drawing library libcairo.so.2 is not installed";
+    return out;
+  }
 
   const std::string temp = path + ".part";
   FILE* file = std::fopen(temp.c_str(), "wb");
@@ -282,19 +344,19 @@ PdfOutcome printerStreamToPdf(std::string_view bytes, const std::string& path) {
     return out;
   }
   cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(writeToFile, file, g.pageWidth, g.pageHeight);
-  cairo_t* cr = cairo_create(surface);
-  cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_set_line_width(cr, kRuleWidth);
+      cairo().pdf_surface_create_for_stream(writeToFile, file, g.pageWidth, g.pageHeight);
+  cairo_t* cr = cairo().create(surface);
+  cairo().select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo().set_source_rgb(cr, 0, 0, 0);
+  cairo().set_line_width(cr, kRuleWidth);
   for (const PrintedSheet& sheet : sheets) {
     drawSheet(cr, sheet, g);
-    cairo_show_page(cr);
+    cairo().show_page(cr);
   }
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
+  cairo().destroy(cr);
+  cairo().surface_finish(surface);
+  const cairo_status_t status = cairo().surface_status(surface);
+  cairo().surface_destroy(surface);
   const bool closed = std::fclose(file) == 0;
   if (status != CAIRO_STATUS_SUCCESS || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());

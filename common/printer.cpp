@@ -65,23 +65,28 @@ int printerErrorNumber(int errnum) {
 
 namespace {
 
-// A reader that went away must come back as EPIPE (a device fault the user can fix), not end
-// the program. Restored afterwards, so nothing else of the program changes.
-class SigpipeIgnored {
- public:
-  SigpipeIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &old_);
-  }
-  ~SigpipeIgnored() { sigaction(SIGPIPE, &old_, nullptr); }
-  SigpipeIgnored(const SigpipeIgnored&) = delete;
-  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
+// Bytes held before a block is written, for a report with long pages or none.
+constexpr size_t kBlockBytes = 64 * 1024;
 
- private:
-  struct sigaction old_ {};
-};
+void ignoreSigpipe(int) {}
+
+// A reader that went away must come back as EPIPE (a device fault the user can fix), not end
+// the program. Set once for the process, when the printer is first opened: a handler that does
+// nothing rather than "ignored", so that programs started later (a hand-over, a print command)
+// begin with the signal's default again. A disposition the process was given (ignored, or a
+// handler of its own) is left as it is.
+void handleSigpipeOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  struct sigaction old {};
+  if (sigaction(SIGPIPE, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+  struct sigaction quiet {};
+  quiet.sa_handler = ignoreSigpipe;
+  sigemptyset(&quiet.sa_mask);
+  quiet.sa_flags = SA_RESTART;
+  sigaction(SIGPIPE, &quiet, nullptr);
+}
 
 bool isDevicePath(const std::string& path) {
   return path.rfind("/dev/", 0) == 0;
@@ -183,6 +188,14 @@ Printer::~Printer() {
 
 template <class Attempt>
 void Printer::untilDone(Attempt attempt) {
+  // Marks the attempts and their prompt (left by F1 as an exception): a key wait in between
+  // must not start another block.
+  struct Attempting {
+    bool& flag;
+    const bool was;
+    explicit Attempting(bool& f) : flag(f), was(f) { flag = true; }
+    ~Attempting() { flag = was; }
+  } attempting(attempting_);
   for (;;) {
     int e = attempt();
     if (e == 0) return;
@@ -193,6 +206,7 @@ void Printer::untilDone(Attempt attempt) {
     // own), rather than waited for through another timeout before the prompt.
     if (child_ > 0) ::kill(-child_, SIGKILL);
     closeDestination(false, nullptr);
+    started_ = false;  // the retry opens the destination KV_PRINTER names then
     printerNotReady(e);
   }
 }
@@ -200,7 +214,10 @@ void Printer::untilDone(Attempt attempt) {
 void Printer::print(std::string_view bytes) {
   if (bytes.empty()) return;
   report_.append(bytes);
-  untilDone([this] { return trySend(); });
+  // The report's first bytes go at once; then a page (its form feed) or a full block.
+  if (started_ && heldBytes() < kBlockBytes && bytes.find('\f') == std::string_view::npos)
+    return;
+  flush();
 }
 
 void Printer::printLine(std::string_view line) {
@@ -213,6 +230,12 @@ void Printer::flush() {
   untilDone([this] { return trySend(); });
 }
 
+void Printer::flushBeforeWait() {
+  if (attempting_ || heldBytes() == 0) return;
+  if (dest_.kind == PrinterDestination::kPdf && started_) return;  // drawn at the report's end
+  flush();
+}
+
 void Printer::endReport() {
   untilDone([this] {
     int e = trySend();
@@ -221,15 +244,20 @@ void Printer::endReport() {
 }
 
 void Printer::close() {
+  // What the program printed before an error elsewhere still reaches an open destination, as
+  // it would have line by line; a printer error here only drops it.
+  if (fd_ >= 0 && !attempting_ && heldBytes() > 0) trySend();
   closeDestination(false, nullptr);
   report_.clear();
   sent_ = 0;
+  started_ = false;
   reportStart_ = -1;
 }
 
 int Printer::tryOpen() {
   dest_ = printerDestination();
   sent_ = 0;
+  handleSigpipeOnce();
   if (dest_.kind == PrinterDestination::kCommand) return spawnCommand(dest_.target, fd_, child_);
   if (dest_.kind == PrinterDestination::kPdf) return 0;  // drawn whole at the report's end
 
@@ -256,10 +284,13 @@ int Printer::tryOpen() {
 int Printer::trySend() {
   if (fd_ < 0) {
     if (report_.empty()) return 0;
-    if (int e = tryOpen(); e != 0) return e;
+    const bool pdfOpen = started_ && dest_.kind == PrinterDestination::kPdf;
+    if (!pdfOpen) {
+      if (int e = tryOpen(); e != 0) return e;
+    }
+    started_ = true;
     if (dest_.kind == PrinterDestination::kPdf) return 0;  // the report is held until its end
   }
-  SigpipeIgnored guard;
   using Clock = std::chrono::steady_clock;
   auto deadline = Clock::now() + std::chrono::duration<double>(deviceTimeout_);
   int error = 0;
@@ -302,6 +333,7 @@ int Printer::tryFinish() {
     indexReport();
     report_.clear();
     sent_ = 0;
+    started_ = false;
   }
   return error;
 }
@@ -317,7 +349,10 @@ void Printer::indexReport() {
 }
 
 int Printer::tryFinishPdf() {
-  if (report_.empty()) return 0;
+  if (report_.empty()) {
+    started_ = false;
+    return 0;
+  }
   const std::string dir = paths::resolve(dest_.target);
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return err::kDeviceTimeout;
@@ -333,6 +368,7 @@ int Printer::tryFinishPdf() {
   if (out.ok) lastPdf_ = file;
   report_.clear();
   sent_ = 0;
+  started_ = false;
   return 0;
 }
 

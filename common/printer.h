@@ -18,6 +18,12 @@
 // not-ready prompt, and KV_PRINTER is read afresh each time: a user who points it at another
 // printer before pressing Enter prints there.
 //
+// A report is held and written in large blocks, not line by line: its first bytes go out at
+// once (a printer that is not there is found at the report's first line), then the bytes are
+// written at every form feed (a page), whenever 64 KiB are held, at the report's end, before
+// every key wait and pause (what the user could look at is on paper) and when the destination
+// is closed. A device or a command takes each block as fast as it reads.
+//
 // A destination that fails is a printer error: 24 device timeout (the device or its directory
 // is missing, or the device took nothing for the device timeout), 25 device fault (a FIFO
 // without a reader, a broken pipe, a command that fails or cannot be run, any other I/O
@@ -77,25 +83,30 @@ class Printer : public OpenFile {
   Printer& operator=(const Printer&) = delete;
   ~Printer() override;
 
-  /// Sends bytes as they stand. The first bytes of a report open the destination. On a
-  /// printer error the not-ready prompt runs here; returns once the printer has taken the
-  /// bytes (a command destination: once they are on their way to it). F1 in the prompt hands
-  /// control to the main menu from here.
+  /// Prints bytes as they stand. The first bytes of a report open the destination and go out
+  /// at once; later bytes are held until the next block is written (see above). Where a block
+  /// is written, a printer error runs the not-ready prompt and the call returns once the
+  /// printer has taken the block (a command destination: once it is on its way to it). F1 in
+  /// the prompt hands control to the main menu from there.
   void print(std::string_view bytes);
   /// `line` followed by CR LF, the end of a printed line.
   void printLine(std::string_view line = "");
 
-  /// Makes sure every byte printed so far has gone to the destination (nothing is held back:
-  /// print already sends; this retries what a printer error left pending).
+  /// Writes every byte held so far to the destination (with the not-ready prompt on a printer
+  /// error), so that what was printed is on paper before the program goes on.
   void flush();
+  /// flush, when bytes are held and no printer error is being handled now: the screen calls it
+  /// before every key wait and pause.
+  void flushBeforeWait();
   /// Ends the report: flushes, closes the destination and, for a command, waits for it and
   /// checks its exit status (not zero: error 25, prompt, and the report is piped again).
   /// Every report ends with it, so that the next program finds the whole report.
   void endReport();
 
   /// Closes the destination without the prompt (all files closed after an error, or on F1 in
-  /// the prompt): bytes the printer has not taken are dropped; a command gets the end of its
-  /// input and is waited for (at most the device timeout, then ended), its status not checked.
+  /// the prompt): an open destination is given the bytes held for it once more, without the
+  /// prompt; bytes the printer does not take are dropped; a command gets the end of its input
+  /// and is waited for (at most the device timeout, then ended), its status not checked.
   void close() override;
 
   /// Seconds a device may take no bytes before that is a device timeout (error 24).
@@ -104,6 +115,8 @@ class Printer : public OpenFile {
   /// Bytes of the current report not yet known to be printed: for a file or device the bytes
   /// it has not taken, for a command the whole report until the command has ended well.
   size_t pendingBytes() const { return report_.size(); }
+  /// Bytes of the current report held and not yet written to the destination.
+  size_t heldBytes() const { return report_.size() - sent_; }
   /// The last printer error met (24, 25, 27), 0 when none yet.
   int lastError() const { return lastError_; }
   /// The PDF file the last report of a "pdf:DIR" destination went to ("" when none yet).
@@ -126,6 +139,8 @@ class Printer : public OpenFile {
   pid_t child_ = -1;
   std::string report_;  // bytes of the current report not yet known to be printed
   size_t sent_ = 0;     // bytes of report_ written to the open destination
+  bool started_ = false;   // the report's destination has been opened (its first bytes went)
+  bool attempting_ = false;  // a block is being written, or its not-ready prompt is up
   double deviceTimeout_ = 10.0;
   int lastError_ = 0;
   std::string path_;       // the file or device path open now

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "common/common_block.h"
@@ -34,6 +36,38 @@ std::string everyByte() {
   std::string bytes;
   for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
   return bytes;
+}
+
+// Write calls made by this thread so far, as the kernel counts them. The sanitizers of the test
+// build make a few of their own (memory probes), so counts are checked with that much room.
+constexpr long kProbeWrites = 3;
+long writeCalls() {
+  std::ifstream io("/proc/thread-self/io");
+  std::string name;
+  long value = 0;
+  while (io >> name >> value)
+    if (name == "syscw:") return value;
+  return -1;
+}
+
+// A report of `pages` pages of 60 numbered lines, each page ended by a form feed.
+std::string pagedReport(int pages) {
+  std::string report;
+  for (int p = 1; p <= pages; ++p) {
+    for (int l = 1; l <= 60; ++l)
+      report += "PAGE " + std::to_string(p) + " LINE " + std::to_string(l) + " OF THE DAY\r\n";
+    report += "\f";
+  }
+  return report;
+}
+
+// Prints a report line by line (as a program does) on `printer`.
+void printByLines(Printer& printer, const std::string& report) {
+  for (size_t at = 0; at < report.size();) {
+    const size_t end = report.find_first_of("\n\f", at) + 1;
+    printer.print(report.substr(at, end - at));
+    at = end;
+  }
 }
 
 class PrinterTest : public ::testing::Test {
@@ -402,6 +436,132 @@ TEST_F(PrinterTest, CloseDropsWhatThePrinterDidNotTake) {
   closeAllFiles();  // an error elsewhere: the frame closes every file
   EXPECT_EQ(printer.pendingBytes(), 0u);
   EXPECT_EQ(dir.get("lpt1.prn"), "HALF A REPORT\r\n");  // what was printed stays printed
+}
+
+// A report is written by pages, not by lines: its first line at once (a printer that is off
+// is found there), then one write at every form feed, to a file, a FIFO and a command alike.
+TEST_F(PrinterTest, AReportIsWrittenOncePerPage) {
+  ASSERT_GE(writeCalls(), 0) << "no write count for this thread";
+  const std::string fifo = dir.file("lpt.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const std::string report = pagedReport(3);
+  ASSERT_LT(report.size(), 60000u);  // the FIFO holds it all
+  struct Case {
+    std::string destination;
+    std::string file;  // where the bytes are read back ("" for the FIFO)
+  } cases[] = {
+      {dir.file("lpt1.prn"), "lpt1.prn"},
+      {fifo, ""},
+      {"|cat > '" + dir.file("piped.prn") + "'", "piped.prn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destination);
+    ScopedEnv env("KV_PRINTER", c.destination);
+    const long before = writeCalls();
+    printByLines(printer, report);
+    const long writes = writeCalls() - before;  // the first line, then the three pages
+    EXPECT_GE(writes, 4);
+    EXPECT_LE(writes, 4 + kProbeWrites);
+    printer.endReport();
+    std::string printed;
+    if (c.file.empty()) {
+      char buf[65536];
+      const ssize_t n = read(reader, buf, sizeof buf);
+      printed.assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    } else {
+      printed = dir.get(c.file);
+    }
+    EXPECT_TRUE(printed == report);
+  }
+  close(reader);
+  EXPECT_TRUE(terminal->waits.empty());
+}
+
+// A page longer than a block, and a report without form feeds, go out in blocks of 64 KiB.
+TEST_F(PrinterTest, ALongPageIsWrittenInBlocks) {
+  ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));
+  std::string report;
+  for (int l = 0; l < 20000; ++l) report += "LINE " + std::to_string(l) + " OF ONE LONG PAGE\r\n";
+  const long before = writeCalls();
+  printByLines(printer, report);
+  const long writes = writeCalls() - before;  // the first line, then a block per 64 KiB
+  EXPECT_GE(writes, static_cast<long>(report.size() / 65536));
+  EXPECT_LE(writes, static_cast<long>(report.size() / 65536 + 1) + kProbeWrites);
+  printer.endReport();
+  EXPECT_TRUE(dir.get("lpt1.prn") == report);
+}
+
+// The file stops growing in the middle of a page (a disk quota, a full spool): the not-ready
+// prompt comes where that page is written, and after Enter the report goes on at the first
+// byte the file did not take. Every byte arrives once.
+TEST_F(PrinterTest, AFileThatStopsInMidReportGetsEveryByteOnce) {
+  ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));
+  const std::string report = pagedReport(4);
+  const rlim_t cut = report.size() / 2 + 17;  // in the middle of page 3
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* const oldHandler = signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+  const rlimit limited{cut, saved.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  std::string atPrompt;
+  terminal->key(keys::Enter, [&] {
+    atPrompt = dir.get("lpt1.prn");
+    setrlimit(RLIMIT_FSIZE, &saved);
+  });
+  printByLines(printer, report);
+  printer.endReport();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(printer.lastError(), err::kDeviceFault);
+  EXPECT_TRUE(promptShown(0));
+  EXPECT_EQ(terminal->waits.size(), 1u);
+  EXPECT_EQ(atPrompt.size(), cut);
+  EXPECT_TRUE(dir.get("lpt1.prn") == report);
+  EXPECT_EQ(printer.pendingBytes(), 0u);
+}
+
+// Bytes held for the page being printed are on paper whenever the program waits for a key,
+// and an error elsewhere (every file closed) still prints what the report had printed.
+TEST_F(PrinterTest, HeldBytesArePrintedAtAKeyWaitAndWhenFilesAreClosed) {
+  ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));
+  Printer& programs = kv::printer();
+  std::string atWait;
+  terminal->key("x", [&] { atWait = dir.get("lpt1.prn"); });
+  programs.printLine("HEADING");
+  programs.printLine("LINE 1");
+  EXPECT_EQ(dir.get("lpt1.prn"), "HEADING\r\n");  // held: the page is not done
+  screen().waitKey();
+  EXPECT_EQ(atWait, "HEADING\r\nLINE 1\r\n");
+  programs.printLine("LINE 2");
+  closeAllFiles();
+  EXPECT_EQ(dir.get("lpt1.prn"), "HEADING\r\nLINE 1\r\nLINE 2\r\n");
+  EXPECT_EQ(programs.pendingBytes(), 0u);
+}
+
+// A command that reads nothing and ends (its pipe broken) is a device fault, not the end of the
+// program. The printer handles the broken pipe with a handler of its own rather than by
+// ignoring the signal, so that the programs a hand-over starts begin with its default.
+TEST_F(PrinterTest, ACommandThatStopsReadingIsADeviceFaultAndTheSignalStaysDefaultForOthers) {
+  struct sigaction before {};
+  ASSERT_EQ(sigaction(SIGPIPE, nullptr, &before), 0);
+  ScopedEnv env("KV_PRINTER", "|exit 0");
+  const std::string good = "|cat > '" + dir.file("good.prn") + "'";
+  terminal->key(keys::Enter, [&] { setenv("KV_PRINTER", good.c_str(), 1); });
+  const std::string report(300000, 'X');
+  printer.print(report);
+  printer.endReport();
+  EXPECT_EQ(printer.lastError(), err::kDeviceFault);
+  EXPECT_TRUE(promptShown(0));
+  EXPECT_TRUE(dir.get("good.prn") == report);
+  struct sigaction now {};
+  ASSERT_EQ(sigaction(SIGPIPE, nullptr, &now), 0);
+  // (A test run started with the signal ignored keeps it so: the printer leaves it.)
+  if (before.sa_handler != SIG_IGN) {
+    EXPECT_NE(now.sa_handler, SIG_IGN);
+  }
 }
 
 }  // namespace

@@ -12,7 +12,33 @@ Report::Report() : Report(printer()) {}
 
 Report::Report(Printer& printer) : printer_(printer) {}
 
+namespace {
+
+// Text and line ends only: no escape sequence or other control code to read.
+bool plainText(std::string_view bytes) {
+  for (const char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\r' && c != '\n') || u == 0x7F) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void Report::send(std::string_view bytes) {
+  if (plainText(bytes)) {
+    // Nearly every line of a report: counted here, as the stream reader would count it.
+    for (const char c : bytes) {
+      if (c == '\r')
+        column_ = 1;
+      else if (c == '\n')
+        ++linesOnSheet_;
+      else
+        ++column_;
+    }
+    printer_.print(bytes);
+    return;
+  }
   // The column counts what the printer prints: escape sequences and other control codes take
   // no column (the stream reader leaves them out).
   readPrinterStream(bytes, [this](const PrinterEvent& e) {
@@ -95,6 +121,10 @@ void Report::compressedOn() {
 
 void Report::compressedOff() {
   send(printerCodePart(common.PrinterCodes, 4));
+}
+
+void Report::flush() {
+  printer_.flush();
 }
 
 void Report::end() {

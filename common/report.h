@@ -9,9 +9,9 @@
 // callback). What the writer counts by itself is the column of the line being printed and the
 // lines printed on the current sheet.
 //
-// Bytes go to the printer as they are given: the writer holds nothing back, so a printer that
-// is not ready stops the report at the line it refused, exactly as printing straight to the
-// printer does.
+// Bytes go to the printer as they are given: the writer holds nothing back of its own. The
+// printer writes them by pages (printer.h), so a printer that is not ready stops the report at
+// the page it refused, exactly as printing straight to the printer does.
 #pragma once
 
 #include <functional>
@@ -84,6 +84,10 @@ class Report {
   void compressedOn();
   /// Characters 4..6 of `PrinterCodes`: back to normal print.
   void compressedOff();
+
+  /// Every line printed so far is at the printer (the not-ready prompt until it is), before
+  /// the program changes its files on the strength of the report.
+  void flush();
 
   /// The end of the report: every byte is at the printer and the destination is closed (a
   /// command destination has ended well), so the next program finds the whole report.

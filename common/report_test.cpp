@@ -93,5 +93,29 @@ TEST_F(ReportTest, CompressedPrintCodesComeFromThePrinterCodes) {
   EXPECT_EQ(printed(), "\x0f..\x1bP\x0f   X\r\n");
 }
 
+// The column after a text, whether it holds printer codes or not: every printed character
+// takes one (code page 437 letters and box lines too), codes and escape sequences none.
+TEST_F(ReportTest, TheColumnCountsPrintedCharactersOnly) {
+  struct Case {
+    std::string text;
+    int column;
+    int linesOnSheet;
+  } cases[] = {
+      {"TOTAL \xB3 \xC4\xC4", 11, 0},       // plain text with box characters
+      {"AB\r\nCD", 3, 1},                    // a line end in the middle
+      {"AB\x1b!\x04" "CD", 5, 0},             // ESC ! and its parameter take no column
+      {"A\tB", 10, 0},                        // the tab to column 9
+      {"ABC\bD", 4, 0},                       // backspace, then overstrike
+      {"A\x07\x7f" "B", 3, 0},                // the bell and DEL draw nothing
+      {"AB\fC", 2, 0},                        // a new sheet
+  };
+  for (const Case& c : cases) {
+    Report r{printer};
+    r.print(c.text);
+    EXPECT_EQ(r.column(), c.column) << c.text;
+    EXPECT_EQ(r.linesOnSheet(), c.linesOnSheet) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace kv

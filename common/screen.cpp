@@ -2,6 +2,7 @@
 
 #include "common/common_block.h"
 #include "common/numbers.h"
+#include "common/printer.h"
 #include "common/run_error.h"
 
 namespace kv {
@@ -88,12 +89,15 @@ Terminal& Screen::terminal() {
 }
 
 std::string Screen::waitKey() {
+  // What a report has printed so far is on paper whenever the user could look.
+  printer().flushBeforeWait();
   return terminal().waitKey(image_);
 }
 std::string Screen::pollKey() {
   return terminal().pollKey(image_);
 }
 void Screen::pause(double seconds) {
+  printer().flushBeforeWait();
   terminal().pause(image_, seconds);
 }
 void Screen::tone(int freq, double ticks) {

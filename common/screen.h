@@ -1,7 +1,8 @@
 // The 25 x 80 text screen every program paints: cells with read-back, the current colour,
 // the cursor, the colour roles of the common block, screen position numbers and the title bar.
 // Output is kept in the suite's own cell buffer; the terminal backend is shown that buffer
-// whenever the user could look at it (key waits, pauses).
+// whenever the user could look at it (key waits, pauses), and the printer writes the report
+// bytes it holds then.
 #pragma once
 
 #include <memory>

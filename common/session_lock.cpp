@@ -167,7 +167,7 @@ std::string holderInWords(const SessionHolder& holder) {
          said(holder.since);
 }
 
-SessionLock takeSessionLock(const Installation& installation) {
+SessionLock takeSessionLock(const Installation& installation, bool makeLockFile) {
   const std::string path = installation.sharedFile(kSessionLockFile);
   struct stat onDisk {};
   const bool exists = ::stat(path.c_str(), &onDisk) == 0;
@@ -200,7 +200,7 @@ SessionLock takeSessionLock(const Installation& installation) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     constexpr int kOpen = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     bool writable = true;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | kOpen, 0666);
+    int fd = ::open(path.c_str(), O_RDWR | (makeLockFile ? O_CREAT : 0) | kOpen, 0666);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
       writable = false;
       fd = ::open(path.c_str(), O_RDONLY | kOpen);

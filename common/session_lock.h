@@ -54,8 +54,10 @@ struct SessionLock {
 /// program before (KV_LOCK_FD naming an open descriptor of this very lock file), else the lock
 /// file DataPath + "KVDLOCK" (made when missing). Holding the lock of another installation
 /// (a test running several), it is given up first. A DataPath on an unmapped drive raises its
-/// RunError as every data file does.
-SessionLock takeSessionLock(const Installation& installation);
+/// RunError as every data file does. With `makeLockFile` false a folder without a lock file is
+/// left without one (Unavailable): no session has ever worked there (a tool that may be given
+/// any folder).
+SessionLock takeSessionLock(const Installation& installation, bool makeLockFile = true);
 
 /// Whether this process holds an installation's lock now.
 bool holdsSessionLock();

@@ -1,5 +1,9 @@
 #include "common/terminal/script_terminal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,9 +32,27 @@ const char* env(const char* name) {
 }
 
 void writeFile(const char* path, const std::string& text, bool append) {
-  std::ofstream out(path,
-                    append ? std::ios::binary | std::ios::app : std::ios::binary | std::ios::trunc);
-  out << text;
+  if (append) {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << text;
+    return;
+  }
+  // The screen files are rewritten at every key wait: written over in place and cut to their
+  // new length, not emptied first. A file emptied and written again is put on disk when it is
+  // closed (the file system's guard for files replaced that way), which cost a millisecond or
+  // more per key.
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (done == text.size() && ::ftruncate(fd, static_cast<off_t>(done)) != 0) {
+  }
+  ::close(fd);
 }
 
 }  // namespace

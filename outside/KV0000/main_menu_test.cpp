@@ -418,11 +418,12 @@ TEST(MainMenu, PrintedReportsOpenAtTheNewestListThemAndSaveOneAsPdf) {
     Scenario s;
     install(s);
     ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>L"), 3);
-    // The newest first, in the menu's window from row 2.
+    // The newest first, in the menu's window from row 2, each with the lines it printed (30
+    // ledger lines: "30 lines", as the main menu's notice counts them; the heading is not one).
     const std::string frame = "║";
-    EXPECT_EQ(s.row(2).find(frame + " KV0213  store 002   2026-12-22 06:15  2 lines "), 0u);
-    EXPECT_EQ(s.row(3).find(frame + " KV0261  store 001   2026-12-21 17:40  31 lines "), 0u);
-    EXPECT_EQ(s.row(4).find(frame + " printed earlier     " + std::string(16, ' ') + "  2 lines "),
+    EXPECT_EQ(s.row(2).find(frame + " KV0213  store 002   2026-12-22 06:15  1 line "), 0u);
+    EXPECT_EQ(s.row(3).find(frame + " KV0261  store 001   2026-12-21 17:40  30 lines "), 0u);
+    EXPECT_EQ(s.row(4).find(frame + " printed earlier     " + std::string(16, ' ') + "  1 line "),
               0u);
     EXPECT_EQ(s.row(5).find(frame + " Back to the printed reports"), 0u);
   }
@@ -469,7 +470,7 @@ TEST(MainMenu, PrintedReportsPassOverAJobOfPrinterCodesAlone) {
   install(s);
   ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>L"), 3);
   const std::string frame = "║";
-  EXPECT_EQ(s.row(2).find(frame + " KV0205  store 001   2026-12-22 12:10  2 lines "), 0u);
+  EXPECT_EQ(s.row(2).find(frame + " KV0205  store 001   2026-12-22 12:10  1 line "), 0u);
   EXPECT_EQ(s.row(3).find(frame + " Back to the printed reports"), 0u);
 }
 

@@ -109,6 +109,7 @@ SpoolView spoolView(std::string_view bytes, const std::vector<SpooledReport>& re
     view.lines = spoolLines(bytes);
     if (!view.lines.empty())
       view.reports.push_back({SpooledReport{0, static_cast<long>(bytes.size()), "?", "?", ""}, 0,
+                              static_cast<int>(view.lines.size()),
                               static_cast<int>(view.lines.size())});
     return view;
   }
@@ -123,9 +124,10 @@ SpoolView spoolView(std::string_view bytes, const std::vector<SpooledReport>& re
                                 : r.program + "  store " + r.store + "  " + r.printedAt + " ";
     if (heading.size() < kCols) heading.append(kCols - heading.size(), kDoubleLineChar);
     const int first = static_cast<int>(view.lines.size());
+    const int printed = static_cast<int>(body.size());
     view.lines.push_back(heading);
     for (std::string& l : body) view.lines.push_back(std::move(l));
-    view.reports.push_back({r, first, static_cast<int>(view.lines.size()) - first});
+    view.reports.push_back({r, first, static_cast<int>(view.lines.size()) - first, printed});
   }
   return view;
 }
@@ -156,7 +158,9 @@ void SpoolViewer::chooseReport() {
         sr.program == "?" ? "printed earlier" : sr.program + "  store " + sr.store;
     const std::string when =
         sr.printedAt.empty() ? std::string(16, ' ') : sr.printedAt.substr(0, 16);
-    items.push_back(" " + fit(who, 18) + "  " + when + "  " + std::to_string(r->lines) + " lines ");
+    // The lines the report printed, as the main menu's notice counts them after a run.
+    items.push_back(" " + fit(who, 18) + "  " + when + "  " + std::to_string(r->printed) +
+                    (r->printed == 1 ? " line " : " lines "));
     listed.push_back(&*r);
   }
   items.push_back(" Back to the printed reports");

@@ -30,6 +30,7 @@ struct ViewedReport {
   SpooledReport report;
   int firstLine = 0;  // index of its first screen line
   int lines = 0;      // how many screen lines it takes
+  int printed = 0;    // of them the report's own, without the viewer's heading line
 };
 
 /// The spool's screen lines with the reports in them. When the index names the reports, each

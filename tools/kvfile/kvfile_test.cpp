@@ -1,12 +1,15 @@
 // The kvfile tool as a user runs it: load a file from CSV on standard input, show it back as a
 // table and as CSV, and the exit statuses and messages of the refusals.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "common/session_lock.h"
 #include "common/temp_dir_test_util.h"
 
 namespace kv {
@@ -69,6 +72,40 @@ TEST(KvfileToolTest, LoadThenShowAsTableAndCsv) {
   ToolRun again = kvfile(dir, "load other --layout category --append", shown.out);
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(dir.get("other"), dir.get("kvd410"));
+}
+
+// A load into a data folder while a session of the back office works on it would change files
+// under that session: refused, nothing written. A folder no session ever used gets no lock file.
+TEST(KvfileToolTest, NoLoadIntoAnInstallationInUse) {
+  TempDir dir;
+  const std::string csv = "rec,CategoryName\n1,MEAT\n";
+  ASSERT_EQ(kvfile(dir, "load kvd410", csv).status, 0);
+  EXPECT_FALSE(dir.has("KVDLOCK"));
+
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t session = ::fork();
+  if (session == 0) {
+    const bool taken =
+        takeSessionLock({dir.path() + "/", "", "001"}).state == SessionLockState::Taken;
+    (void)!::write(ready[1], taken ? "T" : "?", 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char said = 0;
+  ASSERT_EQ(::read(ready[0], &said, 1), 1);
+  ASSERT_EQ(said, 'T');
+  const std::string before = dir.get("kvd410");
+  const ToolRun refused = kvfile(dir, "load kvd410", "rec,CategoryName\n1,DAIRY\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("in use by another session (terminal "), std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("; nothing written"), std::string::npos) << refused.err;
+  EXPECT_EQ(dir.get("kvd410"), before);
+
+  ::kill(session, SIGKILL);
+  ::waitpid(session, nullptr, 0);
+  EXPECT_EQ(kvfile(dir, "load kvd410", "rec,CategoryName\n1,DAIRY\n").status, 0);
 }
 
 TEST(KvfileToolTest, RefusalsExitWithStatusOneAndAMessage) {

@@ -8,6 +8,7 @@
 // Exit status 0 when done, 1 with a message on stderr when not.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "common/print_pdf.h"
+#include "common/run_error.h"
+#include "common/session_lock.h"
 #include "common/spool_index.h"
 #include "formats/layout.h"
 #include "tools/kvfile/layout_io.h"
@@ -185,6 +188,18 @@ int showFile(const kv::Layout& layout, const FileCommand& cmd) {
 
 int loadFile(const kv::Layout& layout, const FileCommand& cmd) {
   using namespace kv;
+  // A load into a data folder that a session of the back office is working on would change
+  // files under it. The lock is held until kvfile ends; a folder no session has used is left
+  // as it is.
+  const std::string folder = std::filesystem::path(cmd.file).parent_path().string();
+  SessionLock lock;
+  try {
+    lock = takeSessionLock({folder.empty() ? "" : folder + "/", "", ""}, false);
+  } catch (const RunError&) {
+  }
+  if (lock.state == SessionLockState::HeldElsewhere)
+    return fail(cmd.file + ": the installation is in use by another session (" +
+                holderInWords(lock.holder) + "); nothing written");
   const std::string input{std::istreambuf_iterator<char>(std::cin), {}};
   layout_io::LoadResult loaded = layout_io::loadFile(layout, cmd.file, input, cmd.append,
                                                      layout_io::recordManagerSpec(layout),
