@@ -156,25 +156,6 @@ void expectSound(const MainPath& m) {
             << " faults\n";
 }
 
-/// The transfer file the extract makes on the demo (made once): what the posting reads.
-const std::string& extractedTransfer() {
-  static const std::string bytes = [] {
-    Scenario s;
-    withDemo(s);
-    s.common.MenuFunc = 1;
-    EXPECT_EQ(s.run("KV0260", "<Enter><Enter><Enter><Enter><Enter><Enter>"), 0);
-    return readFile(s.data("Transfer.001"));
-  }();
-  return bytes;
-}
-
-std::function<void(Scenario&)> demo(float menuFunc = 0) {
-  return [menuFunc](Scenario& s) {
-    withDemo(s);
-    s.common.MenuFunc = menuFunc;
-  };
-}
-
 TEST(DamagedFiles, ProjectionUpdate) {
   expectSound({"KV0206 add new week", "KV0206", demo(), "<Up><Up><Enter><Enter><F1>"});
   expectSound({"KV0206 daily averages", "KV0206", demo(),

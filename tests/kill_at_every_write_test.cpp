@@ -45,26 +45,6 @@ void expectNoLoss(const KillCase& c) {
             << " runs left a temporary\n";
 }
 
-/// The transfer file the extract makes on the demo (made once): what the posting reads.
-const std::string& extractedTransfer() {
-  static const std::string bytes = [] {
-    Scenario s;
-    withDemo(s);
-    s.common.MenuFunc = 1;
-    EXPECT_EQ(s.run("KV0260", "<Enter><Enter><Enter><Enter><Enter><Enter>"), 0);
-    return readFile(s.data("Transfer.001"));
-  }();
-  return bytes;
-}
-
-/// The demo installation with the main menu's function number for the program.
-std::function<void(Scenario&)> demo(float menuFunc = 0) {
-  return [menuFunc](Scenario& s) {
-    withDemo(s);
-    s.common.MenuFunc = menuFunc;
-  };
-}
-
 const std::string k20Enters = [] {
   std::string k;
   for (int i = 0; i < 20; ++i) k += "<Enter>";

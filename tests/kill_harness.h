@@ -14,6 +14,8 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -163,6 +165,26 @@ inline void withDemo(Scenario& s) {
     else
       fs::copy_file(e.path(), s.dir / rel, fs::copy_options::overwrite_existing);
   }
+}
+
+/// The demo installation with the main menu's function number for the program.
+inline std::function<void(Scenario&)> demo(float menuFunc = 0) {
+  return [menuFunc](Scenario& s) {
+    withDemo(s);
+    s.common.MenuFunc = menuFunc;
+  };
+}
+
+/// The transfer file the extract makes on the demo (made once): what the posting reads.
+inline const std::string& extractedTransfer() {
+  static const std::string bytes = [] {
+    Scenario s;
+    withDemo(s);
+    s.common.MenuFunc = 1;
+    EXPECT_EQ(s.run("KV0260", "<Enter><Enter><Enter><Enter><Enter><Enter>"), 0);
+    return readFile(s.data("Transfer.001"));
+  }();
+  return bytes;
 }
 
 /// One save of a program: how its installation is made and the keys that drive it. The keys are
