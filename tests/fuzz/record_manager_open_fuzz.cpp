@@ -41,18 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(file == nullptr, "a refused open gives no file");
     return 0;
   }
-  const bt::FileSpec& spec = file->fileSpec();
-  fuzz::check(bt::checkFileSpec(spec) == bt::status::kOk, "an open file has a sound description");
+  const bt::FileSpec& description = file->fileSpec();
+  fuzz::check(bt::checkFileSpec(description) == bt::status::kOk,
+              "an open file has a sound description");
   int64_t n = 0;
   (void)file->count(&n);
-  for (int key = 0; key < static_cast<int>(spec.keys.size()); ++key) {
-    const size_t keyLength = static_cast<size_t>(spec.keys[static_cast<size_t>(key)].length);
+  for (int key = 0; key < static_cast<int>(description.keys.size()); ++key) {
+    const size_t keyLength = static_cast<size_t>(description.keys[static_cast<size_t>(key)].length);
     for (auto [from, step] : {std::pair{bt::op::kGetFirst, bt::op::kGetNext},
                               std::pair{bt::op::kGetLast, bt::op::kGetPrevious}}) {
       std::string record, keyOut, firstKey;
       int st = file->get(from, key, "", &record, &keyOut);
       for (int i = 0; st == bt::status::kOk && i < 64; ++i) {
-        fuzz::check(record.size() == static_cast<size_t>(spec.recordLength),
+        fuzz::check(record.size() == static_cast<size_t>(description.recordLength),
                     "a record read is of the record length");
         fuzz::check(keyOut.size() == keyLength, "a key read is of the key's length");
         if (i == 0) firstKey = keyOut;
