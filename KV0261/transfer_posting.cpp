@@ -221,8 +221,8 @@ bool KV0261::printReport() {
 void KV0261::pageHeading() {
   setCurrentLine(410);
   report_.setLineCount(5);
-  report_.line(printUsing(kHeadingFormat,
-                          {clock::systemDateText(), modeText_, common.StoreNo, report_.page()}));
+  report_.lineUsing(kHeadingFormat,
+                    {clock::systemDateText(), modeText_, common.StoreNo, report_.page()});
   report_.blankLines(2);
 }
 
@@ -280,7 +280,7 @@ void KV0261::accountLine(const TransferLine& line) {
     }
   }
   if (amount != 0) {
-    report_.line(printUsing(kAccountFormat, {account, line.description, debit, credit}));
+    report_.lineUsing(kAccountFormat, {account, line.description, debit, credit});
     ++sectionLines_;
     largestSection_ = std::max(largestSection_, sectionLines_);
   }
@@ -291,7 +291,7 @@ void KV0261::accountLine(const TransferLine& line) {
 void KV0261::sectionEnd() {
   setCurrentLine(440);
   report_.line(std::string(70, '-'));
-  report_.line(printUsing(kTotalsFormat, {debitTotal_, creditTotal_}));
+  report_.lineUsing(kTotalsFormat, {debitTotal_, creditTotal_});
   report_.line(kTotalsRule);
   report_.line();
   report_.count(sectionLines_ + 6);

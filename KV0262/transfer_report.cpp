@@ -44,6 +44,10 @@ const char* const kLineFormat = " \\     \\\\                    \\ ########.##"
 const char* const kTotalsFormat =
     "       DISCOUNT:    #####.## PARTIAL PAID:       #####.##  TOTAL:     ######.##";
 
+// Distribution lines past the fifth start under the header lines' distribution column.
+constexpr std::string_view kUnderHeader = "                                     ";
+static_assert(kUnderHeader.size() == 37);
+
 // MM/DD/YY of an MMDDYY text.
 std::string slashed(const std::string& mmddyy) {
   auto part = [&](size_t at) { return at < mmddyy.size() ? mmddyy.substr(at, 2) : ""; };
@@ -86,30 +90,38 @@ void PayablesTransfer::printInvoice(const InvoiceBlock& block) {
   const int lines = static_cast<int>(block.lines.size());
   if (r.breakUnlessFits(lines, kPageLines)) setCurrentLine(410);
   r.line(kSeparator);
-  const std::vector<UsingValue> header[kHeaderLines] = {
-      {static_cast<double>(block.transactionNo), block.invoiceNoField, "DEBIT"},
-      {"PO#", " ", slashed(block.invoiceDate)},
-      {block.vendorCode},
-      {dates::zeroPadded(static_cast<int>(val(common.StoreNo)), 2),
-       std::string(1, block.termsCode)},
-      {slashed(block.dueDate)},
+  // Distribution line k, without its line end.
+  auto distributionLine = [&r, &block](int k) {
+    const DistributionLine& l = block.lines[static_cast<size_t>(k)];
+    r.printUsing(kLineFormat, {l.account, l.description, l.amount});
   };
-  auto lineText = [](const DistributionLine& l) {
-    return printUsing(kLineFormat, {l.account, l.description, l.amount});
+  // Each header line, with the invoice's distribution line beside it; beside the header lines
+  // only lines of a positive amount are printed.
+  auto beside = [&](int k) {
+    if (k < lines && block.lines[static_cast<size_t>(k)].amount > 0) distributionLine(k);
+    r.line();
   };
-  for (int k = 0; k < kHeaderLines; ++k) {
-    r.print(printUsing(kHeaderFormats[k], header[k]));
-    // Beside the header lines only lines of a positive amount are printed.
-    if (k < lines && block.lines[static_cast<size_t>(k)].amount > 0)
-      r.print(lineText(block.lines[static_cast<size_t>(k)]));
+  r.printUsing(kHeaderFormats[0],
+               {static_cast<double>(block.transactionNo), block.invoiceNoField, "DEBIT"});
+  beside(0);
+  r.printUsing(kHeaderFormats[1], {"PO#", " ", slashed(block.invoiceDate)});
+  beside(1);
+  r.printUsing(kHeaderFormats[2], {block.vendorCode});
+  beside(2);
+  r.printUsing(kHeaderFormats[3], {dates::zeroPadded(static_cast<int>(val(common.StoreNo)), 2),
+                                   std::string_view(&block.termsCode, 1)});
+  beside(3);
+  r.printUsing(kHeaderFormats[4], {slashed(block.dueDate)});
+  beside(4);
+  for (int k = kHeaderLines; k < lines; ++k) {
+    r.print(kUnderHeader);
+    distributionLine(k);
     r.line();
   }
-  for (int k = kHeaderLines; k < lines; ++k)
-    r.line(std::string(37, ' ') + lineText(block.lines[static_cast<size_t>(k)]));
   // The separator, empty and totals lines are not counted.
   r.count(lines > kHeaderLines ? lines : kHeaderLines);
   r.line();
-  r.line(printUsing(kTotalsFormat, {block.discount, 0, block.total}));
+  r.lineUsing(kTotalsFormat, {block.discount, 0, block.total});
   // What kept the invoice from the package, or what it lacked, under its totals.
   for (const std::string& note : block.notes) {
     r.line("       *** " + note);

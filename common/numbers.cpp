@@ -20,52 +20,84 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// NumText for either precision. `maxDigits` is 7 for singles and 16 for doubles.
+// NumText for either precision, written into `out` (room for 32 characters); returns its
+// length. `maxDigits` is 7 for singles and 16 for doubles.
 template <typename T>
-std::string numberText(T x, int maxDigits, char expLetter) {
+size_t writeNumberText(T x, int maxDigits, char expLetter, char* out) {
   if (!std::isfinite(x)) overflow("number cannot be printed");
-  std::string out = x < 0 ? "-" : " ";
+  size_t n = 0;
+  out[n++] = x < 0 ? '-' : ' ';
   const T a = std::fabs(x);
-  if (a == 0) return out + "0";
+  if (a == 0) {
+    out[n++] = '0';
+    return n;
+  }
 
   // "d.ddde+XX": the shortest form that reads back, or, when that needs more than maxDigits
   // digits, the value rounded to maxDigits.
   char buf[64];
-  std::string s(buf, std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific).ptr);
-  auto mantissaDigits = [&s] {
-    std::string d = s.substr(0, s.find('e'));
-    std::erase(d, '.');
-    return d;
+  char digits[32];
+  int count = 0;  // digits in `digits`
+  int exp10 = 0;
+  auto split = [&](const char* end) {
+    count = 0;
+    const char* p = buf;
+    for (; p < end && *p != 'e'; ++p)
+      if (*p != '.') digits[count++] = *p;
+    ++p;  // the exponent's sign
+    if (p < end && *p == '+') ++p;
+    std::from_chars(p, end, exp10);
   };
-  std::string digits = mantissaDigits();
-  if (digits.size() > static_cast<size_t>(maxDigits)) {
-    const auto scientific = std::chars_format::scientific;
-    s.assign(buf, std::to_chars(buf, buf + sizeof buf, a, scientific, maxDigits - 1).ptr);
-    digits = mantissaDigits();
-  }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  const int exp10 = std::stoi(s.substr(s.find('e') + 1));
+  split(std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific).ptr);
+  if (count > maxDigits)
+    split(std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, maxDigits - 1).ptr);
+  while (count > 1 && digits[count - 1] == '0') --count;
 
-  const int n = static_cast<int>(digits.size());
+  auto put = [&](const char* from, int len) {
+    std::memcpy(out + n, from, static_cast<size_t>(len));
+    n += static_cast<size_t>(len);
+  };
+  auto zeros = [&](int len) {
+    std::memset(out + n, '0', static_cast<size_t>(len));
+    n += static_cast<size_t>(len);
+  };
   const int before = exp10 + 1;  // digits before the decimal point (<= 0: zeros after it)
-  const int places = before >= n ? before : (before > 0 ? n : n - before);
+  const int places = before >= count ? before : (before > 0 ? count : count - before);
   if (places <= maxDigits) {
-    if (before >= n) {
-      out += digits + std::string(before - n, '0');
+    if (before >= count) {
+      put(digits, count);
+      zeros(before - count);
     } else if (before > 0) {
-      out += digits.substr(0, before) + "." + digits.substr(before);
+      put(digits, before);
+      out[n++] = '.';
+      put(digits + before, count - before);
     } else {
-      out += "." + std::string(-before, '0') + digits;
+      out[n++] = '.';
+      zeros(-before);
+      put(digits, count);
     }
-    return out;
+    return n;
   }
-  out += digits[0];
-  if (n > 1) out += "." + digits.substr(1);
-  out += expLetter;
-  out += exp10 < 0 ? '-' : '+';
-  const std::string e = std::to_string(std::abs(exp10));
-  out += (e.size() < 2 ? "0" : "") + e;
-  return out;
+  out[n++] = digits[0];
+  if (count > 1) {
+    out[n++] = '.';
+    put(digits + 1, count - 1);
+  }
+  out[n++] = expLetter;
+  out[n++] = exp10 < 0 ? '-' : '+';
+  const int e = std::abs(exp10);
+  if (e < 10) out[n++] = '0';
+  n = static_cast<size_t>(std::to_chars(out + n, out + 32, e).ptr - out);
+  return n;
+}
+
+// NumText, with one blank after it for a plain print.
+template <typename T>
+std::string numberText(T x, int maxDigits, char expLetter, bool blankAfter) {
+  char out[33];
+  size_t n = writeNumberText(x, maxDigits, expLetter, out);
+  if (blankAfter) out[n++] = ' ';
+  return std::string(out, n);
 }
 
 }  // namespace
@@ -176,10 +208,15 @@ double val(std::string_view text) {
   }
   bool anyDigit = false;
   bool point = false;
+  int digitCount = 0;     // digits read, leading zeros included
+  int fractionDigits = 0;  // of them after the point
+  uint64_t mantissa = 0;   // their value while there are at most 15
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (isDigit(c)) {
       anyDigit = true;
+      if (++digitCount <= 15) mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      if (point) ++fractionDigits;
     } else if (c == '.' && !point) {
       point = true;
     } else {
@@ -188,6 +225,16 @@ double val(std::string_view text) {
     number += c;
   }
   if (!anyDigit) return 0.0;
+  const bool exponentFollows = i < text.size() && std::strchr("EeDd", text[i]) != nullptr;
+  if (digitCount <= 15 && !exponentFollows) {
+    // Amounts and account numbers as typed and stored: at most 15 digits are below 2^53 and a
+    // power of ten up to 10^15 is exact, so one division is the correctly rounded value, the
+    // same as the full conversion gives.
+    static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = static_cast<double>(mantissa) / kPow10[fractionDigits];
+    return number[0] == '-' ? -v : v;
+  }
 
   bool negativeExponent = false;
   if (i < text.size() && std::strchr("EeDd", text[i]) != nullptr) {
@@ -215,16 +262,16 @@ double val(std::string_view text) {
 // ---- NumText --------------------------------------------------------------------------------
 
 std::string numText(float x) {
-  return numberText(x, 7, 'E');
+  return numberText(x, 7, 'E', false);
 }
 std::string numTextDouble(double x) {
-  return numberText(x, 16, 'D');
+  return numberText(x, 16, 'D', false);
 }
 std::string plainPrint(float x) {
-  return numText(x) + " ";
+  return numberText(x, 7, 'E', true);
 }
 std::string plainPrintDouble(double x) {
-  return numTextDouble(x) + " ";
+  return numberText(x, 16, 'D', true);
 }
 
 // ---- Text fields ----------------------------------------------------------------------------

@@ -346,6 +346,28 @@ TEST(ValTest, ReadsTheNumberAtTheStart) {
   for (const auto& c : cases) EXPECT_EQ(val(c.text), c.value) << '"' << c.text << '"';
 }
 
+// Amounts as typed and as the files hold them (up to 17 digits, a point anywhere, a sign):
+// each reads as the double nearest to it, the same as the C library's reading, bit for bit.
+TEST(ValTest, DecimalTextsReadAsTheNearestDouble) {
+  std::mt19937 random(7);
+  std::vector<std::string> texts = {"-0", "0.000000000000001", "999999999999999",
+                                    "9007199254740993", "0.1000000000000000055511151231257827"};
+  for (int i = 0; i < 20000; ++i) {
+    std::string t = random() % 3 == 0 ? "-" : "";
+    const int digits = 1 + static_cast<int>(random() % 17);
+    const int point = static_cast<int>(random() % static_cast<unsigned>(digits + 2)) - 1;
+    for (int k = 0; k < digits; ++k) {
+      if (k == point) t += '.';
+      t += static_cast<char>('0' + random() % 10);
+    }
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    const double want = std::strtod(t.c_str(), nullptr);
+    ASSERT_EQ(std::bit_cast<uint64_t>(val(t)), std::bit_cast<uint64_t>(want)) << '"' << t << '"';
+  }
+}
+
 TEST(ValTest, HugeExponentIsOverflow) {
   EXPECT_EQ(errorNumberOf([] { val("1E999"); }), err::kOverflow);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
-#include "common/numbers.h"
 #include "common/run_error.h"
 
 namespace kv {
@@ -129,105 +129,217 @@ std::vector<Piece> parseFormat(std::string_view f) {
   return pieces;
 }
 
-// |x| (a >= 0) with `decimals` decimals, rounded to nearest with a half away from zero.
-std::string roundedDigits(double a, int decimals) {
-  char buf[512];
-  auto print = [&](double v, int d) {
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
-    if (r.ec != std::errc()) throw RunError(err::kOverflow, 0, "number too long to print");
-    return std::string(buf, r.ptr);
-  };
-  // A value exactly halfway has at most decimals + 1 binary fraction digits, so then it prints
-  // exactly with one decimal more, ending in 5. The next double up rounds away from zero.
-  const double scaled = std::ldexp(a, decimals + 1);
-  if (scaled == std::floor(scaled) && print(a, decimals + 1).back() == '5') {
-    a = std::nextafter(a, INFINITY);
+// The digits of |x| (a >= 0) with `decimals` decimals, rounded to nearest with a half away
+// from zero: the whole part (at least "0"), then the point and the decimals when there are
+// any.
+class Digits {
+ public:
+  Digits(double a, int decimals) {
+    if (!exact(a, decimals)) general(a, decimals);
   }
-  return print(a, decimals);
-}
+  std::string_view whole() const { return {buf_, dot_}; }
+  std::string_view fraction() const {  // the decimals, without the point
+    return dot_ < end_ ? std::string_view(buf_ + dot_ + 1, end_ - dot_ - 1) : std::string_view();
+  }
 
-std::string withCommas(const std::string& whole) {
-  std::string out;
+ private:
+  // Values of a report (amounts, counts, percentages) are rounded on their exact binary value
+  // in integer arithmetic: a = m / 2^k, so a x 10^d = m x 10^d / 2^k, and the remainder says
+  // whether the value lies at or past the half. Only where the result fits in 64 bits.
+  bool exact(double a, int decimals) {
+    if (decimals > 9 || !(a < 1e18 / kPow10[decimals])) return false;
+    int exp2 = 0;
+    const double f = std::frexp(a, &exp2);  // a = f x 2^exp2, 0.5 <= f < 1 (or a = 0)
+    const auto m = static_cast<uint64_t>(std::ldexp(f, 53));  // a = m / 2^(53 - exp2)
+    const int k = 53 - exp2;
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * kPow10[decimals];
+    uint64_t q = 0;
+    if (a == 0) {
+      q = 0;
+    } else if (k <= 0) {
+      q = static_cast<uint64_t>(scaled << -k);  // a whole number: no rounding
+    } else if (k >= 127) {
+      q = 0;  // far below the last decimal shown
+    } else {
+      const unsigned __int128 one = static_cast<unsigned __int128>(1) << k;
+      q = static_cast<uint64_t>(scaled >> k);
+      if ((scaled & (one - 1)) >= (one >> 1)) ++q;  // at or past the half: away from zero
+    }
+    const uint64_t p = kPow10[decimals];
+    end_ = static_cast<size_t>(std::to_chars(buf_, buf_ + sizeof buf_, q / p).ptr - buf_);
+    dot_ = end_;
+    if (decimals > 0) {
+      buf_[end_++] = '.';
+      uint64_t frac = q % p;
+      for (int i = decimals - 1; i >= 0; --i) {
+        buf_[end_ + static_cast<size_t>(i)] = static_cast<char>('0' + frac % 10);
+        frac /= 10;
+      }
+      end_ += static_cast<size_t>(decimals);
+    }
+    return true;
+  }
+
+  // Any other value: the decimal conversion of the library, which rounds a half to even. A
+  // value exactly halfway has at most decimals + 1 binary fraction digits, so then it prints
+  // exactly with one decimal more, ending in 5; the next double up rounds away from zero.
+  void general(double a, int decimals) {
+    const double scaled = std::ldexp(a, decimals + 1);
+    if (scaled == std::floor(scaled) && print(a, decimals + 1).back() == '5')
+      a = std::nextafter(a, INFINITY);
+    const std::string_view s = print(a, decimals);
+    end_ = s.size();
+    dot_ = std::min(s.find('.'), end_);
+  }
+  std::string_view print(double v, int d) {
+    const auto r = std::to_chars(buf_, buf_ + sizeof buf_, v, std::chars_format::fixed, d);
+    if (r.ec != std::errc()) throw RunError(err::kOverflow, 0, "number too long to print");
+    return {buf_, static_cast<size_t>(r.ptr - buf_)};
+  }
+
+  static constexpr uint64_t kPow10[10] = {1,      10,      100,      1000,      10000,
+                                          100000, 1000000, 10000000, 100000000, 1000000000};
+  char buf_[512];
+  size_t dot_ = 0;  // where the point is (or the end)
+  size_t end_ = 0;
+};
+
+// Digits with a comma between groups of three, added to `out`.
+void appendWithCommas(std::string& out, std::string_view whole) {
   for (size_t i = 0; i < whole.size(); ++i) {
     if (i > 0 && (whole.size() - i) % 3 == 0) out += ',';
     out += whole[i];
   }
-  return out;
 }
 
-std::string formatNumber(const Piece& p, double x) {
+void appendNumber(std::string& out, const Piece& p, double x) {
   if (!std::isfinite(x)) throw RunError(err::kOverflow, 0, "number cannot be printed");
   const bool negative = x < 0;
-  const std::string digits = roundedDigits(std::fabs(x), p.decimals);
-  const size_t dot = digits.find('.');
-  std::string whole = digits.substr(0, dot);
-  if (whole == "0") whole.clear();  // the 0 before the point only where there is room
-  if (p.comma) whole = withCommas(whole);
+  const Digits digits(std::fabs(x), p.decimals);
+  std::string_view whole = digits.whole();
+  if (whole == "0") whole = {};  // the 0 before the point only where there is room
+  const size_t wholeWidth =
+      p.comma && !whole.empty() ? whole.size() + (whole.size() - 1) / 3 : whole.size();
 
-  std::string lead = p.trailingSign ? "" : negative ? "-" : p.plus ? "+" : "";
-  if (p.dollar) lead += '$';
-  std::string tail = p.point ? "." + (dot == std::string::npos ? "" : digits.substr(dot + 1)) : "";
-  if (p.trailingSign) tail += negative ? '-' : p.trailingSign == '+' ? '+' : ' ';
+  char lead[2];
+  size_t leadLen = 0;
+  if (!p.trailingSign && (negative || p.plus)) lead[leadLen++] = negative ? '-' : '+';
+  if (p.dollar) lead[leadLen++] = '$';
 
-  std::string body = lead + whole;
-  if (whole.empty() && body.size() < p.width) body += '0';
-  if (body.size() > p.width) return "%" + lead + (whole.empty() ? "0" : whole) + tail;
-  return std::string(p.width - body.size(), p.fill) + body + tail;
+  size_t body = leadLen + wholeWidth;
+  const bool zero = whole.empty() && body < p.width;  // "0" before the point
+  if (zero) ++body;
+  if (body > p.width) {
+    out += '%';
+  } else {
+    out.append(p.width - body, p.fill);
+  }
+  out.append(lead, leadLen);
+  if (whole.empty()) {
+    if (zero || body > p.width) out += '0';
+  } else if (p.comma) {
+    appendWithCommas(out, whole);
+  } else {
+    out += whole;
+  }
+  if (p.point) {
+    out += '.';
+    out += digits.fraction();
+  }
+  if (p.trailingSign) out += negative ? '-' : p.trailingSign == '+' ? '+' : ' ';
 }
 
-std::string formatValue(const Piece& p, const UsingValue& v) {
+void appendText(std::string& out, size_t width, std::string_view text) {
+  const size_t n = std::min(width, text.size());
+  out.append(text.data(), n);
+  out.append(width - n, ' ');
+}
+
+void appendValue(std::string& out, const Piece& p, const UsingValue& v) {
   if (v.isText != (p.kind == Piece::kText)) {
     throw RunError(err::kTypeMismatch, 0, "value does not match its format field");
   }
-  return p.kind == Piece::kText ? fit(v.text, p.width) : formatNumber(p, v.number);
+  if (p.kind == Piece::kText)
+    appendText(out, p.width, v.text);
+  else
+    appendNumber(out, p, v.number);
 }
+
+// A parsed format and whether it has a field at all.
+struct Parsed {
+  std::string format;
+  std::vector<Piece> pieces;
+  bool anyField = false;
+};
 
 // A report prints thousands of lines through a handful of formats: the pieces of the formats
 // used last are kept (a few dozen, the oldest giving way) instead of parsing the format again
-// for every line.
-const std::vector<Piece>& parsedFormat(std::string_view format) {
-  struct Parsed {
-    std::string format;
-    std::vector<Piece> pieces;
-  };
+// for every line. The format used last is looked at first.
+const Parsed& parsedFormat(std::string_view format) {
   constexpr size_t kKept = 32;
   thread_local std::vector<Parsed> kept;
   thread_local size_t oldest = 0;
-  for (const Parsed& p : kept)
-    if (p.format == format) return p.pieces;
-  Parsed parsed{std::string(format), parseFormat(format)};
+  thread_local size_t last = 0;
+  if (last < kept.size() && kept[last].format == format) return kept[last];
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i].format == format) {
+      last = i;
+      return kept[i];
+    }
+  }
+  Parsed parsed{std::string(format), parseFormat(format), false};
+  parsed.anyField = std::any_of(parsed.pieces.begin(), parsed.pieces.end(),
+                                [](const Piece& p) { return p.kind != Piece::kPlain; });
   if (kept.size() < kKept) {
     kept.push_back(std::move(parsed));
-    return kept.back().pieces;
+    last = kept.size() - 1;
+    return kept.back();
   }
-  Parsed& slot = kept[oldest];
+  last = oldest;
   oldest = (oldest + 1) % kKept;
-  slot = std::move(parsed);
-  return slot.pieces;
+  kept[last] = std::move(parsed);
+  return kept[last];
 }
 
 }  // namespace
 
-std::string printUsing(std::string_view format, const std::vector<UsingValue>& values) {
-  const std::vector<Piece>& pieces = parsedFormat(format);
-  const bool anyField = std::any_of(pieces.begin(), pieces.end(),
-                                    [](const Piece& p) { return p.kind != Piece::kPlain; });
-  if (!anyField && !values.empty()) {
+void appendUsing(std::string& out, std::string_view format, const UsingValue* values, size_t n) {
+  const Parsed& parsed = parsedFormat(format);
+  if (!parsed.anyField && n > 0) {
     throw RunError(err::kIllegalFunctionCall, 0, "format has no field");
   }
-  std::string out;
   size_t next = 0;
   do {
-    for (const Piece& p : pieces) {
+    for (const Piece& p : parsed.pieces) {
       if (p.kind == Piece::kPlain) {
         out += p.plain;
-      } else if (next == values.size()) {
-        return out;
+      } else if (next == n) {
+        return;
       } else {
-        out += formatValue(p, values[next++]);
+        appendValue(out, p, values[next++]);
       }
     }
-  } while (next < values.size());
+  } while (next < n);
+}
+
+void appendUsing(std::string& out, std::string_view format,
+                 std::initializer_list<UsingValue> values) {
+  appendUsing(out, format, values.begin(), values.size());
+}
+
+void appendUsing(std::string& out, std::string_view format, const std::vector<UsingValue>& values) {
+  appendUsing(out, format, values.data(), values.size());
+}
+
+std::string printUsing(std::string_view format, std::initializer_list<UsingValue> values) {
+  std::string out;
+  appendUsing(out, format, values.begin(), values.size());
+  return out;
+}
+
+std::string printUsing(std::string_view format, const std::vector<UsingValue>& values) {
+  std::string out;
+  appendUsing(out, format, values.data(), values.size());
   return out;
 }
 

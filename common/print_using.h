@@ -39,6 +39,7 @@
 #pragma once
 
 #include <concepts>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,12 @@ namespace kv {
 
 /// One value of the output list: a number or a text. A single (float) is widened to double
 /// exactly, so it is rounded on its own binary value (12.345f is 12.3450003..., giving 12.35).
+///
+/// A text refers to the caller's characters (a literal, a named string, a view), as a line is
+/// printed from values that are still there: no copy per field. A temporary std::string (the
+/// result of a call, a concatenation) is kept by the value itself, so a list built from
+/// temporaries can be held and printed later. A value made from a named string or a view must
+/// not outlive it.
 struct UsingValue {
   UsingValue(double x) : number(x) {}
   UsingValue(float x) : number(x) {}
@@ -56,13 +63,43 @@ struct UsingValue {
   UsingValue(std::string_view s) : isText(true), text(s) {}
   UsingValue(const char* s) : isText(true), text(s) {}
   UsingValue(const std::string& s) : isText(true), text(s) {}
+  UsingValue(std::string&& s) : isText(true), owned_(std::move(s)), owns_(true) { text = owned_; }
+  UsingValue(const UsingValue& o) : UsingValue(o, o.owned_) {}
+  UsingValue(UsingValue&& o) noexcept : UsingValue(o, std::move(o.owned_)) {}
+  UsingValue& operator=(const UsingValue& o) {
+    if (this != &o) *this = UsingValue(o);
+    return *this;
+  }
+  UsingValue& operator=(UsingValue&& o) noexcept {
+    isText = o.isText;
+    number = o.number;
+    owns_ = o.owns_;
+    owned_ = std::move(o.owned_);
+    text = owns_ ? std::string_view(owned_) : o.text;
+    return *this;
+  }
 
   bool isText = false;
   double number = 0;
-  std::string text;
+  std::string_view text;
+
+ private:
+  UsingValue(const UsingValue& o, std::string owned)
+      : isText(o.isText), number(o.number), owned_(std::move(owned)), owns_(o.owns_) {
+    text = owns_ ? std::string_view(owned_) : o.text;
+  }
+  std::string owned_;  // the text of a temporary string
+  bool owns_ = false;
 };
 
 /// The line that `format` gives with `values` (no line end added).
+std::string printUsing(std::string_view format, std::initializer_list<UsingValue> values);
 std::string printUsing(std::string_view format, const std::vector<UsingValue>& values);
+
+/// The same line, added to the end of `out` (a report's line buffer: no string per field).
+void appendUsing(std::string& out, std::string_view format,
+                 std::initializer_list<UsingValue> values);
+void appendUsing(std::string& out, std::string_view format, const std::vector<UsingValue>& values);
+void appendUsing(std::string& out, std::string_view format, const UsingValue* values, size_t n);
 
 }  // namespace kv

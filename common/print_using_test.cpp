@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -171,6 +174,76 @@ TEST(PrintUsingTest, ManyFormatsInTurnEachPrintAsItself) {
           << width;
     }
   }
+}
+
+// |x| rounded to `d` decimals with a half away from zero, worked out on the exact decimal
+// expansion of the double (every double has a finite one) by hand.
+std::string exactlyRounded(double x, int d) {
+  static char buf[2000];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, 1100);
+  std::string s(buf, r.ptr);
+  const size_t dot = s.find('.');
+  const bool up = s[dot + 1 + static_cast<size_t>(d)] >= '5';
+  std::string digits = s.substr(0, dot) + s.substr(dot + 1, static_cast<size_t>(d));
+  for (size_t i = digits.size(); up && i-- > 0;) {
+    if (digits[i] == '9') {
+      digits[i] = '0';
+      if (i == 0) digits.insert(0, "1");
+    } else {
+      ++digits[i];
+      break;
+    }
+  }
+  if (d == 0) return digits;
+  const size_t whole = digits.size() - static_cast<size_t>(d);
+  return digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+// Amounts of every size, exact halves among them (a cent's half, a whole's half), values near
+// the 64-bit limit of whole digits and far above it, and tiny ones: the rounding is the exact
+// value's, whatever the size.
+TEST(PrintUsingTest, RoundingAgreesWithTheExactDecimalValue) {
+  std::mt19937_64 random(19);
+  std::vector<double> values = {0.125, 2.5, 0.005, 1.0005, 2.675, 1e17 + 0.5, 999999999999.995,
+                                9.2e17, 1e18, 4.5e18, 1.5e19, 1e-20, 5e-324, 0.49999999999999994};
+  for (int i = 0; i < 20000; ++i) {
+    const int magnitude = static_cast<int>(random() % 60) - 25;
+    const double x = std::ldexp(static_cast<double>(random() >> 11), magnitude - 53);
+    values.push_back(x);
+    // A multiple of 1/2^k: many of them lie exactly halfway at some number of decimals.
+    values.push_back(static_cast<double>(random() % 100000000) / (1 << (random() % 12)));
+  }
+  for (const double x : values) {
+    for (int d = 0; d <= 9; d += (d < 4 ? 1 : 5)) {
+      const std::string format = std::string(30, '#') + (d > 0 ? "." + std::string(d, '#') : "");
+      const std::string want = exactlyRounded(x, d);
+      std::string got = printUsing(format, {x});
+      got.erase(0, got.find_first_not_of(' '));
+      ASSERT_EQ(got, want) << x << " with " << d << " decimals";
+      if (x == 0) continue;
+      std::string negative = printUsing(format, {-x});
+      negative.erase(0, negative.find_first_not_of(' '));
+      ASSERT_EQ(negative, "-" + want) << -x << " with " << d << " decimals";
+    }
+  }
+}
+
+// A text is printed from where the caller holds it; a temporary string is kept by the value,
+// so a list made of temporaries can be held, copied and printed later.
+TEST(PrintUsingTest, TextValuesHeldFromTemporariesPrintLater) {
+  auto longText = [](char c) { return std::string(40, c); };
+  std::vector<UsingValue> held = {longText('A'), std::string("B"), 5};
+  std::vector<UsingValue> copy = held;
+  copy.push_back(longText('C'));
+  held = copy;
+  copy.clear();
+  const std::string named = "NAMED TEXT OF THE CALLER";
+  held.emplace_back(named);
+  EXPECT_EQ(printUsing("\\  \\ ! ## \\  \\ \\   \\", held), "AAAA B  5 CCCC NAMED");
+  std::string line = "KEPT:";
+  const std::vector<UsingValue> texts(held.begin(), held.begin() + 2);
+  appendUsing(line, "\\ \\|", texts);
+  EXPECT_EQ(line, "KEPT:AAA|B  |");
 }
 
 TEST(PrintUsingTest, MismatchedValuesAreErrors) {

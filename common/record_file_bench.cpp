@@ -52,6 +52,7 @@ void BM_StartUpToFirstScreen(benchmark::State& state) {
   std::string dir = makeTempDir();
   kv::CommonBlock block;
   block.MenuStarted = 2;
+  block.DataPath = dir + "/";  // the session lock goes here, not where the bench runs
   block.ColorFg = 7;
   block.ColorBg = 1;
   block.save(dir + "/COMMON.BLK");

@@ -12,30 +12,28 @@ Report::Report() : Report(printer()) {}
 
 Report::Report(Printer& printer) : printer_(printer) {}
 
-namespace {
-
-// Text and line ends only: no escape sequence or other control code to read.
-bool plainText(std::string_view bytes) {
+void Report::send(std::string_view bytes) {
+  // Nearly every line of a report is text and line ends only: counted here in one pass, as the
+  // stream reader would count it. A line with any other control code goes to the reader.
+  int column = column_;
+  int lines = 0;
+  bool plain = true;
   for (const char c : bytes) {
     const auto u = static_cast<unsigned char>(c);
-    if ((u < 0x20 && c != '\r' && c != '\n') || u == 0x7F) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-void Report::send(std::string_view bytes) {
-  if (plainText(bytes)) {
-    // Nearly every line of a report: counted here, as the stream reader would count it.
-    for (const char c : bytes) {
-      if (c == '\r')
-        column_ = 1;
-      else if (c == '\n')
-        ++linesOnSheet_;
-      else
-        ++column_;
+    if (u >= 0x20 && u != 0x7F) {
+      ++column;
+    } else if (c == '\r') {
+      column = 1;
+    } else if (c == '\n') {
+      ++lines;
+    } else {
+      plain = false;
+      break;
     }
+  }
+  if (plain) {
+    column_ = column;
+    linesOnSheet_ += lines;
     printer_.print(bytes);
     return;
   }
@@ -74,12 +72,23 @@ void Report::print(std::string_view text) {
 }
 
 void Report::line(std::string_view text) {
-  // One write for the text and its line end.
-  std::string bytes;
-  bytes.reserve(text.size() + 2);
-  bytes.append(text);
-  bytes.append("\r\n");
-  send(bytes);
+  // The text and its line end go to the printer together.
+  buffer_.assign(text);
+  buffer_.append("\r\n");
+  send(buffer_);
+}
+
+void Report::printUsing(std::string_view format, std::initializer_list<UsingValue> values) {
+  buffer_.clear();
+  appendUsing(buffer_, format, values);
+  send(buffer_);
+}
+
+void Report::lineUsing(std::string_view format, std::initializer_list<UsingValue> values) {
+  buffer_.clear();
+  appendUsing(buffer_, format, values);
+  buffer_.append("\r\n");
+  send(buffer_);
 }
 
 void Report::blankLines(int n) {
@@ -87,7 +96,9 @@ void Report::blankLines(int n) {
 }
 
 void Report::tab(int col) {
-  if (col > column_) send(std::string(static_cast<size_t>(col - column_), ' '));
+  if (col <= column_) return;
+  buffer_.assign(static_cast<size_t>(col - column_), ' ');
+  send(buffer_);
 }
 
 void Report::formFeed() {

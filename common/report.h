@@ -15,8 +15,11 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "common/print_using.h"
 
 namespace kv {
 
@@ -40,6 +43,10 @@ class Report {
   void print(std::string_view text);
   /// Text, then the line end (CR LF).
   void line(std::string_view text = "");
+  /// The text of a format filled with values (print using), without ending the line.
+  void printUsing(std::string_view format, std::initializer_list<UsingValue> values);
+  /// The same, then the line end.
+  void lineUsing(std::string_view format, std::initializer_list<UsingValue> values);
   /// `n` empty lines.
   void blankLines(int n);
   /// Blanks up to column `col` (from 1), as the printer's tab: nothing when the line is
@@ -98,6 +105,7 @@ class Report {
 
   Printer& printer_;
   Heading heading_;
+  std::string buffer_;  // the line being sent, kept for its room
   int page_ = 0;
   int lineCount_ = 0;
   int column_ = 1;

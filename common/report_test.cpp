@@ -93,6 +93,18 @@ TEST_F(ReportTest, CompressedPrintCodesComeFromThePrinterCodes) {
   EXPECT_EQ(printed(), "\x0f..\x1bP\x0f   X\r\n");
 }
 
+// Lines from a format go out with their line end, or without it to be continued.
+TEST_F(ReportTest, FormatLinesPrintWithOrWithoutTheirLineEnd) {
+  report.printUsing("\\   \\ ##.##", {"ABCDEFGH", 2.5});
+  EXPECT_EQ(report.column(), 12);
+  report.lineUsing(" [##]", {7});
+  report.lineUsing("TOTAL ###,###", {1234567});
+  EXPECT_EQ(report.column(), 1);
+  EXPECT_EQ(report.linesOnSheet(), 2);
+  report.end();
+  EXPECT_EQ(printed(), "ABCDE  2.50 [ 7]\r\nTOTAL %1,234,567\r\n");
+}
+
 // The column after a text, whether it holds printer codes or not: every printed character
 // takes one (code page 437 letters and box lines too), codes and escape sequences none.
 TEST_F(ReportTest, TheColumnCountsPrintedCharactersOnly) {
@@ -108,6 +120,7 @@ TEST_F(ReportTest, TheColumnCountsPrintedCharactersOnly) {
       {"ABC\bD", 4, 0},                       // backspace, then overstrike
       {"A\x07\x7f" "B", 3, 0},                // the bell and DEL draw nothing
       {"AB\fC", 2, 0},                        // a new sheet
+      {"XY\r\nAB\x0f" "C", 4, 1},             // a code after a line end: counted once
   };
   for (const Case& c : cases) {
     Report r{printer};

@@ -48,22 +48,23 @@ std::string quoted(const std::string& text) {
   throw RunError(error, 0, "transfer file line " + std::to_string(lineNo) + ": " + why);
 }
 
-std::string trimBlanks(const std::string& s) {
+std::string_view trimBlanks(std::string_view s) {
   const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
+  if (first == std::string_view::npos) return {};
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-/// The comma-separated fields of one line.
-std::vector<std::string> splitFields(const std::string& line) {
-  std::vector<std::string> fields;
+/// The comma-separated fields of one line, into `fields` (views of the line; a list kept
+/// between lines, so that reading a file makes no list per line).
+void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
   size_t i = 0;
   for (;;) {
     while (i < line.size() && line[i] == ' ') ++i;
-    std::string value;
+    std::string_view value;
     if (i < line.size() && line[i] == '"') {
       const size_t close = line.find('"', i + 1);
-      if (close == std::string::npos) {
+      if (close == std::string_view::npos) {
         value = line.substr(i + 1);
         i = line.size();
       } else {
@@ -72,10 +73,10 @@ std::vector<std::string> splitFields(const std::string& line) {
       }
       // Whatever stands between the closing quote and the next comma is not part of the field.
       const size_t comma = line.find(',', i);
-      i = comma == std::string::npos ? line.size() : comma;
+      i = comma == std::string_view::npos ? line.size() : comma;
     } else {
       const size_t comma = line.find(',', i);
-      const size_t end = comma == std::string::npos ? line.size() : comma;
+      const size_t end = comma == std::string_view::npos ? line.size() : comma;
       value = trimBlanks(line.substr(i, end - i));
       i = end;
     }
@@ -83,7 +84,6 @@ std::vector<std::string> splitFields(const std::string& line) {
     if (i >= line.size()) break;
     ++i;  // past the comma: another field follows, empty if the line ends here
   }
-  return fields;
 }
 
 bool isDigit(char c) {
@@ -92,7 +92,7 @@ bool isDigit(char c) {
 
 /// Whether `text` is all one number as the amounts are written: a sign, digits with at most
 /// one point, an optional exponent ("E" or "D").
-bool isNumberText(const std::string& text) {
+bool isNumberText(std::string_view text) {
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   bool digits = false;
@@ -102,7 +102,7 @@ bool isNumberText(const std::string& text) {
     while (i < text.size() && isDigit(text[i])) ++i, digits = true;
   }
   if (!digits) return false;
-  if (i < text.size() && std::string("EeDd").find(text[i]) != std::string::npos) {
+  if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
     ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     bool expDigits = false;
@@ -147,33 +147,37 @@ std::string transferAccountLine(const std::string& description, const std::strin
 
 std::vector<TransferSection> parseTransferText(const std::string& text) {
   std::vector<TransferSection> sections;
-  const std::string body = text.substr(0, text.find('\x1A'));  // Ctrl-Z ends a DOS text file
+  std::string_view body = text;
+  body = body.substr(0, body.find('\x1A'));  // Ctrl-Z ends a DOS text file
+  std::vector<std::string_view> fields;
   size_t lineNo = 0;
   for (size_t at = 0; at < body.size();) {
     // The line's end: a plain scan (find_first_of looks each character up in its set).
     size_t end = at;
     while (end < body.size() && body[end] != '\r' && body[end] != '\n') ++end;
-    const std::string line = body.substr(at, end - at);
+    const std::string_view line = body.substr(at, end - at);
     at = end;
     if (at < body.size() && body[at] == '\r') ++at;
     if (at < body.size() && body[at] == '\n') ++at;
     ++lineNo;
-    if (line.find_first_not_of(' ') == std::string::npos) continue;
+    if (line.find_first_not_of(' ') == std::string_view::npos) continue;
 
-    const std::vector<std::string> fields = splitFields(line);
+    splitFields(line, fields);
     if (fields[0] == "*") {
       if (fields.size() != 3)
         notInFormat(err::kInputPastEnd, lineNo, "a header needs a date and a store number");
-      sections.push_back({fields[1], fields[2], {}});
+      sections.push_back({std::string(fields[1]), std::string(fields[2]), {}});
       continue;
     }
     if (sections.empty()) notInFormat(err::kInputPastEnd, lineNo, "account line before a header");
     if (fields.size() != 4)
       notInFormat(err::kInputPastEnd, lineNo, "an account line needs four fields");
-    const std::string amount = trimBlanks(fields[3]);
+    const std::string_view amount = trimBlanks(fields[3]);
     if (!isNumberText(amount))
-      notInFormat(err::kTypeMismatch, lineNo, "amount \"" + fields[3] + "\" is not a number");
-    sections.back().lines.push_back({fields[0], fields[1], fields[2], val(amount)});
+      notInFormat(err::kTypeMismatch, lineNo,
+                  "amount \"" + std::string(fields[3]) + "\" is not a number");
+    sections.back().lines.push_back(
+        {std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), val(amount)});
   }
   return sections;
 }
