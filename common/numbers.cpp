@@ -32,6 +32,13 @@ size_t writeNumberText(T x, int maxDigits, char expLetter, char* out) {
     out[n++] = '0';
     return n;
   }
+  // A whole number that every digit of shows exactly (below 10^7 for a single, 2^53 for a
+  // double) prints as its digits: counts, record and transaction numbers, whole cents.
+  const T wholeLimit = maxDigits == 7 ? T(1e7) : T(9007199254740992.0);
+  if (a < wholeLimit && a == std::floor(a)) {
+    return static_cast<size_t>(
+        std::to_chars(out + n, out + 32, static_cast<uint64_t>(a)).ptr - out);
+  }
 
   // "d.ddde+XX": the shortest form that reads back, or, when that needs more than maxDigits
   // digits, the value rounded to maxDigits.
