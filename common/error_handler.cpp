@@ -173,6 +173,7 @@ void printerNotReady(int number) {
     // key keeps the beeping of an unattended prompt to about one a second.
     s.bell();
     key = s.terminal().waitKeyFor(s.image(), 1.0);
+    dropHeldRecords();  // the files may have been changed while the prompt waited
   }
 }
 

@@ -1,9 +1,14 @@
 // Fixed-length record files: the store, item, projection and labor files of the suite. Record n
-// (from 1) occupies bytes (n - 1) x L .. n x L - 1. Every read and write goes straight to the
-// file (no cache), so a record written is seen by the next read here or in the next program.
+// (from 1) occupies bytes (n - 1) x L .. n x L - 1. Every write goes straight to the file, so a
+// record written is seen by the next program (and by a crash, in the order written). Reads and
+// lengths are served from blocks of the file held in memory, shared by every record file open
+// on the same file in this program and kept up to date by their writes; what is held is read
+// afresh at every open and after every key wait and pause, when another program may have changed
+// the file.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,15 @@ class OpenFile {
 
 /// Closes every open record file (and abandons every text file not yet committed).
 void closeAllFiles();
+
+/// Forgets every block and length held of the record files, so the next read of each goes to the
+/// file: the screen calls it after every key wait and pause.
+void dropHeldRecords();
+/// Forgets what is held of the file open as `fd` (a record file written here other than through
+/// RecordFile, a text file appended to in place). Nothing happens when none is held.
+void dropHeldRecordsOf(int fd);
+
+struct HeldFile;
 
 class RecordFile : public OpenFile {
  public:
@@ -71,6 +85,7 @@ class RecordFile : public OpenFile {
   void requireOpen(const char* what) const;
 
   int fd_ = -1;
+  std::shared_ptr<HeldFile> held_;  // the blocks and length held of the open file
   int length_ = 0;
   std::string path_;
   std::vector<uint8_t> buffer_;

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
+#include <fstream>
+
 #include "common/run_error.h"
 #include "common/temp_dir_test_util.h"
+#include "common/text_file.h"
 
 namespace kv {
 namespace {
@@ -138,6 +142,129 @@ TEST(RecordFileReadWrite, AWriteIsSeenByAnotherOpenOfTheSameFile) {
   writer.write(1);
   reader.read(1);
   EXPECT_EQ(text(reader.buffer()), "34");
+}
+
+// The file's bytes as a string of records of `length` bytes, read through `f` one by one and cut
+// to what count() says the file holds.
+std::string readThrough(RecordFile& f) {
+  const double bytes = f.count() * f.recordLength();
+  std::string out;
+  for (long n = 1; (n - 1) * f.recordLength() < bytes; ++n) {
+    f.read(n);
+    out += text(f.buffer());
+  }
+  out.resize(static_cast<size_t>(bytes + 0.5));
+  return out;
+}
+
+TEST(RecordFileReadWrite, OpensOfOneFileSeeEachOthersWritesAcrossBlocks) {
+  // Records of 7 and 3 bytes over a file of more than 64 KiB, so records straddle the blocks
+  // read ahead; every write through one open is seen at once through the other.
+  TempDir t;
+  std::string expected;
+  for (int i = 0; i < 69993; ++i) expected += static_cast<char>('A' + i % 26);
+  t.put("KVDITEM.001", expected);
+  RecordFile seven, three;
+  seven.open(t.file("KVDITEM.001"), 7);
+  three.open(t.file("kvditem.001"), 3);
+  EXPECT_EQ(readThrough(seven), expected);
+  EXPECT_EQ(readThrough(three), expected);
+  struct Write {
+    RecordFile* through;
+    long n;
+    const char* bytes;
+  };
+  const Write writes[] = {
+      {&seven, 9363, "0123456"},  // bytes 65534 .. 65540: across the first block's end
+      {&three, 1, "xyz"},
+      {&three, 23332, "END"},      // the file's end: count + 1
+      {&seven, 10003, "GROWING"},  // beyond the end: a gap of blanks, then the record
+      {&three, 23340, "ppp"},      // inside the record just written
+  };
+  for (const Write& w : writes) {
+    setRecord(*w.through, w.bytes);
+    w.through->write(w.n);
+    const size_t at = static_cast<size_t>(w.n - 1) * w.through->recordLength();
+    if (expected.size() < at) expected.resize(at, ' ');
+    expected.replace(at, std::min(expected.size() - at, std::strlen(w.bytes)), w.bytes);
+    EXPECT_EQ(t.get("KVDITEM.001"), expected) << w.n;
+    EXPECT_DOUBLE_EQ(seven.count(), expected.size() / 7.0) << w.n;
+    EXPECT_DOUBLE_EQ(three.count(), expected.size() / 3.0) << w.n;
+    EXPECT_EQ(readThrough(seven), expected) << w.n;
+    EXPECT_EQ(readThrough(three), expected) << w.n;
+  }
+}
+
+TEST(RecordFileRead, AFileChangedElsewhereIsReadAfreshAfterAWait) {
+  // Another program (here: the test writing the file itself) grows, shrinks or rewrites the
+  // file while this one waits for a key; the next reads and counts show the file as it is.
+  static const struct {
+    const char* name;
+    std::string after;
+  } cases[] = {
+      {"grown", "ABCDEFGHIJKL" + std::string(70000, 'z') + "tail"},
+      {"shrunk to a partial record", "ABCDE"},
+      {"rewritten", "abcdefghijkl"},
+      {"emptied", ""},
+  };
+  for (const auto& c : cases) {
+    TempDir t;
+    t.put("KVDPROJ.001", "ABCDEFGHIJKL");
+    RecordFile f;
+    f.open(t.file("KVDPROJ.001"), 4);
+    EXPECT_EQ(readThrough(f), "ABCDEFGHIJKL") << c.name;
+    t.put("KVDPROJ.001", c.after);
+    dropHeldRecords();
+    EXPECT_DOUBLE_EQ(f.count(), c.after.size() / 4.0) << c.name;
+    EXPECT_EQ(readThrough(f), c.after) << c.name;
+    f.read(4);  // beyond the end of all but the grown file: blanks
+    EXPECT_EQ(text(f.buffer()), c.after.size() > 12 ? c.after.substr(12, 4) : "    ") << c.name;
+  }
+}
+
+TEST(RecordFileRead, TextAppendedInPlaceAndAFreshOpenAreSeenAtOnce) {
+  TempDir t;
+  t.put("KVDHIST", "AAAA");
+  RecordFile f;
+  f.open(t.file("KVDHIST"), 4);
+  EXPECT_EQ(readThrough(f), "AAAA");
+  appendText(t.file("KVDHIST"), "BBBBCC");
+  EXPECT_DOUBLE_EQ(f.count(), 2.5);
+  EXPECT_EQ(readThrough(f), "AAAABBBBCC");
+  // Opening again reads the file as it is, whatever was held of it.
+  t.put("KVDHIST", "QQQQ");
+  f.open(t.file("KVDHIST"), 4);
+  EXPECT_EQ(readThrough(f), "QQQQ");
+}
+
+// Read calls made by this thread so far, as the kernel counts them.
+long readCalls() {
+  std::ifstream io("/proc/thread-self/io");
+  std::string name;
+  long value = 0;
+  while (io >> name >> value)
+    if (name == "syscr:") return value;
+  return -1;
+}
+
+TEST(RecordFileRead, ReadingAFileInOrderTakesAFewReadsNotOnePerRecord) {
+  TempDir t;
+  std::string bytes;
+  for (int n = 1; n <= 999; ++n) bytes += std::string(379, static_cast<char>('A' + n % 26)) + "\n";
+  t.put("KVDINVT.001", bytes);
+  RecordFile f;
+  f.open(t.file("KVDINVT.001"), 380);
+  std::string seen;
+  const long before = readCalls();
+  for (long n = 1; n <= f.count(); ++n) {
+    f.read(n);
+    seen += text(f.buffer());
+  }
+  const long reads = readCalls() - before;
+  ASSERT_GE(before, 0);
+  EXPECT_EQ(seen, bytes);
+  // 371 KiB in blocks of 64 KiB: six reads, and a few of the counter's and sanitizers' own.
+  EXPECT_LE(reads, 12);
 }
 
 TEST(RecordFileErrors, BadCallsAndOsFailures) {

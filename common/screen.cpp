@@ -3,6 +3,7 @@
 #include "common/common_block.h"
 #include "common/numbers.h"
 #include "common/printer.h"
+#include "common/record_file.h"
 #include "common/run_error.h"
 
 namespace kv {
@@ -91,7 +92,10 @@ Terminal& Screen::terminal() {
 std::string Screen::waitKey() {
   // What a report has printed so far is on paper whenever the user could look.
   printer().flushBeforeWait();
-  return terminal().waitKey(image_);
+  std::string key = terminal().waitKey(image_);
+  // While the user was away another program may have changed the files: read them afresh.
+  dropHeldRecords();
+  return key;
 }
 std::string Screen::pollKey() {
   return terminal().pollKey(image_);
@@ -99,6 +103,7 @@ std::string Screen::pollKey() {
 void Screen::pause(double seconds) {
   printer().flushBeforeWait();
   terminal().pause(image_, seconds);
+  dropHeldRecords();
 }
 void Screen::tone(int freq, double ticks) {
   terminal().tone(freq, ticks);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "common/common_block.h"
+#include "common/fake_terminal_test_util.h"
+#include "common/record_file.h"
 #include "common/run_error.h"
+#include "common/temp_dir_test_util.h"
 
 namespace kv {
 namespace {
@@ -163,6 +166,28 @@ TEST_F(ScreenTest, PaintTitleClearsAndPrintsRowOneInReverse) {
   EXPECT_EQ(rowText(12), std::string(80, ' '));
   EXPECT_EQ(screen().readAttr(12, 5), 0x17);
   EXPECT_EQ(screen().attr(), 0x17);  // back to the normal colours
+}
+
+TEST_F(ScreenTest, FilesChangedWhileTheProgramWaitedAreReadAfresh) {
+  // Another program changes the file during a key wait, and again before a pause ends: the
+  // reads after each see the file as it is then.
+  testing::TempDir t;
+  t.put("KVDPROJ.001", "AAAABBBB");
+  RecordFile f;
+  f.open(t.file("KVDPROJ.001"), 4);
+  f.read(2);
+  EXPECT_EQ(f.count(), 2);
+  testing::FakeTerminal& term = testing::attachFakeTerminal();
+  term.key("x", [&] { t.put("KVDPROJ.001", "AAAACCCCDD"); });
+  screen().waitKey();
+  EXPECT_EQ(f.count(), 2.5);
+  f.read(2);
+  EXPECT_EQ(std::string(f.buffer().begin(), f.buffer().end()), "CCCC");
+  t.put("KVDPROJ.001", "EEEE");
+  screen().pause(2);
+  EXPECT_EQ(f.count(), 1);
+  f.read(2);
+  EXPECT_EQ(std::string(f.buffer().begin(), f.buffer().end()), "    ");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "common/paths.h"
+#include "common/record_file.h"
 #include "common/run_error.h"
 
 namespace kv {
@@ -43,9 +44,11 @@ void appendText(const std::string& path, const std::string& bytes) {
   try {
     writeAll(fd, bytes, real);  // one write, so a log line is never split
   } catch (...) {
+    dropHeldRecordsOf(fd);
     ::close(fd);
     throw;
   }
+  dropHeldRecordsOf(fd);  // a record file open on it reads the appended bytes
   ::close(fd);
 }
 
