@@ -239,8 +239,8 @@ void appendNumber(std::string& out, const Piece& p, double x) {
   }
   if (p.point) {
     text[n++] = '.';
-    const std::string_view fraction = digits.fraction();
-    std::memcpy(text + n, fraction.data(), fraction.size());
+    const std::string_view fraction = digits.fraction();  // none for "##."
+    fraction.copy(text + n, fraction.size());
     n += fraction.size();
   }
   if (p.trailingSign) text[n++] = negative ? '-' : p.trailingSign == '+' ? '+' : ' ';
