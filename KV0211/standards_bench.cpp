@@ -12,7 +12,6 @@
 #include <fstream>
 #include <string>
 
-#include "common/common_block.h"
 #include "common/numbers.h"
 #include "tests/bench_run.h"
 
@@ -73,14 +72,7 @@ class StandardsInstallation {
       for (float v : row) labstd += mbf(v);
     writeFile(dir_ / "labstd.001", labstd);
 
-    kv::CommonBlock common;
-    common.MenuStarted = 2;
-    common.KeyExit = std::string("\0;", 2);
-    common.DataPath = (dir_ / "data").string() + "/";
-    common.ProgPath = std::string(KV_BIN_DIR) + "/";
-    common.StoreNo = "001";
-    common.OptionFlags = "     ";
-    common_ = common.serialize();
+    common_ = kvbench::installedCommonBlock(dir_);
     writeFile(dir_ / "keys.txt", "");
   }
   ~StandardsInstallation() {
@@ -106,15 +98,9 @@ class StandardsInstallation {
 
 void BM_LaborStandards2000Items(benchmark::State& state) {
   StandardsInstallation inst;
-  for (auto _ : state) {
-    state.PauseTiming();
-    inst.reset();
-    state.ResumeTiming();
-    if (!inst.run()) {
-      state.SkipWithError("KV0211 did not hand over to the labor projection");
-      break;
-    }
-  }
+  kvbench::timeRuns(
+      state, [&] { inst.reset(); }, [&] { return inst.run(); },
+      "KV0211 did not hand over to the labor projection");
   state.counters["items_per_second"] =
       benchmark::Counter(kItems, benchmark::Counter::kIsIterationInvariantRate);
 }

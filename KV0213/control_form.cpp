@@ -50,14 +50,22 @@ std::string slotTableLine(int slot, SlotQuantities q) {
 }
 
 std::vector<std::string> formBody(const std::array<SlotQuantities, 48>& bySlot) {
+  // The table's fixed lines in code page 437, converted once for every form of the run.
+  const auto cp437Lines = [](const auto& utf8Lines) {
+    std::vector<std::string> lines;
+    for (const char* line : utf8Lines) lines.push_back(utf8ToCp437(line));
+    return lines;
+  };
+  static const std::vector<std::string> top = cp437Lines(kTableTop);
+  static const std::vector<std::string> bottom = cp437Lines(kTableBottom);
   std::vector<std::string> body;
   body.reserve(control_form::kBodyLines);
-  for (const char* top : kTableTop) body.push_back(utf8ToCp437(top));
+  body.insert(body.end(), top.begin(), top.end());
   for (int s = 1; s <= 48; ++s) {
     const int slot = slotOfLine(s);
     body.push_back(slotTableLine(slot, bySlot[static_cast<size_t>(slot - 1)]));
   }
-  for (const char* bottom : kTableBottom) body.push_back(utf8ToCp437(bottom));
+  body.insert(body.end(), bottom.begin(), bottom.end());
   for (int i = 1; i <= control_form::kBodyLines; ++i)
     body[static_cast<size_t>(i - 1)] += gridLine(i);
   return body;

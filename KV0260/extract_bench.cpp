@@ -13,7 +13,6 @@
 #include <fstream>
 #include <string>
 
-#include "common/common_block.h"
 #include "formats/financial.h"
 #include "formats/gl_transfer.h"
 #include "tests/bench_run.h"
@@ -72,15 +71,7 @@ class Installation {
     writeFile(dir_ / "data" / "KVDDFINA.001", defs);
     writeFile(dir_ / "keys.txt", keys_);
 
-    kv::CommonBlock common;
-    common.MenuStarted = 2;
-    common.MenuFunc = 1;  // posting: every day is marked as well
-    common.KeyExit = std::string("\0;", 2);
-    common.DataPath = (dir_ / "data").string() + "/";
-    common.ProgPath = std::string(KV_BIN_DIR) + "/";
-    common.StoreNo = "001";
-    common.OptionFlags = "     ";
-    common_ = common.serialize();
+    common_ = kvbench::installedCommonBlock(dir_, 1);  // posting: every day is marked as well
   }
   ~Installation() {
     std::error_code ec;
@@ -114,15 +105,9 @@ class Installation {
 
 void BM_TransferExtract450DaysOf85Accounts(benchmark::State& state) {
   Installation inst;
-  for (auto _ : state) {
-    state.PauseTiming();
-    inst.reset();
-    state.ResumeTiming();
-    if (!inst.run()) {
-      state.SkipWithError("KV0260 did not hand over to the posting program");
-      break;
-    }
-  }
+  kvbench::timeRuns(
+      state, [&] { inst.reset(); }, [&] { return inst.run(); },
+      "KV0260 did not hand over to the posting program");
   // 451 sections of a header and 85 account lines each.
   state.counters["transfer_bytes"] = inst.transferBytes();
   state.counters["days_per_second"] =

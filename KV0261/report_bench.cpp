@@ -11,7 +11,6 @@
 #include <fstream>
 #include <string>
 
-#include "common/common_block.h"
 #include "formats/gl_transfer.h"
 #include "tests/bench_run.h"
 
@@ -74,30 +73,23 @@ class Installation {
     store.replace(7, 3, "005");
     writeBytes(dir_ / "data" / "KVD050", store);
     writeBytes(dir_ / "data" / "Transfer.001", bigTransfer());
-    kv::CommonBlock c;
-    c.MenuStarted = 2;
-    c.MenuFunc = menuFunc;
-    c.KeyExit = std::string("\0;", 2);
-    c.DataPath = (dir_ / "data").string() + "/";
-    c.AcctPath = (dir_ / "acct").string() + "/";
-    c.ProgPath = std::string(KV_BIN_DIR) + "/";
-    c.ColorFg = 7;
-    c.ColorBg = 1;
-    c.StoreNo = "001";
-    c.OptionFlags = "     ";
-    common_ = c.serialize();
+    common_ = kvbench::installedCommonBlock(dir_, menuFunc);
     writeBytes(dir_ / "keys.txt", "");
   }
   ~Installation() { fs::remove_all(dir_); }
 
-  // One run of the posting program; false when it did not end with the hand-over.
-  bool run() {
+  /// The files a run changes, as before the first run.
+  void reset() {
     writeBytes(dir_ / "COMMON.BLK", common_);
     fs::remove(dir_ / "printer.prn");
     // No batch waiting in the accounting package, so that every posting run goes through.
     std::string company(256, ' ');
     company[18] = '0';
     writeBytes(dir_ / "acct" / "GLW000", company);
+  }
+
+  // One run of the posting program; false when it did not end with the hand-over.
+  bool run() {
     const int status = kvbench::runInstalled(dir_, "KV0261");
     return status == 0;
   }
@@ -109,12 +101,9 @@ class Installation {
 
 void runPosting(benchmark::State& state, float menuFunc) {
   Installation install(menuFunc);
-  for (auto _ : state) {
-    if (!install.run()) {
-      state.SkipWithError("KV0261 did not end normally (is it built?)");
-      break;
-    }
-  }
+  kvbench::timeRuns(
+      state, [&] { install.reset(); }, [&] { return install.run(); },
+      "KV0261 did not end normally (is it built?)");
 }
 
 void BM_TransferReport_450Days85Accounts(benchmark::State& state) {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "common/btrieve.h"
-#include "common/common_block.h"
 #include "formats/inventory.h"
 #include "formats/invoice.h"
 #include "formats/payables.h"
@@ -140,17 +139,7 @@ class PayablesInstallation {
     }
     writeBytes(seed / "KVDINVO.001", invoices);
 
-    kv::CommonBlock c;
-    c.MenuStarted = 2;
-    c.KeyExit = std::string("\0;", 2);
-    c.DataPath = (dir_ / "data").string() + "/";
-    c.AcctPath = (dir_ / "acct").string() + "/";
-    c.ProgPath = std::string(KV_BIN_DIR) + "/";
-    c.ColorFg = 7;
-    c.ColorBg = 1;
-    c.StoreNo = "001";
-    c.OptionFlags = "     ";
-    common_ = c.serialize();
+    common_ = kvbench::installedCommonBlock(dir_);
     writeBytes(dir_ / "keys.txt", "<Down><Down><Enter><F1>");
   }
   ~PayablesInstallation() { fs::remove_all(dir_); }
@@ -185,15 +174,9 @@ class PayablesInstallation {
 
 void BM_PayablesPosting_10000InvoicesInto100000Transactions(benchmark::State& state) {
   PayablesInstallation install;
-  for (auto _ : state) {
-    state.PauseTiming();
-    install.reset();
-    state.ResumeTiming();
-    if (!install.run()) {
-      state.SkipWithError("KV0262 did not post every invoice (is it built?)");
-      break;
-    }
-  }
+  kvbench::timeRuns(
+      state, [&] { install.reset(); }, [&] { return install.run(); },
+      "KV0262 did not post every invoice (is it built?)");
 }
 
 BENCHMARK(BM_PayablesPosting_10000InvoicesInto100000Transactions)

@@ -64,6 +64,23 @@ void syncDirectory(const std::string& dir) {
   }
 }
 
+/// Once per process, before the first connection: SQLite's count of its own memory use takes a
+/// global lock around every allocation and nothing here reads it. Fails harmlessly (and is
+/// left as it is) when SQLite was started already.
+void startSqlite() {
+  static const bool started = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return sqlite3_initialize() == SQLITE_OK;
+  }();
+  (void)started;
+}
+
+/// How a connection is opened: each is used by one thread only (a program's record manager),
+/// so SQLite's lock around every call on it is not needed.
+int openFlags(int mode) {
+  return mode | SQLITE_OPEN_NOMUTEX;
+}
+
 /// Status for a failed SQLite call.
 int statusOf(int rc) {
   switch (rc & 0xFF) {
@@ -160,11 +177,19 @@ struct File::State {
   sqlite3_stmt* update = nullptr;
   sqlite3_stmt* erase = nullptr;
   sqlite3_stmt* byId = nullptr;
-  sqlite3_stmt* seq = nullptr;
+  sqlite3_stmt* seqRead = nullptr;
+  sqlite3_stmt* seqWrite = nullptr;
   sqlite3_stmt* count = nullptr;
   sqlite3_stmt* begin = nullptr;
   sqlite3_stmt* commit = nullptr;
   sqlite3_stmt* rollback = nullptr;
+
+  // The duplicate-order counter ('seq' of meta) while a write transaction holds the file: read
+  // at its first use, counted here, written back once just before the commit. Only the
+  // transaction's holder can write the file, so nobody else moves the stored value meanwhile.
+  bool seqHeld = false;
+  bool seqChanged = false;
+  int64_t seqValue = 0;
 
   // The position: key path of the last successful get/add/update, that key's column and
   // duplicate order there, and the current record (0 once it has been deleted).
@@ -176,7 +201,8 @@ struct File::State {
 
   ~State() {
     for (sqlite3_stmt* st : queries) sqlite3_finalize(st);
-    for (sqlite3_stmt* st : {insert, update, erase, byId, seq, count, begin, commit, rollback}) {
+    for (sqlite3_stmt* st :
+         {insert, update, erase, byId, seqRead, seqWrite, count, begin, commit, rollback}) {
       sqlite3_finalize(st);
     }
     if (db != nullptr) sqlite3_close_v2(db);  // an open transaction is rolled back
@@ -274,7 +300,42 @@ struct File::State {
   int failed(int rc) {
     // A disk-full or I/O failure can roll the whole explicit transaction back.
     if (inTransaction && sqlite3_get_autocommit(db)) inTransaction = false;
+    if (sqlite3_get_autocommit(db)) dropSeq();
     return statusOf(rc);
+  }
+
+  /// Forgets the counted value (the transaction ended or was rolled back).
+  void dropSeq() {
+    seqHeld = false;
+    seqChanged = false;
+  }
+
+  /// Writes the counted value into meta, inside the transaction about to commit.
+  int storeSeq() {
+    if (!seqChanged) return status::kOk;
+    if (sqlite3_get_autocommit(db)) {
+      // The transaction is gone already (rolled back by a failure): nothing to write into.
+      dropSeq();
+      return status::kOk;
+    }
+    sqlite3_stmt* st = prepare(&seqWrite, "UPDATE meta SET value = ?1 WHERE name = 'seq'");
+    if (st == nullptr) return status::kIoError;
+    sqlite3_bind_int64(st, 1, seqValue);
+    int result = run(st);
+    if (result == status::kOk && sqlite3_changes(db) != 1) result = status::kIoError;
+    if (result == status::kOk) seqChanged = false;
+    return result;
+  }
+
+  /// Commits the open transaction with the counter written first; rolls back on a failure.
+  int commitWrites() {
+    int result = storeSeq();
+    if (result == status::kOk) result = run(prepare(&commit, "COMMIT"));
+    if (result != status::kOk && !sqlite3_get_autocommit(db)) {
+      run(prepare(&rollback, "ROLLBACK"));
+    }
+    dropSeq();
+    return result;
   }
 
   /// Starts the transaction of one add/update/delete (nothing inside an explicit one).
@@ -287,28 +348,31 @@ struct File::State {
   /// Commits the write when it succeeded, else rolls it back; returns the final status.
   int writeEnd(int result) {
     if (inTransaction) return result;
-    if (result == status::kOk) result = run(prepare(&commit, "COMMIT"));
-    if (result != status::kOk && !sqlite3_get_autocommit(db)) {
-      run(prepare(&rollback, "ROLLBACK"));
-    }
+    if (result == status::kOk) return commitWrites();
+    if (!sqlite3_get_autocommit(db)) run(prepare(&rollback, "ROLLBACK"));
+    dropSeq();
     return result;
   }
 
+  /// The next value of the duplicate-order counter; called inside a write transaction only.
   int nextSeq(int64_t* value) {
-    sqlite3_stmt* st =
-        prepare(&seq, "UPDATE meta SET value = value + 1 WHERE name = 'seq' RETURNING value");
-    if (st == nullptr) return status::kIoError;
-    int rc = sqlite3_step(st);
-    int result = status::kOk;
-    if (rc == SQLITE_ROW) {
-      *value = sqlite3_column_int64(st, 0);
-      while (sqlite3_step(st) == SQLITE_ROW) {
+    if (!seqHeld) {
+      sqlite3_stmt* st = prepare(&seqRead, "SELECT value FROM meta WHERE name = 'seq'");
+      if (st == nullptr) return status::kIoError;
+      int rc = sqlite3_step(st);
+      int result = status::kOk;
+      if (rc == SQLITE_ROW) {
+        seqValue = sqlite3_column_int64(st, 0);
+      } else {
+        result = rc == SQLITE_DONE ? status::kIoError : failed(rc);
       }
-    } else {
-      result = rc == SQLITE_DONE ? status::kIoError : failed(rc);
+      sqlite3_reset(st);
+      if (result != status::kOk) return result;
+      seqHeld = true;
     }
-    sqlite3_reset(st);
-    return result;
+    *value = ++seqValue;
+    seqChanged = true;
+    return status::kOk;
   }
 
   std::string column(std::string_view record, int key) const {
@@ -368,9 +432,10 @@ int File::create(const std::string& path, const FileSpec& fileSpec, bool overwri
   const std::string temp = path + ".kvbt-" + std::to_string(::getpid()) + "-new";
   ::unlink(temp.c_str());
   ::unlink((temp + "-journal").c_str());
+  startSqlite();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(sqliteName(temp).c_str(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                           openFlags(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), nullptr);
   int result = status::kOk;
   auto fail = [&](int code) {
     result = (code & 0xFF) == SQLITE_FULL ? status::kDiskFull : status::kCreateError;
@@ -448,8 +513,10 @@ int File::open(const std::string& path, bool readOnly, std::unique_ptr<File>* ou
   auto st = std::make_unique<State>();
   st->path = path;
   st->readOnly = readOnly;
+  startSqlite();
   int rc = sqlite3_open_v2(sqliteName(path).c_str(), &st->db,
-                           readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+                           openFlags(readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE),
+                           nullptr);
   if (rc != SQLITE_OK)
     return (rc & 0xFF) == SQLITE_CANTOPEN ? status::kFileNotFound : status::kIoError;
   sqlite3_extended_result_codes(st->db, 1);
@@ -727,17 +794,14 @@ int File::commit() {
   State& s = *s_;
   if (!s.inTransaction) return status::kNoTransaction;
   s.inTransaction = false;
-  int result = s.run(s.prepare(&s.commit, "COMMIT"));
-  if (result != status::kOk && !sqlite3_get_autocommit(s.db)) {
-    s.run(s.prepare(&s.rollback, "ROLLBACK"));
-  }
-  return result;
+  return s.commitWrites();
 }
 
 int File::rollback() {
   State& s = *s_;
   if (!s.inTransaction) return status::kNoTransaction;
   s.inTransaction = false;
+  s.dropSeq();
   if (sqlite3_get_autocommit(s.db)) return status::kOk;
   return s.run(s.prepare(&s.rollback, "ROLLBACK"));
 }

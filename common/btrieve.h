@@ -14,7 +14,8 @@
 // Database layout (one file per record-manager file):
 //   meta(name TEXT PRIMARY KEY, value)   'format' = "KVT record file 1",
 //                                        'fileSpec'   = encodeFileSpec() of the creating call,
-//                                        'seq'    = counter that orders duplicates.
+//                                        'seq'    = counter that orders duplicates (counted in
+//                                                   memory in a transaction, stored at its commit).
 //   records(id INTEGER PRIMARY KEY AUTOINCREMENT, data BLOB,  k0 BLOB, s0 INTEGER, k1, s1, ...)
 //     k<i> = the bytes of key i (a binary key's bytes reversed, so that a little-endian unsigned
 //     number compares by value), s<i> = order among duplicates (0 for a unique key).

@@ -525,6 +525,63 @@ TEST_F(BtrieveTest, TransactionsCommitOrAbortTheirAddsTogether) {
   EXPECT_EQ(h.scan(0), "one  two  thr ");
 }
 
+/// The stored duplicate-order counter of a file, read beside the record manager.
+int64_t storedSeq(const std::string& path) {
+  sqlite3* db = nullptr;
+  int64_t value = -1;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE name = 'seq'", -1, &q, nullptr);
+    if (q != nullptr && sqlite3_step(q) == SQLITE_ROW) value = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+// Records sharing a duplicate key come back in the order they got it, whether they were added
+// one by one, inside a transaction that was ended or aborted, through two opens of the file,
+// or after the file was closed and opened again; the file keeps the counter of every add and
+// every key change it committed (one each), and none of an aborted transaction.
+TEST_F(BtrieveTest, DuplicateOrderHoldsAcrossTransactionsOpensAndReopens) {
+  const std::string path = dir_.file("TEST.DAT");
+  Handle& a = made({rec("N1", "AA", 1, "a1")});
+  Handle b{rm_};
+  ASSERT_EQ(b.open(path), st::kOk);
+  Handle tx{rm_};
+  EXPECT_EQ(storedSeq(path), 1);
+
+  ASSERT_EQ(b.add(rec("N2", "AA", 2, "a2")), st::kOk);  // the other open, its own commit
+  ASSERT_EQ(a.add(rec("N3", "AA", 3, "a3")), st::kOk);
+  EXPECT_EQ(storedSeq(path), 3);
+  ASSERT_EQ(b.close(), st::kOk);  // a transaction takes every open file of the manager
+
+  ASSERT_EQ(tx.call(op::kBeginTransaction, "", "", 0), st::kOk);
+  ASSERT_EQ(a.add(rec("N4", "AA", 4, "x1")), st::kOk);
+  ASSERT_EQ(a.add(rec("N5", "AA", 5, "x2")), st::kOk);
+  ASSERT_EQ(tx.call(op::kAbortTransaction, "", "", 0), st::kOk);
+  EXPECT_EQ(storedSeq(path), 3);
+
+  ASSERT_EQ(tx.call(op::kBeginTransaction, "", "", 0), st::kOk);
+  ASSERT_EQ(a.add(rec("N6", "AA", 6, "a4")), st::kOk);
+  EXPECT_EQ(a.add(rec("N6", "AA", 9, "dup")), st::kDuplicateKey);  // refused, counted, kept out
+  ASSERT_EQ(a.add(rec("N7", "AA", 7, "a5")), st::kOk);
+  // A record moving into the group inside the transaction goes after the ones added in it.
+  ASSERT_EQ(a.add(rec("N8", "BB", 8, "a6")), st::kOk);
+  ASSERT_EQ(a.get(op::kGetEqual, 0, "N8  "), st::kOk);
+  ASSERT_EQ(a.mod(rec("N8", "AA", 8, "a6")), st::kOk);
+  ASSERT_EQ(tx.call(op::kEndTransaction, "", "", 0), st::kOk);
+  EXPECT_EQ(storedSeq(path), 8);
+
+  ASSERT_EQ(a.close(), st::kOk);
+  bt::RecordManager next;  // the next program
+  Handle c{next};
+  ASSERT_EQ(c.open(path), st::kOk);
+  ASSERT_EQ(c.add(rec("N9", "AA", 10, "a7")), st::kOk);
+  EXPECT_EQ(c.scan(1), "a1   a2   a3   a4   a5   a6   a7  ");
+  EXPECT_EQ(storedSeq(path), 9);
+}
+
 TEST_F(BtrieveTest, ReadOnlyOpenRefusesWrites) {
   Handle& h = made({rec("AAAA", "A", 1, "one")});
   ASSERT_EQ(h.close(), st::kOk);

@@ -73,6 +73,7 @@ void printByLines(Printer& printer, const std::string& report) {
 class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    program_testing::forgetProgram();  // the spool names no program: none is running
     common = CommonBlock();
     common.KeyExit = keys::F1;
     common.KeyHelp = keys::F2;

@@ -294,4 +294,12 @@ int runProgram(const ProgramInfo& info, Program& program) {
   }
 }
 
+namespace program_testing {
+void forgetProgram() {
+  g_info = ProgramInfo();
+  g_filesFound.clear();
+  g_inUse.reset();
+}
+}  // namespace program_testing
+
 }  // namespace kv

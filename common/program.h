@@ -111,4 +111,11 @@ struct ProgramEnd {
   bool clearTerminal = false;  // the end of the suite: the terminal cleared in its own colours
 };
 
+namespace program_testing {
+/// Forgets the program that runProgram last ran in this process (its ProgName, options and
+/// the files found at its start), as before any program ran: for tests of the library that
+/// run after the frame's own tests in one process.
+void forgetProgram();
+}  // namespace program_testing
+
 }  // namespace kv

@@ -2,12 +2,15 @@
 // directory, as the benchmarks of the batch runs time it.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+
+#include "common/common_block.h"
 
 namespace kvbench {
 
@@ -38,6 +41,40 @@ inline int runInstalled(const std::filesystem::path& dir, const std::string& pro
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// The common block of a benchmark installation in `dir` as the main menu leaves it for a
+/// program it starts: the data folder dir/data/, the accounting folder dir/acct/, the built
+/// programs, store "001", white on blue, and the menu function `menuFunc`.
+inline std::string installedCommonBlock(const std::filesystem::path& dir, float menuFunc = 0) {
+  kv::CommonBlock c;
+  c.MenuStarted = 2;
+  c.MenuFunc = menuFunc;
+  c.KeyExit = std::string("\0;", 2);
+  c.DataPath = (dir / "data").string() + "/";
+  c.AcctPath = (dir / "acct").string() + "/";
+  c.ProgPath = std::string(KV_BIN_DIR) + "/";
+  c.ColorFg = 7;
+  c.ColorBg = 1;
+  c.StoreNo = "001";
+  c.OptionFlags = "     ";
+  return c.serialize();
+}
+
+/// The timing loop of a batch benchmark: before each run `reset()` puts the installation back
+/// outside the timing, then `run()` is timed; a run that returns false stops the benchmark with
+/// `failure`.
+template <class Reset, class Run>
+void timeRuns(benchmark::State& state, Reset&& reset, Run&& run, const char* failure) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    reset();
+    state.ResumeTiming();
+    if (!run()) {
+      state.SkipWithError(failure);
+      break;
+    }
+  }
 }
 
 }  // namespace kvbench

@@ -1,5 +1,7 @@
 #include "common/terminal/glyphs.h"
 
+#include <vector>
+
 namespace kv {
 
 namespace {
@@ -41,28 +43,62 @@ std::string cp437ToUtf8(std::string_view bytes) {
 
 namespace kv {
 
+namespace {
+
+// Length of the UTF-8 sequence a lead byte starts: 1 for ASCII, 2 to 4 for a lead byte, 0 for
+// a byte that cannot start one (a continuation byte or 0xF8..0xFF).
+size_t sequenceLength(unsigned char lead) {
+  return lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+}
+
+// The code point a sequence of two to four bytes would stand for, its continuation bytes taken
+// as they are (whether they are continuation bytes is settled by the caller's comparison).
+size_t codePointOf(std::string_view ch) {
+  const unsigned char lead = static_cast<unsigned char>(ch[0]);
+  size_t cp = lead & (ch.size() == 2 ? 0x1F : ch.size() == 3 ? 0x0F : 0x07);
+  for (size_t k = 1; k < ch.size(); ++k) cp = cp << 6 | (static_cast<unsigned char>(ch[k]) & 0x3F);
+  return cp;
+}
+
+// The code of the glyph whose UTF-8 text is exactly `ch` (two to four bytes), 0 when no glyph
+// is. The code points of the glyphs lie below U+2670, so a table by code point, made once from
+// the glyph table, finds the candidate; comparing its text to `ch` settles it, so that a broken
+// or overlong sequence never matches.
+int glyphCodeOf(std::string_view ch) {
+  static const std::vector<uint8_t> byCodePoint = [] {
+    std::vector<uint8_t> table;
+    for (int code = 1; code < 256; ++code) {
+      const std::string_view glyph = glyphUtf8(static_cast<uint8_t>(code));
+      if (glyph.size() < 2) continue;  // ASCII is itself
+      const size_t cp = codePointOf(glyph);
+      if (cp >= table.size()) table.resize(cp + 1, 0);
+      if (table[cp] == 0) table[cp] = static_cast<uint8_t>(code);  // the first code holds it
+    }
+    return table;
+  }();
+  const size_t cp = codePointOf(ch);
+  if (cp >= byCodePoint.size()) return 0;
+  const int code = byCodePoint[cp];
+  return code != 0 && ch == glyphUtf8(static_cast<uint8_t>(code)) ? code : 0;
+}
+
+}  // namespace
+
 std::string utf8ToCp437(std::string_view utf8) {
   std::string out;
+  out.reserve(utf8.size());
   size_t i = 0;
   while (i < utf8.size()) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (len == 1) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    size_t len = sequenceLength(c);
+    if (len <= 1) {  // ASCII, and a stray byte, pass through as themselves
       out += static_cast<char>(c);
       ++i;
       continue;
     }
-    std::string_view ch = utf8.substr(i, len);
-    // Every glyph but the blank of code 0 is used once: 1-31 (the PC symbols), 127 (the house)
-    // and 128-255.
-    char found = '?';
-    for (int code = 1; code < 256; ++code) {
-      if (ch == glyphUtf8(static_cast<uint8_t>(code))) {
-        found = static_cast<char>(code);
-        break;
-      }
-    }
-    out += found;
+    // A sequence cut short by the end of the text is one unknown character.
+    const int code = glyphCodeOf(utf8.substr(i, len));
+    out += code != 0 ? static_cast<char>(code) : '?';
     i += len;
   }
   return out;
@@ -70,6 +106,7 @@ std::string utf8ToCp437(std::string_view utf8) {
 
 bool utf8ToCp437Exactly(std::string_view utf8, std::string* out, std::string* bad) {
   out->clear();
+  out->reserve(utf8.size());
   size_t i = 0;
   while (i < utf8.size()) {
     const unsigned char c = static_cast<unsigned char>(utf8[i]);
@@ -78,7 +115,7 @@ bool utf8ToCp437Exactly(std::string_view utf8, std::string* out, std::string* ba
       ++i;
       continue;
     }
-    const size_t len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    const size_t len = sequenceLength(c);
     bool whole = len != 0 && i + len <= utf8.size();
     for (size_t k = 1; whole && k < len; ++k)
       whole = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
@@ -87,9 +124,7 @@ bool utf8ToCp437Exactly(std::string_view utf8, std::string* out, std::string* ba
       return false;
     }
     const std::string_view ch = utf8.substr(i, len);
-    int found = 0;
-    for (int code = 1; code < 256 && found == 0; ++code)
-      if (ch == glyphUtf8(static_cast<uint8_t>(code))) found = code;
+    const int found = glyphCodeOf(ch);
     if (found == 0) {
       *bad = ch;
       return false;
