@@ -64,6 +64,23 @@ void syncDirectory(const std::string& dir) {
   }
 }
 
+/// Once per process, before the first connection: SQLite's count of its own memory use takes a
+/// global lock around every allocation and nothing here reads it. Fails harmlessly (and is
+/// left as it is) when SQLite was started already.
+void startSqlite() {
+  static const bool started = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return sqlite3_initialize() == SQLITE_OK;
+  }();
+  (void)started;
+}
+
+/// How a connection is opened: each is used by one thread only (a program's record manager),
+/// so SQLite's lock around every call on it is not needed.
+int openFlags(int mode) {
+  return mode | SQLITE_OPEN_NOMUTEX;
+}
+
 /// Status for a failed SQLite call.
 int statusOf(int rc) {
   switch (rc & 0xFF) {
@@ -415,9 +432,10 @@ int File::create(const std::string& path, const FileSpec& fileSpec, bool overwri
   const std::string temp = path + ".kvbt-" + std::to_string(::getpid()) + "-new";
   ::unlink(temp.c_str());
   ::unlink((temp + "-journal").c_str());
+  startSqlite();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(sqliteName(temp).c_str(), &db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                           openFlags(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), nullptr);
   int result = status::kOk;
   auto fail = [&](int code) {
     result = (code & 0xFF) == SQLITE_FULL ? status::kDiskFull : status::kCreateError;
@@ -495,8 +513,10 @@ int File::open(const std::string& path, bool readOnly, std::unique_ptr<File>* ou
   auto st = std::make_unique<State>();
   st->path = path;
   st->readOnly = readOnly;
+  startSqlite();
   int rc = sqlite3_open_v2(sqliteName(path).c_str(), &st->db,
-                           readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+                           openFlags(readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE),
+                           nullptr);
   if (rc != SQLITE_OK)
     return (rc & 0xFF) == SQLITE_CANTOPEN ? status::kFileNotFound : status::kIoError;
   sqlite3_extended_result_codes(st->db, 1);

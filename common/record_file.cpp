@@ -67,6 +67,19 @@ struct HeldFile {
       round = heldRound;
     }
   }
+  // The length as the file has it now, for a write beyond the end held: the gap it fills with
+  // blanks must start where the file really ends. A length that changed drops the blocks.
+  off_t lengthNow(int fd, const std::string& path) {
+    const off_t held = lengthOf(fd, path);
+    lengthKnown = false;
+    const off_t now = lengthOf(fd, path);
+    if (now != held) {
+      forget();
+      length = now;
+      lengthKnown = true;
+    }
+    return now;
+  }
   off_t lengthOf(int fd, const std::string& path) {
     catchUp();
     if (!lengthKnown) {
@@ -285,7 +298,8 @@ void RecordFile::write(long n) {
   buffer_.resize(static_cast<size_t>(length_), ' ');
   const off_t offset = static_cast<off_t>(n - 1) * length_;
   try {
-    const off_t fileLength = held_->lengthOf(fd_, path_);
+    off_t fileLength = held_->lengthOf(fd_, path_);
+    if (fileLength < offset) fileLength = held_->lengthNow(fd_, path_);
     if (fileLength < offset) {
       // Records skipped over are written as blanks, not left as zero bytes of a sparse file.
       const std::vector<uint8_t> blanks(64 * 1024, ' ');

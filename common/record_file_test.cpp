@@ -222,6 +222,22 @@ TEST(RecordFileRead, AFileChangedElsewhereIsReadAfreshAfterAWait) {
   }
 }
 
+TEST(RecordFileWrite, AGapStartsWhereTheFileEndsNowNotWhereItEndedWhenRead) {
+  // The file grew elsewhere after it was read: a write beyond the end fills blanks after what
+  // was added, never over it.
+  TempDir t;
+  t.put("KVDAVG.001", "AAAA");
+  RecordFile f;
+  f.open(t.file("KVDAVG.001"), 4);
+  EXPECT_EQ(readThrough(f), "AAAA");
+  t.put("KVDAVG.001", "AAAABBBB");
+  setRecord(f, "DDDD");
+  f.write(4);
+  EXPECT_EQ(t.get("KVDAVG.001"), "AAAABBBB    DDDD");
+  EXPECT_EQ(f.count(), 4);
+  EXPECT_EQ(readThrough(f), "AAAABBBB    DDDD");
+}
+
 TEST(RecordFileRead, TextAppendedInPlaceAndAFreshOpenAreSeenAtOnce) {
   TempDir t;
   t.put("KVDHIST", "AAAA");

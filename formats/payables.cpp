@@ -202,14 +202,17 @@ std::vector<std::string> transactionInUseKeys(long n) {
 
 bool transactionNoInUse(Btrieve& bt, long n) {
   bt.setCurrent(payables_slot::kTransaction);
+  // The transfer's own records first: their key 1 does not hold the number (see
+  // kTransactionKeys), and in a posting run the number asked about is most often the one the
+  // run has just posted. A file without a second key answers with a status: not found.
+  std::string number = rightJustifiedNumber(static_cast<double>(n), 6);
+  if (bt.currentSlot().keys.size() >= 2 && bt.call("get =", 2, number) == bt::status::kOk)
+    return true;
   for (const std::string& k : transactionInUseKeys(n)) {
     std::string key = k;
     if (bt.call("get =", 1, key) == bt::status::kOk) return true;
   }
-  // The transfer's own records: their key 1 does not hold the number (see kTransactionKeys).
-  // A file without a second key answers with a status, which counts as not found.
-  std::string key = rightJustifiedNumber(static_cast<double>(n), 6);
-  return bt.currentSlot().keys.size() >= 2 && bt.call("get =", 2, key) == bt::status::kOk;
+  return false;
 }
 
 long nextFreeTransactionNo(Btrieve& bt, long from) {
