@@ -97,12 +97,7 @@ void LaborStandardsCalculation::buildProductMix() {
   for (long i = 1; i <= n; ++i) {
     s.printAt(3, 50, "Item : " + itemCountText(i));
     const SalesItem item(items.read(i));
-    std::array<float, standards::kDays> mix{};
-    std::array<int, standards::kStations> seconds{};
-    for (int d = 1; d <= standards::kDays; ++d) mix[static_cast<size_t>(d - 1)] = item.mix(d);
-    for (int k = 1; k <= standards::kStations; ++k)
-      seconds[static_cast<size_t>(k - 1)] = item.seconds(k);
-    standards::addItem(labor_, mix, seconds);
+    standards::addItem(labor_, item.mixes(), item.allSeconds());
     if (i % 100 == 0) s.show();
   }
   items.close();
