@@ -46,6 +46,12 @@ std::string plainNumbers(const std::vector<float>& values) {
 
 }  // namespace
 
+std::string itemCountText(long count) {
+  // A single shows up to seven digits; beyond them plain print turns to the exponent form.
+  if (count < 0 || count > 9999999) return plainPrint(static_cast<float>(count));
+  return " " + std::to_string(count) + " ";
+}
+
 void LaborStandardsCalculation::run() {
   paintTitle();
   buildProductMix();
@@ -89,7 +95,7 @@ void LaborStandardsCalculation::buildProductMix() {
   items.open(currentInstallation());
   const long n = salesItemCount(items);
   for (long i = 1; i <= n; ++i) {
-    s.printAt(3, 50, "Item : " + plainPrint(static_cast<float>(i)));
+    s.printAt(3, 50, "Item : " + itemCountText(i));
     const SalesItem item(items.read(i));
     std::array<float, standards::kDays> mix{};
     std::array<int, standards::kStations> seconds{};
