@@ -51,16 +51,20 @@ bool menuSelected(const std::string& menuList, char menu) {
 
 std::vector<float> projectedSales(const std::vector<SalesMixItem>& items, const SpanVolumes& span,
                                   float beginDay, const std::string& menuList) {
+  // The weekday of every day of the span, figured once rather than once per item.
+  std::vector<size_t> weekdayOf(span.day.size());
+  for (size_t i = 0; i < span.day.size(); ++i)
+    weekdayOf[i] = static_cast<size_t>(dates::weekday(beginDay + static_cast<float>(i)) - 1);
+  // Item by item, each item's days added in span order: the same single-precision sums as
+  // adding day by day across all items.
   std::vector<float> sales(items.size(), 0.0f);
-  std::vector<char> selected(items.size(), 0);
-  for (size_t j = 0; j < items.size(); ++j) selected[j] = menuSelected(menuList, items[j].menu);
-  for (size_t i = 0; i < span.day.size(); ++i) {
-    const size_t w = static_cast<size_t>(dates::weekday(beginDay + static_cast<float>(i)) - 1);
-    const double volume = span.day[i];
-    for (size_t j = 0; j < items.size(); ++j) {
-      if (!selected[j]) continue;
-      sales[j] = static_cast<float>(sales[j] + static_cast<double>(items[j].mix[w]) * volume);
-    }
+  for (size_t j = 0; j < items.size(); ++j) {
+    if (!menuSelected(menuList, items[j].menu)) continue;
+    const auto& mix = items[j].mix;
+    float sum = 0.0f;
+    for (size_t i = 0; i < span.day.size(); ++i)
+      sum = static_cast<float>(sum + static_cast<double>(mix[weekdayOf[i]]) * span.day[i]);
+    sales[j] = sum;
   }
   return sales;
 }

@@ -29,9 +29,12 @@ std::string centred(const std::string& text) {
 }  // namespace
 
 std::string LaborProjection::hourIndexRow(const std::string& mask) const {
+  for (const IndexRow& made : indexRows_)
+    if (made.mask == mask && made.order == hourOrder_) return made.row;
   std::string row;
   for (int h : hourOrder_) row += printUsing(mask, {h});
-  return row;
+  indexRows_.push_back({hourOrder_, mask, std::move(row)});
+  return indexRows_.back().row;
 }
 
 void LaborProjection::printHeading(const std::string& title, const std::string& titleLine, int d,

@@ -77,6 +77,14 @@ class LaborProjection : public Program {
   // Values of the run.
   int dayStartHour_ = 1;
   std::array<int, 24> hourOrder_{};  // printed hour order
+  // The hour index rows already formatted (every page heads its blocks with one), each with
+  // the hour order and the mask it was made from.
+  struct IndexRow {
+    std::array<int, 24> order;
+    std::string mask;
+    std::string row;
+  };
+  mutable std::vector<IndexRow> indexRows_;
   std::string companyName_;
   bool dayFirst_ = false;
   int week_ = 1;

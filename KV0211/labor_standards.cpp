@@ -46,6 +46,12 @@ std::string plainNumbers(const std::vector<float>& values) {
 
 }  // namespace
 
+std::string itemCountText(long count) {
+  // A single shows up to seven digits; beyond them plain print turns to the exponent form.
+  if (count < 0 || count > 9999999) return plainPrint(static_cast<float>(count));
+  return " " + std::to_string(count) + " ";
+}
+
 void LaborStandardsCalculation::run() {
   paintTitle();
   buildProductMix();
@@ -89,14 +95,9 @@ void LaborStandardsCalculation::buildProductMix() {
   items.open(currentInstallation());
   const long n = salesItemCount(items);
   for (long i = 1; i <= n; ++i) {
-    s.printAt(3, 50, "Item : " + plainPrint(static_cast<float>(i)));
+    s.printAt(3, 50, "Item : " + itemCountText(i));
     const SalesItem item(items.read(i));
-    std::array<float, standards::kDays> mix{};
-    std::array<int, standards::kStations> seconds{};
-    for (int d = 1; d <= standards::kDays; ++d) mix[static_cast<size_t>(d - 1)] = item.mix(d);
-    for (int k = 1; k <= standards::kStations; ++k)
-      seconds[static_cast<size_t>(k - 1)] = item.seconds(k);
-    standards::addItem(labor_, mix, seconds);
+    standards::addItem(labor_, item.mixes(), item.allSeconds());
     if (i % 100 == 0) s.show();
   }
   items.close();

@@ -13,6 +13,11 @@
 
 namespace kv {
 
+/// The running count of sales items read, as a plain print of the number shows it (" 125 "):
+/// the whole number's digits between blanks, without the general number formatting for every
+/// one of thousands of items.
+std::string itemCountText(long count);
+
 class LaborStandardsCalculation : public Program {
  public:
   void run() override;

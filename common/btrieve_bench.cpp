@@ -1,6 +1,6 @@
 // Rates of the record manager on a vendor file of 10,000 records (640 bytes, four keys as the
-// payables vendor file declares them): "get =" by vendor code, "get next" through the file and
-// "add", each add its own committed transaction.
+// payables vendor file declares them): "get =" by vendor code, "get next" through the file,
+// "add" as its own committed transaction and "add" inside an open one.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -125,5 +125,21 @@ void BM_Add(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Add)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// "add" inside one open transaction, as the payables posting adds its groups: the record
+// manager's own cost per record, without a commit's syncs (the commit comes after the timing).
+void BM_AddInTransaction(benchmark::State& state) {
+  kv::Btrieve& b = vendors().slots();
+  b.setCurrent(1);
+  static int next = 2 * kRecords;
+  if (b.call("begin") != 0) state.SkipWithError("begin refused");
+  for (auto _ : state) {
+    b.currentSlot().record = vendorRecord(next++);
+    if (b.call("add") != 0) state.SkipWithError("add refused");
+  }
+  if (b.call("end") != 0) state.SkipWithError("end refused");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AddInTransaction)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

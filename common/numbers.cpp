@@ -32,6 +32,13 @@ size_t writeNumberText(T x, int maxDigits, char expLetter, char* out) {
     out[n++] = '0';
     return n;
   }
+  // A whole number that every digit of shows exactly (below 10^7 for a single, 2^53 for a
+  // double) prints as its digits: counts, record and transaction numbers, whole cents.
+  const T wholeLimit = maxDigits == 7 ? T(1e7) : T(9007199254740992.0);
+  if (a < wholeLimit && a == std::floor(a)) {
+    return static_cast<size_t>(
+        std::to_chars(out + n, out + 32, static_cast<uint64_t>(a)).ptr - out);
+  }
 
   // "d.ddde+XX": the shortest form that reads back, or, when that needs more than maxDigits
   // digits, the value rounded to maxDigits.
@@ -201,14 +208,15 @@ double basicInt(double x) {
 double val(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
-  std::string number;  // the accepted characters, in the form from_chars reads
+  bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    if (text[i] == '-') number += '-';
+    negative = text[i] == '-';
     ++i;
   }
+  const size_t first = i;  // the digits and the point
   bool anyDigit = false;
   bool point = false;
-  int digitCount = 0;     // digits read, leading zeros included
+  int digitCount = 0;      // digits read, leading zeros included
   int fractionDigits = 0;  // of them after the point
   uint64_t mantissa = 0;   // their value while there are at most 15
   for (; i < text.size(); ++i) {
@@ -222,7 +230,6 @@ double val(std::string_view text) {
     } else {
       break;
     }
-    number += c;
   }
   if (!anyDigit) return 0.0;
   const bool exponentFollows = i < text.size() && std::strchr("EeDd", text[i]) != nullptr;
@@ -233,11 +240,14 @@ double val(std::string_view text) {
     static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const double v = static_cast<double>(mantissa) / kPow10[fractionDigits];
-    return number[0] == '-' ? -v : v;
+    return negative ? -v : v;
   }
 
+  // The accepted characters, in the form from_chars reads.
+  std::string number = negative ? "-" : "";
+  number.append(text.substr(first, i - first));
   bool negativeExponent = false;
-  if (i < text.size() && std::strchr("EeDd", text[i]) != nullptr) {
+  if (exponentFollows) {
     size_t j = i + 1;
     std::string exponent = "e";
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) {

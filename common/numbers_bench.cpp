@@ -50,6 +50,22 @@ void BM_PrintUsingReportLine(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintUsingReportLine);
 
+// An account line of the ledger transfer report, appended into a line kept between lines as
+// the report writer does.
+void BM_AppendUsingAccountLine(benchmark::State& state) {
+  std::string line;
+  double amount = 1234.56;
+  for (auto _ : state) {
+    line.clear();
+    kv::appendUsing(line,
+                    "########## \\               \\                       ######.## ######.##",
+                    {1010, "CASH SALES          ", amount, -0.0});
+    benchmark::DoNotOptimize(line);
+    amount += 0.01;
+  }
+}
+BENCHMARK(BM_AppendUsingAccountLine);
+
 void BM_NumText(benchmark::State& state) {
   float x = 0.1f;
   for (auto _ : state) {

@@ -1,9 +1,11 @@
 #include "common/print_using.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "common/run_error.h"
 
@@ -147,30 +149,29 @@ class Digits {
   // in integer arithmetic: a = m / 2^k, so a x 10^d = m x 10^d / 2^k, and the remainder says
   // whether the value lies at or past the half. Only where the result fits in 64 bits.
   bool exact(double a, int decimals) {
-    if (decimals > 9 || !(a < 1e18 / kPow10[decimals])) return false;
-    int exp2 = 0;
-    const double f = std::frexp(a, &exp2);  // a = f x 2^exp2, 0.5 <= f < 1 (or a = 0)
-    const auto m = static_cast<uint64_t>(std::ldexp(f, 53));  // a = m / 2^(53 - exp2)
-    const int k = 53 - exp2;
+    if (decimals > 9 || !(a < kLimit[decimals])) return false;
+    // a = m / 2^k, from the bits of the double (a >= 0).
+    const auto bits = std::bit_cast<uint64_t>(a);
+    const int biased = static_cast<int>(bits >> 52);
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    const uint64_t m = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
+    const int k = biased == 0 ? 1074 : 1075 - biased;
     const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * kPow10[decimals];
     uint64_t q = 0;
-    if (a == 0) {
-      q = 0;
-    } else if (k <= 0) {
+    if (k <= 0) {
       q = static_cast<uint64_t>(scaled << -k);  // a whole number: no rounding
-    } else if (k >= 127) {
-      q = 0;  // far below the last decimal shown
-    } else {
+    } else if (k < 127) {
       const unsigned __int128 one = static_cast<unsigned __int128>(1) << k;
       q = static_cast<uint64_t>(scaled >> k);
       if ((scaled & (one - 1)) >= (one >> 1)) ++q;  // at or past the half: away from zero
-    }
+    }  // else far below the last decimal shown (or 0): q = 0
     const uint64_t p = kPow10[decimals];
-    end_ = static_cast<size_t>(std::to_chars(buf_, buf_ + sizeof buf_, q / p).ptr - buf_);
+    const uint64_t whole = q / p;
+    end_ = static_cast<size_t>(std::to_chars(buf_, buf_ + sizeof buf_, whole).ptr - buf_);
     dot_ = end_;
     if (decimals > 0) {
       buf_[end_++] = '.';
-      uint64_t frac = q % p;
+      uint64_t frac = q - whole * p;
       for (int i = decimals - 1; i >= 0; --i) {
         buf_[end_ + static_cast<size_t>(i)] = static_cast<char>('0' + frac % 10);
         frac /= 10;
@@ -199,18 +200,12 @@ class Digits {
 
   static constexpr uint64_t kPow10[10] = {1,      10,      100,      1000,      10000,
                                           100000, 1000000, 10000000, 100000000, 1000000000};
+  // Below these, a x 10^d stays under 10^18.
+  static constexpr double kLimit[10] = {1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9};
   char buf_[512];
   size_t dot_ = 0;  // where the point is (or the end)
   size_t end_ = 0;
 };
-
-// Digits with a comma between groups of three, added to `out`.
-void appendWithCommas(std::string& out, std::string_view whole) {
-  for (size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) out += ',';
-    out += whole[i];
-  }
-}
 
 void appendNumber(std::string& out, const Piece& p, double x) {
   if (!std::isfinite(x)) throw RunError(err::kOverflow, 0, "number cannot be printed");
@@ -221,32 +216,35 @@ void appendNumber(std::string& out, const Piece& p, double x) {
   const size_t wholeWidth =
       p.comma && !whole.empty() ? whole.size() + (whole.size() - 1) / 3 : whole.size();
 
-  char lead[2];
-  size_t leadLen = 0;
-  if (!p.trailingSign && (negative || p.plus)) lead[leadLen++] = negative ? '-' : '+';
-  if (p.dollar) lead[leadLen++] = '$';
-
-  size_t body = leadLen + wholeWidth;
-  const bool zero = whole.empty() && body < p.width;  // "0" before the point
-  if (zero) ++body;
-  if (body > p.width) {
+  // The field after its fill, put together here and added to the line at once.
+  char text[1536];
+  size_t n = 0;
+  if (!p.trailingSign && (negative || p.plus)) text[n++] = negative ? '-' : '+';
+  if (p.dollar) text[n++] = '$';
+  const size_t body = n + (whole.empty() && n < p.width ? 1 : wholeWidth);
+  if (body > p.width)
     out += '%';
-  } else {
+  else
     out.append(p.width - body, p.fill);
-  }
-  out.append(lead, leadLen);
   if (whole.empty()) {
-    if (zero || body > p.width) out += '0';
+    if (n < p.width || body > p.width) text[n++] = '0';
   } else if (p.comma) {
-    appendWithCommas(out, whole);
+    for (size_t i = 0; i < whole.size(); ++i) {
+      if (i > 0 && (whole.size() - i) % 3 == 0) text[n++] = ',';
+      text[n++] = whole[i];
+    }
   } else {
-    out += whole;
+    std::memcpy(text + n, whole.data(), whole.size());
+    n += whole.size();
   }
   if (p.point) {
-    out += '.';
-    out += digits.fraction();
+    text[n++] = '.';
+    const std::string_view fraction = digits.fraction();  // none for "##."
+    fraction.copy(text + n, fraction.size());
+    n += fraction.size();
   }
-  if (p.trailingSign) out += negative ? '-' : p.trailingSign == '+' ? '+' : ' ';
+  if (p.trailingSign) text[n++] = negative ? '-' : p.trailingSign == '+' ? '+' : ' ';
+  out.append(text, n);
 }
 
 void appendText(std::string& out, size_t width, std::string_view text) {

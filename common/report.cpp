@@ -1,6 +1,8 @@
 #include "common/report.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "common/common_block.h"
 #include "common/printer.h"
@@ -12,24 +14,47 @@ Report::Report() : Report(printer()) {}
 
 Report::Report(Printer& printer) : printer_(printer) {}
 
+namespace {
+
+// Whether any of eight bytes is a control code (below 32, or DEL). Bytes from 128 up are the
+// code page's letters and lines: text.
+bool anyControlCode(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  const uint64_t below32 = (w - kOnes * 0x20) & ~w & kHighs;
+  const uint64_t del = w ^ (kOnes * 0x7F);
+  return ((below32 | ((del - kOnes) & ~del)) & kHighs) != 0;
+}
+
+}  // namespace
+
 void Report::send(std::string_view bytes) {
-  // Nearly every line of a report is text and line ends only: counted here in one pass, as the
-  // stream reader would count it. A line with any other control code goes to the reader.
+  // Nearly every line of a report is text and line ends only: counted here in one pass, eight
+  // bytes at a time where they are all text, as the stream reader would count it. A line with
+  // any other control code goes to the reader.
   int column = column_;
   int lines = 0;
   bool plain = true;
-  for (const char c : bytes) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u != 0x7F) {
-      ++column;
-    } else if (c == '\r') {
-      column = 1;
-    } else if (c == '\n') {
-      ++lines;
-    } else {
-      plain = false;
-      break;
+  const char* d = bytes.data();
+  for (size_t i = 0, size = bytes.size(); i < size && plain;) {
+    if (i + 8 <= size) {
+      uint64_t w;
+      std::memcpy(&w, d + i, 8);
+      if (!anyControlCode(w)) {
+        column += 8;
+        i += 8;
+        continue;
+      }
     }
+    const char c = d[i++];
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F)
+      ++column;
+    else if (c == '\r')
+      column = 1;
+    else if (c == '\n')
+      ++lines;
+    else
+      plain = false;
   }
   if (plain) {
     column_ = column;

@@ -130,5 +130,23 @@ TEST_F(ReportTest, TheColumnCountsPrintedCharactersOnly) {
   }
 }
 
+// A code anywhere in a long line (the writer looks at eight bytes at a time) takes no column;
+// the code page's bytes from 128 up, the blank and "~" each take one.
+TEST_F(ReportTest, ACodeAnywhereInALongLineTakesNoColumn) {
+  const std::string text = "A~ \x80\xFF\xB3" "BCDEFGHIJKLMNOPQRSTU";  // 26 printed characters
+  for (const char code : {'\x00', '\x0f', '\x1f', '\x7f'}) {
+    for (size_t at = 0; at <= text.size(); ++at) {
+      std::string line = text;
+      line.insert(at, 1, code);
+      Report r{printer};
+      r.print(line);
+      EXPECT_EQ(r.column(), 27) << "code " << int(code) << " at " << at;
+      r.line(text.substr(0, at));
+      EXPECT_EQ(r.column(), 1);
+      EXPECT_EQ(r.linesOnSheet(), 1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kv

@@ -1,5 +1,6 @@
 #include "formats/gl_transfer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/dates.h"
@@ -141,8 +142,21 @@ std::string transferHeaderLine(const std::string& date, const std::string& store
 
 std::string transferAccountLine(const std::string& description, const std::string& side,
                                 const std::string& account, double amount) {
-  return quoted(fit(description, 20)) + "," + quoted(fit(side, 1)) + "," +
-         quoted(fit(account, 10)) + "," + plainPrintDouble(amount);
+  // Built in one string: the extract writes a line per account and day.
+  std::string line;
+  line.reserve(64);
+  auto field = [&line](const std::string& text, size_t width) {
+    const size_t n = std::min(width, text.size());
+    line += '"';
+    line.append(text, 0, n);
+    line.append(width - n, ' ');
+    line += "\",";
+  };
+  field(description, 20);
+  field(side, 1);
+  field(account, 10);
+  line += plainPrintDouble(amount);
+  return line;
 }
 
 std::vector<TransferSection> parseTransferText(const std::string& text) {
@@ -166,7 +180,10 @@ std::vector<TransferSection> parseTransferText(const std::string& text) {
     if (fields[0] == "*") {
       if (fields.size() != 3)
         notInFormat(err::kInputPastEnd, lineNo, "a header needs a date and a store number");
+      // Every day of a transfer has the same accounts: room for as many lines as the last.
+      const size_t room = sections.empty() ? 0 : sections.back().lines.size();
       sections.push_back({std::string(fields[1]), std::string(fields[2]), {}});
+      sections.back().lines.reserve(room);
       continue;
     }
     if (sections.empty()) notInFormat(err::kInputPastEnd, lineNo, "account line before a header");

@@ -43,13 +43,17 @@ Record LayoutFile::read(long n) {
   file_.read(n);
   Record rec(*layout_, file_.buffer());
   if (layout_->fill == Fill::Blanks) return rec;  // the record file reads blanks past its end
-  const Record empty = emptyRecord(*layout_);
   const long length = layout_->recordLength;
   // Bytes of the file before record n, and how many of record n's bytes the file holds.
   const double fileBytes = file_.count() * static_cast<double>(length);
   const double before = static_cast<double>(n - 1) * static_cast<double>(length);
   const long present = static_cast<long>(std::clamp(fileBytes - before, 0.0, double(length)));
-  std::copy(empty.bytes().begin() + present, empty.bytes().end(), rec.bytes().begin() + present);
+  // Only a record the file does not wholly hold takes the fill (made for it alone: a whole
+  // record is the common case, read thousands of times a run).
+  if (present < length) {
+    const Record empty = emptyRecord(*layout_);
+    std::copy(empty.bytes().begin() + present, empty.bytes().end(), rec.bytes().begin() + present);
+  }
   return rec;
 }
 

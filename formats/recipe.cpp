@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/numbers.h"
 #include "common/run_error.h"
 
 namespace kv {
@@ -85,6 +86,16 @@ int RecipeRecord::quantityThousandths(int line) const {
 
 float RecipeRecord::quantity(int line) const {
   return static_cast<float>(quantityThousandths(line)) / 1000.0f;
+}
+
+std::array<RecipeLine, recipe::kLines> RecipeRecord::lines() const {
+  // Every recipe layout starts with the 20 ingredient numbers, then the 20 quantities, two-byte
+  // integers each; a record is always as long as its layout.
+  const uint8_t* list = rec.bytes().data();
+  std::array<RecipeLine, recipe::kLines> out;
+  for (size_t e = 0; e < out.size(); ++e)
+    out[e] = {decodeInt16(list + 2 * e), decodeInt16(list + 2 * (recipe::kLines + e))};
+  return out;
 }
 
 int RecipeRecord::producedItem() const {

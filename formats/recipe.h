@@ -16,6 +16,8 @@
 // In batch and sub-recipes only ingredients 1 .. inventory count are items; the rest are empty.
 #pragma once
 
+#include <array>
+
 #include "formats/field_list.h"
 #include "formats/layout.h"
 #include "formats/typed_file.h"
@@ -74,6 +76,15 @@ Ingredient recipeIngredient(int number, double inventoryCount);
 /// A batch or sub-recipe line's ingredient: 1 .. `inventoryCount` an item, else empty.
 Ingredient itemIngredient(int number, double inventoryCount);
 
+/// One line of an ingredient list as stored: the ingredient number and its quantity in
+/// thousandths.
+struct RecipeLine {
+  int ingredient = 0;
+  int thousandths = 0;
+  /// The quantity in units, as quantity() gives it.
+  float quantity() const { return static_cast<float>(thousandths) / 1000.0f; }
+};
+
 /// A record of any of the three recipe files.
 struct RecipeRecord {
   Record rec;
@@ -85,6 +96,9 @@ struct RecipeRecord {
   int quantityThousandths(int line) const;
   /// Quantity of line 1..20 in units: thousandths / 1000 (1500 -> 1.5), single precision.
   float quantity(int line) const;
+  /// Lines 1..20 at [line - 1], decoded from the record in one pass: the usage walk goes
+  /// through every line of thousands of recipes.
+  std::array<RecipeLine, recipe::kLines> lines() const;
 
   /// Batch recipes: the inventory item the batch produces, and its yield in counting units.
   int producedItem() const;

@@ -71,6 +71,29 @@ TEST(RecipeRecord, LinesOfAHandBuiltRecord) {
   EXPECT_EQ(errorNumberOf([&] { r.producedItem(); }), err::kIllegalFunctionCall);
 }
 
+// The whole list read at once gives every line as the per-line accessors read it, in all three
+// layouts (their own fields after the list are not part of it).
+TEST(RecipeRecord, AllLinesAtOnceReadAsLineByLine) {
+  const struct {
+    const Layout& layout;
+    int length;
+  } layouts[] = {{recipeLayout(), 100}, {batchRecipeLayout(), 120}, {subRecipeLayout(), 128}};
+  for (const auto& l : layouts) {
+    std::string bytes(static_cast<size_t>(l.length), '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37 + 11);
+    const RecipeRecord r(Bytes(l.length).put(0, bytes).record(l.layout));
+    const auto lines = r.lines();
+    for (int e = 1; e <= recipe::kLines; ++e) {
+      const RecipeLine& line = lines[static_cast<size_t>(e - 1)];
+      EXPECT_EQ(line.ingredient, r.ingredient(e)) << l.length << " line " << e;
+      EXPECT_EQ(line.thousandths, r.quantityThousandths(e)) << l.length << " line " << e;
+      EXPECT_EQ(line.quantity(), r.quantity(e)) << l.length << " line " << e;
+    }
+    EXPECT_EQ(lines[0].ingredient, static_cast<int16_t>(0x300B));  // bytes 0B 30, low first
+    EXPECT_EQ(lines[19].thousandths, static_cast<int16_t>(0x7651));
+  }
+}
+
 TEST(RecipeRecord, BatchFields) {
   const RecipeRecord b(Bytes(120, '\0')
                            .put(0, i16(5))

@@ -79,10 +79,9 @@ void RecipeUsage::addRecipes(const std::vector<float>& itemSales,
     if (!(sold > 0)) continue;
     const int r = recipeOf[j];
     if (r < 1 || static_cast<size_t>(r) > book_.recipes.size()) continue;
-    const RecipeRecord& recipe = book_.recipes[static_cast<size_t>(r - 1)];
-    for (int e = 1; e <= recipe::kLines; ++e) {
-      const int n = recipe.ingredient(e);
-      const float q = recipe.quantity(e);
+    for (const RecipeLine& line : book_.recipes[static_cast<size_t>(r - 1)].lines()) {
+      const int n = line.ingredient;
+      const float q = line.quantity();
       if (n < 0) {
         // A sub-recipe beyond the sub-recipe file has no lines to break down into.
         const size_t s = static_cast<size_t>(-n);
@@ -103,11 +102,10 @@ void RecipeUsage::addSubRecipes() {
   for (size_t s = 0; s < book_.subRecipes.size(); ++s) {
     const float portions = subUsage_[s];
     if (portions == 0) continue;
-    const RecipeRecord& sub = book_.subRecipes[s];
-    for (int e = 1; e <= recipe::kLines; ++e) {
-      const int n = sub.ingredient(e);
+    for (const RecipeLine& line : book_.subRecipes[s].lines()) {
+      const int n = line.ingredient;
       if (!isItem(n)) continue;
-      const float x = (static_cast<float>(sub.quantityThousandths(e)) * portions) / 1000.0f;
+      const float x = (static_cast<float>(line.thousandths) * portions) / 1000.0f;
       usage_[static_cast<size_t>(n - 1)] = usage_[static_cast<size_t>(n - 1)] + x / ratio(n);
     }
   }
@@ -122,10 +120,10 @@ void RecipeUsage::addBatchRecipes() {
     const float yield = batch.batchYield();
     if (!(yield > 0)) continue;  // no batches can be counted from it: named on the report
     const float perBatch = ratio(p) * yield * 1000.0f;
-    for (int e = 1; e <= recipe::kLines; ++e) {
-      const int n = batch.ingredient(e);
+    for (const RecipeLine& line : batch.lines()) {
+      const int n = line.ingredient;
       if (!isItem(n)) continue;
-      const float add = (static_cast<float>(batch.quantityThousandths(e)) * needed) / perBatch;
+      const float add = (static_cast<float>(line.thousandths) * needed) / perBatch;
       usage_[static_cast<size_t>(n - 1)] = usage_[static_cast<size_t>(n - 1)] + add;
     }
   }
@@ -141,8 +139,9 @@ std::vector<std::string> recipeProblems(const RecipeBook& book, const std::vecto
       out.push_back(notOnFile("Sales item " + std::to_string(j + 1), "recipe", r));
   }
   for (size_t r = 0; r < book.recipes.size(); ++r) {
+    const auto lines = book.recipes[r].lines();
     for (int e = 1; e <= recipe::kLines; ++e) {
-      const int n = book.recipes[r].ingredient(e);
+      const int n = lines[static_cast<size_t>(e - 1)].ingredient;
       if (n < 0 && static_cast<size_t>(-n) > book.subRecipes.size())
         out.push_back(notOnFile(lineOf("Recipe", r + 1, e), "sub-recipe", -n));
       else if (n > 0 && !isItem(n))
@@ -150,8 +149,9 @@ std::vector<std::string> recipeProblems(const RecipeBook& book, const std::vecto
     }
   }
   for (size_t s = 0; s < book.subRecipes.size(); ++s) {
+    const auto lines = book.subRecipes[s].lines();
     for (int e = 1; e <= recipe::kLines; ++e) {
-      const int n = book.subRecipes[s].ingredient(e);
+      const int n = lines[static_cast<size_t>(e - 1)].ingredient;
       if (n != 0 && !isItem(n))
         out.push_back(notOnFile(lineOf("Sub-recipe", s + 1, e), "inventory item", n));
     }
@@ -166,8 +166,9 @@ std::vector<std::string> recipeProblems(const RecipeBook& book, const std::vecto
       continue;
     }
     if (!(batch.batchYield() > 0)) out.push_back(name + ": no batch yield, not used");
+    const auto lines = batch.lines();
     for (int e = 1; e <= recipe::kLines; ++e) {
-      const int n = batch.ingredient(e);
+      const int n = lines[static_cast<size_t>(e - 1)].ingredient;
       if (n != 0 && !isItem(n))
         out.push_back(notOnFile(lineOf("Batch recipe", b + 1, e), "inventory item", n));
     }

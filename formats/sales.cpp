@@ -1,5 +1,6 @@
 #include "formats/sales.h"
 
+#include "common/numbers.h"
 #include "common/run_error.h"
 
 namespace kv {
@@ -21,6 +22,23 @@ const Layout& registerRingLayout() {
   return layout;
 }
 
+std::array<float, 7> SalesItem::mixes() const {
+  const uint8_t* first = rec.bytes().data() + rec.layout().fields[sales_field::Mix1].offset;
+  std::array<float, 7> out;
+  for (size_t d = 0; d < out.size(); ++d) out[d] = decodeMbfSingle(first + 4 * d);
+  return out;
+}
+
+std::array<int, 6> SalesItem::allSeconds() const {
+  const uint8_t* first = rec.bytes().data() + rec.layout().fields[sales_field::Seconds1].offset;
+  std::array<int, 6> out;
+  for (size_t k = 0; k < out.size(); ++k) {
+    const int value = decodeInt16(first + 2 * k);
+    out[k] = value == 8224 ? 0 : value;  // as seconds(): two blanks count 0
+  }
+  return out;
+}
+
 float SalesItem::mix(int weekday) const {
   if (weekday < 1 || weekday > 7) throw RunError(err::kIllegalFunctionCall, 0, "weekday");
   return static_cast<float>(rec.num(sales_field::Mix1 + weekday - 1));
@@ -40,7 +58,7 @@ std::vector<SalesMixItem> readSalesMix(LayoutFile& file) {
   for (long j = 1; j <= n; ++j) {
     const SalesItem item(file.read(j));
     SalesMixItem m;
-    for (int d = 1; d <= 7; ++d) m.mix[static_cast<size_t>(d - 1)] = item.mix(d);
+    m.mix = item.mixes();
     const std::string code = item.classCode();
     m.menu = code.empty() ? ' ' : code[0];
     m.recipe = item.recipeRecord();

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/field_list.h"
@@ -68,6 +69,8 @@ struct SalesItem {
   SalesItem() = default;
   /// The bytes of `r` as a record of this layout (whatever layout `r` was read with).
   explicit SalesItem(const Record& r) : rec(salesItemLayout(), r.bytes()) {}
+  /// The same for a record read just for this: its bytes are taken over, not copied.
+  explicit SalesItem(Record&& r) : rec(salesItemLayout(), std::move(r.bytes())) {}
 
   /// The item's record in the recipe file; 0 = no recipe.
   int recipeRecord() const { return static_cast<int>(rec.num(sales_field::RecipeRecord)); }
@@ -77,6 +80,11 @@ struct SalesItem {
   std::string classCode() const { return rec.text(sales_field::ClassCode); }
   /// Seconds of work per unit at station k (1..6); a field of two blanks (8224) counts 0.
   int seconds(int station) const;
+
+  /// mix(d) of every weekday at [d - 1] and seconds(k) of every station at [k - 1], decoded in
+  /// one pass: the batch runs read them for thousands of items.
+  std::array<float, 7> mixes() const;
+  std::array<int, 6> allSeconds() const;
 };
 
 /// Items of the open file: its whole records.

@@ -69,6 +69,28 @@ TEST(SalesItem, FieldsFromTheirBytes) {
   EXPECT_EQ(errorNumberOf([&] { item.seconds(7); }), err::kIllegalFunctionCall);
 }
 
+// The weekday mix and the station seconds read all at once are what the one-by-one reads give:
+// on a record of numbers, blanks and two-blank fields, and on a record of arbitrary bytes.
+TEST(SalesItem, MixAndSecondsAllAtOnceReadAsOneByOne) {
+  Bytes made(200);
+  for (int d = 1; d <= 7; ++d) made.put(126 + 4 * (d - 1), mbf(-2.25f * d));
+  made.put(155, i16(12)).put(157, "  ").put(159, i16(-40)).put(161, i16(8224 - 1));
+  std::string odd(200, '\0');
+  for (size_t i = 0; i < odd.size(); ++i) odd[i] = static_cast<char>(i * 53 + 7);
+  for (const Record& r : {made.record(salesItemLayout()),
+                          Bytes(200).put(0, odd).record(salesItemLayout())}) {
+    const SalesItem item(r);
+    const auto mix = item.mixes();
+    const auto seconds = item.allSeconds();
+    for (int d = 1; d <= 7; ++d) EXPECT_EQ(mix[static_cast<size_t>(d - 1)], item.mix(d)) << d;
+    for (int k = 1; k <= 6; ++k)
+      EXPECT_EQ(seconds[static_cast<size_t>(k - 1)], item.seconds(k)) << k;
+  }
+  const SalesItem item(made.record(salesItemLayout()));
+  EXPECT_EQ(item.mixes()[6], -15.75f);
+  EXPECT_EQ(item.allSeconds(), (std::array<int, 6>{12, 0, -40, 8223, 0, 0}));
+}
+
 TEST(SalesItem, CountIsTheWholeRecords) {
   DataDir dir;
   dir.put("KVDITEM.001", std::string(450, ' '));
