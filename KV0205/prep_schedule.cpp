@@ -141,7 +141,7 @@ void LaborProjection::writePrepLines(const std::vector<prep_plan::TaskPlan>& pla
     for (size_t t = plans.size(); t-- > 0;) {
       int free = 0;
       for (int n = 1; n <= kHoursLines && free == 0; ++n)
-        if (rec.line(n).people <= 0) free = n;
+        if (rec.people(n) <= 0) free = n;
       if (free == 0) {
         screen().cls();
         screen().printAt(15, 10, "** Not enough room in Fixed Hours File **");

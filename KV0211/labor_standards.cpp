@@ -12,6 +12,7 @@
 //   900  hand-over to the labor projection
 #include "KV0211/labor_standards.h"
 
+#include <charconv>
 #include <vector>
 
 #include "common/common_block.h"
@@ -49,7 +50,10 @@ std::string plainNumbers(const std::vector<float>& values) {
 std::string itemCountText(long count) {
   // A single shows up to seven digits; beyond them plain print turns to the exponent form.
   if (count < 0 || count > 9999999) return plainPrint(static_cast<float>(count));
-  return " " + std::to_string(count) + " ";
+  char text[10] = {' '};
+  char* end = std::to_chars(text + 1, text + sizeof text - 1, count).ptr;
+  *end++ = ' ';
+  return std::string(text, end);
 }
 
 void LaborStandardsCalculation::run() {

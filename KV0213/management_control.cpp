@@ -160,14 +160,18 @@ void ManagementControl::prepareForms() {
 
 std::array<SlotQuantities, 48> ManagementControl::quantitiesFor(int weekday) {
   setCurrentLine(500);
+  if (fryerSlots_.empty()) {
+    FryerFile fryerFile = openFryerFile(currentInstallation());
+    for (int k = 1; k <= fryer::kSlots; ++k) fryerSlots_.push_back(fryerFile.read(k));
+    fryerFile.close();
+  }
   std::array<SlotQuantities, 48> q{};
-  FryerFile fryerFile = openFryerFile(currentInstallation());
   const auto& trans = avgTrans_[static_cast<size_t>(weekday - 1)];
   for (int k = 1; k <= fryer::kSlots; ++k) {
     const float hourTrans = trans[static_cast<size_t>(fryer::slotHourIndex(k) - 1)];
-    q[static_cast<size_t>(k - 1)] = slotQuantities(hourTrans, fryerFile.read(k));
+    q[static_cast<size_t>(k - 1)] =
+        slotQuantities(hourTrans, fryerSlots_[static_cast<size_t>(k - 1)]);
   }
-  fryerFile.close();
   return q;
 }
 

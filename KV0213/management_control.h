@@ -47,6 +47,8 @@ class ManagementControl : public Program {
   std::array<std::string, 7> dayDate_{};
   // AvgTrans by [weekday - 1][hour - 1], with the day total as hour 25.
   std::array<std::array<float, 25>, 7> avgTrans_{};
+  // The fryer averages of the 48 half hours, read at the first form: the same for every day.
+  std::vector<FryerSlot> fryerSlots_;
 };
 
 }  // namespace kv

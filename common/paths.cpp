@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
 #include "common/run_error.h"
@@ -48,7 +49,19 @@ std::string findInDirectory(const std::string& dir, const std::string& name) {
   return best;
 }
 
+// Folders (absolute paths) found with the spelling asked for, until forgetFolders(): every open
+// of a program goes through the same data folder, and looking it up again at each open costs a
+// stat per folder on the way. Only exact finds are kept, so what resolve returns never differs.
+std::unordered_set<std::string>& foundFolders() {
+  static std::unordered_set<std::string> folders;
+  return folders;
+}
+
 }  // namespace
+
+void forgetFolders() {
+  foundFolders().clear();
+}
 
 std::string toPosix(const std::string& path) {
   std::string rest = path;
@@ -96,7 +109,14 @@ std::string resolve(const std::string& path) {
   for (size_t i = 0; i < parts.size(); ++i) {
     std::string part = parts[i];
     if (searching && part != "." && part != "..") {
-      std::string found = findInDirectory(out, part);
+      const bool keep = absolute && i + 1 < parts.size();  // a folder on the way
+      std::string found;
+      if (keep && foundFolders().count(out + part) != 0) {
+        found = part;
+      } else {
+        found = findInDirectory(out, part);
+        if (keep && found == part) foundFolders().insert(out + part);
+      }
       if (found.empty()) {
         searching = false;  // nothing below a missing directory can exist
       } else {

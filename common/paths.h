@@ -21,6 +21,10 @@ std::string toPosix(const std::string& path);
 /// other matches; among several other matches the byte-wise smallest spelling is taken. "." and
 /// ".." components and a leading or trailing '/' are kept; repeated '/' are collapsed.
 std::string resolve(const std::string& path);
+/// Forgets the folders resolve found on the way to its files (kept so that each open does not
+/// look the same folders up again): called with dropHeldRecords, after every key wait and pause,
+/// when another program may have renamed a folder.
+void forgetFolders();
 
 /// True when name is usable as one file-name component: not empty, not "." or "..", and free of
 /// '/', '\\', NUL and ':' (a drive).

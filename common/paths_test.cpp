@@ -92,6 +92,20 @@ TEST(PathsResolve, FindsExistingSpellingAndKeepsNewNames) {
   }
 }
 
+TEST(PathsResolve, FoldersAreFoundAsTheyAreWhenMadeLaterOrRenamedBeforeAWait) {
+  TempDir t;
+  const std::string root = t.path();
+  EXPECT_EQ(resolve(root + "/store/KVDPREP.001"), root + "/store/KVDPREP.001");
+  ::mkdir((root + "/Store").c_str(), 0777);  // a folder missing before is looked up again
+  EXPECT_EQ(resolve(root + "/store/KVDPREP.001"), root + "/Store/KVDPREP.001");
+  EXPECT_EQ(resolve(root + "/Store/KVDPREP.001"), root + "/Store/KVDPREP.001");
+  // Another program renames the folder while this one waits for a key.
+  ASSERT_EQ(::rename((root + "/Store").c_str(), (root + "/STORE").c_str()), 0);
+  forgetFolders();
+  EXPECT_EQ(resolve(root + "/Store/KVDPREP.001"), root + "/STORE/KVDPREP.001");
+  EXPECT_EQ(resolve(root + "/store/"), root + "/STORE/");
+}
+
 TEST(PathsResolve, RelativePathsStayRelative) {
   TempDir t;
   t.put("KVDELOG", "");

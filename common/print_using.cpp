@@ -166,7 +166,8 @@ class Digits {
       if ((scaled & (one - 1)) >= (one >> 1)) ++q;  // at or past the half: away from zero
     }  // else far below the last decimal shown (or 0): q = 0
     const uint64_t p = kPow10[decimals];
-    const uint64_t whole = q / p;
+    // Cents and whole numbers divide by a constant, which costs a multiplication.
+    const uint64_t whole = decimals == 2 ? q / 100 : decimals == 0 ? q : q / p;
     end_ = static_cast<size_t>(std::to_chars(buf_, buf_ + sizeof buf_, whole).ptr - buf_);
     dot_ = end_;
     if (decimals > 0) {

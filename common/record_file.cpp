@@ -185,6 +185,7 @@ std::shared_ptr<HeldFile> heldFileFor(const struct stat& st) {
 
 void dropHeldRecords() {
   ++heldRound;
+  paths::forgetFolders();
 }
 
 void dropHeldRecordsOf(int fd) {

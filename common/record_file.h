@@ -31,7 +31,8 @@ class OpenFile {
 void closeAllFiles();
 
 /// Forgets every block and length held of the record files, so the next read of each goes to the
-/// file: the screen calls it after every key wait and pause.
+/// file, and the folders found on the way to them (paths::forgetFolders): the screen calls it
+/// after every key wait and pause.
 void dropHeldRecords();
 /// Forgets what is held of the file open as `fd` (a record file written here other than through
 /// RecordFile, a text file appended to in place). Nothing happens when none is held.

@@ -165,10 +165,14 @@ std::vector<TransferSection> parseTransferText(const std::string& text) {
   body = body.substr(0, body.find('\x1A'));  // Ctrl-Z ends a DOS text file
   std::vector<std::string_view> fields;
   size_t lineNo = 0;
+  // The next CR and the next LF, each looked for again only once the reading is past it: every
+  // byte is looked at once for each, whatever the lines end in.
+  size_t nextCr = body.find('\r');
+  size_t nextLf = body.find('\n');
   for (size_t at = 0; at < body.size();) {
-    // The line's end: a plain scan (find_first_of looks each character up in its set).
-    size_t end = at;
-    while (end < body.size() && body[end] != '\r' && body[end] != '\n') ++end;
+    if (nextCr < at) nextCr = body.find('\r', at);
+    if (nextLf < at) nextLf = body.find('\n', at);
+    const size_t end = std::min({nextCr, nextLf, body.size()});
     const std::string_view line = body.substr(at, end - at);
     at = end;
     if (at < body.size() && body[at] == '\r') ++at;

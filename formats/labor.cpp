@@ -197,6 +197,10 @@ HoursLine HoursRecord::line(int n) const {
   return l;
 }
 
+float HoursRecord::people(int n) const {
+  return static_cast<float>(rec.num(lineField(n, hours_field::People)));
+}
+
 void HoursRecord::setLine(int n, const HoursLine& l) {
   using namespace hours_field;
   rec.setNum(lineField(n, StartHour), l.startHour);

@@ -238,6 +238,8 @@ struct HoursRecord {
 
   /// Line n (1..20; RunError 5 outside).
   HoursLine line(int n) const;
+  /// line(n).people alone, without reading the line's texts (the search for a free line).
+  float people(int n) const;
   /// Stores the line: whole-number fields through CINT, texts padded or cut.
   void setLine(int n, const HoursLine& line);
   /// Clears line n: the four integers 0, people 0, job description and name blank.

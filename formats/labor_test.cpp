@@ -233,6 +233,19 @@ TEST(HoursRecord, LinesFromTheirBytes) {
   EXPECT_EQ(slice(rec.rec, 0, 40), std::string(12, '\0') + std::string(28, ' '));
 }
 
+// A line's people read alone are what the whole line reads, on every line of a record with
+// people on some lines, none and blanks on others.
+TEST(HoursRecord, PeopleOfALineReadAlone) {
+  Bytes b(800);
+  b.put(0, lineBytes(5, 30, 2, 15, 2, "OPEN STORE", ""));
+  b.put(80, lineBytes(6, 0, 1, 0, 0.5f, "PREP", ""));
+  b.put(760, lineBytes(23, 45, 1, 0, 1, "(PL)CHICKEN", "PAT SMITH"));
+  const HoursRecord rec(b.record(fixedHoursLayout()));
+  for (int n = 1; n <= kHoursLines; ++n) EXPECT_EQ(rec.people(n), rec.line(n).people) << n;
+  EXPECT_EQ(rec.people(3), 0.5f);
+  EXPECT_EQ(errorNumberOf([&] { rec.people(21); }), err::kIllegalFunctionCall);
+}
+
 TEST(HoursLine, LaborRules) {
   static const struct {
     int hours, minutes;

@@ -6,8 +6,9 @@ namespace kv {
 
 namespace {
 // The IBM PC glyph of every code page 437 byte; code 0 shows as a blank, 255 as a no-break space.
+// Views of the literals: their lengths are known without counting, and each still ends in a nul.
 // clang-format off
-const char* const kGlyphs[256] = {
+constexpr std::string_view kGlyphs[256] = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
     " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",
@@ -29,7 +30,7 @@ const char* const kGlyphs[256] = {
 }  // namespace
 
 const char* glyphUtf8(uint8_t code) {
-  return kGlyphs[code];
+  return kGlyphs[code].data();
 }
 
 std::string cp437ToUtf8(std::string_view bytes) {
@@ -68,7 +69,7 @@ int glyphCodeOf(std::string_view ch) {
   static const std::vector<uint8_t> byCodePoint = [] {
     std::vector<uint8_t> table;
     for (int code = 1; code < 256; ++code) {
-      const std::string_view glyph = glyphUtf8(static_cast<uint8_t>(code));
+      const std::string_view glyph = kGlyphs[code];
       if (glyph.size() < 2) continue;  // ASCII is itself
       const size_t cp = codePointOf(glyph);
       if (cp >= table.size()) table.resize(cp + 1, 0);
@@ -79,7 +80,7 @@ int glyphCodeOf(std::string_view ch) {
   const size_t cp = codePointOf(ch);
   if (cp >= byCodePoint.size()) return 0;
   const int code = byCodePoint[cp];
-  return code != 0 && ch == glyphUtf8(static_cast<uint8_t>(code)) ? code : 0;
+  return code != 0 && ch == kGlyphs[code] ? code : 0;
 }
 
 }  // namespace
