@@ -61,6 +61,15 @@ size_t codePointOf(std::string_view ch) {
   return cp;
 }
 
+// Whether two texts of a few bytes are the same, compared in place: a glyph is two or three
+// bytes, less than the call to a general comparison costs.
+bool sameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
 // The code of the glyph whose UTF-8 text is exactly `ch` (two to four bytes), 0 when no glyph
 // is. The code points of the glyphs lie below U+2670, so a table by code point, made once from
 // the glyph table, finds the candidate; comparing its text to `ch` settles it, so that a broken
@@ -80,7 +89,7 @@ int glyphCodeOf(std::string_view ch) {
   const size_t cp = codePointOf(ch);
   if (cp >= byCodePoint.size()) return 0;
   const int code = byCodePoint[cp];
-  return code != 0 && ch == kGlyphs[code] ? code : 0;
+  return code != 0 && sameBytes(ch, kGlyphs[code]) ? code : 0;
 }
 
 }  // namespace
