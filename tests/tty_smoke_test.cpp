@@ -681,5 +681,45 @@ TEST(TtySmoke, NeedsATerminal) {
   EXPECT_EQ(readFile(s.dir / "out"), "");
 }
 
+// An inventory item of 380 bytes with only its description set: texts blank, numbers zero, the
+// eleven counts not yet taken.
+std::string describedItem(const std::string& description) {
+  std::string r(380, '\0');
+  auto blank = [&](size_t at, size_t n) { r.replace(at, n, std::string(n, ' ')); };
+  blank(0, 45);
+  blank(57, 6);
+  blank(75, 4);
+  blank(101, 11);
+  blank(344, 36);
+  for (size_t off : {140, 144, 176, 180, 212, 216, 248, 252, 284, 288, 320})
+    r.replace(off, 4, "\x17\xB7\xD1\x73");
+  std::string text = description;
+  text.resize(18, ' ');
+  return r.replace(0, 18, text);
+}
+
+// The item screen keeps the item file open. Another program changes an item and adds one while
+// the screen waits for a key: the next items shown are the file as it is then.
+TEST(TtySmoke, ItemsChangedElsewhereDuringAKeyWaitAreShownAsTheyAreNow) {
+  REQUIRE_TMUX();
+  Scenario s;
+  s.common.MenuFunc = 1;
+  writeFile(s.data("KVDINVT.001"),
+            describedItem("ALPHA") + describedItem("BRAVO") + describedItem("CHARLIE"));
+  PaneRun pane(s, {.program = "KV0400"});
+  ASSERT_TRUE(pane.waitForText(0, "ALPHA")) << pane.errors();
+  // Rewritten in place, as another program writing its records would leave it.
+  writeFile(s.data("KVDINVT.001"), describedItem("ALPHA") + describedItem("BRAVISSIMO") +
+                                       describedItem("CHARLIE") + describedItem("DELTA"));
+  pane.keys("N");
+  EXPECT_TRUE(pane.waitForText(0, "BRAVISSIMO")) << pane.errors();
+  pane.keys("N");
+  EXPECT_TRUE(pane.waitForText(0, "CHARLIE")) << pane.errors();
+  pane.keys("N");  // the fourth item, added while the screen waited
+  EXPECT_TRUE(pane.waitForText(0, "DELTA")) << pane.errors();
+  pane.keys("F1");
+  EXPECT_EQ(pane.status(), 0) << pane.errors();
+}
+
 }  // namespace
 }  // namespace kvtest
