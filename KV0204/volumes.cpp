@@ -1,5 +1,8 @@
 #include "KV0204/volumes.h"
 
+#include <array>
+#include <vector>
+
 #include "common/dates.h"
 
 namespace kv {
@@ -51,21 +54,28 @@ bool menuSelected(const std::string& menuList, char menu) {
 
 std::vector<float> projectedSales(const std::vector<SalesMixItem>& items, const SpanVolumes& span,
                                   float beginDay, const std::string& menuList) {
-  // The weekday of every day of the span, figured once rather than once per item.
-  std::vector<size_t> weekdayOf(span.day.size());
-  for (size_t i = 0; i < span.day.size(); ++i)
-    weekdayOf[i] = static_cast<size_t>(dates::weekday(beginDay + static_cast<float>(i)) - 1);
-  // Item by item, each item's days added in span order: the same single-precision sums as
-  // adding day by day across all items.
-  std::vector<float> sales(items.size(), 0.0f);
+  // Each weekday's mix of every item side by side, so that a day adds to all the items in one
+  // straight run; the items the menu list leaves out count a mix of 0 and end at 0.
+  std::vector<char> selected(items.size());
+  std::array<std::vector<double>, 7> mixOn;
+  for (std::vector<double>& m : mixOn) m.resize(items.size());
   for (size_t j = 0; j < items.size(); ++j) {
-    if (!menuSelected(menuList, items[j].menu)) continue;
-    const auto& mix = items[j].mix;
-    float sum = 0.0f;
-    for (size_t i = 0; i < span.day.size(); ++i)
-      sum = static_cast<float>(sum + static_cast<double>(mix[weekdayOf[i]]) * span.day[i]);
-    sales[j] = sum;
+    selected[j] = menuSelected(menuList, items[j].menu);
+    for (size_t w = 0; w < mixOn.size(); ++w)
+      mixOn[w][j] = selected[j] ? static_cast<double>(items[j].mix[w]) : 0.0;
   }
+  // Day by day in span order, each item's sum kept in single precision.
+  std::vector<float> sales(items.size(), 0.0f);
+  float* sum = sales.data();
+  for (size_t i = 0; i < span.day.size(); ++i) {
+    const size_t w = static_cast<size_t>(dates::weekday(beginDay + static_cast<float>(i)) - 1);
+    const double* mix = mixOn[w].data();
+    const double volume = span.day[i];
+    for (size_t j = 0; j < items.size(); ++j)
+      sum[j] = static_cast<float>(static_cast<double>(sum[j]) + mix[j] * volume);
+  }
+  for (size_t j = 0; j < items.size(); ++j)
+    if (!selected[j]) sales[j] = 0.0f;
   return sales;
 }
 

@@ -130,5 +130,40 @@ TEST(OrderVolumes, ItemSalesByMenuAndWeekday) {
   }
 }
 
+// Ninety days of volumes that single precision cannot hold exactly: every item's sum is rounded
+// to single precision after each day, in span order, as the order has always figured it (a sum
+// kept in double, or added in another order, comes out different for some items).
+TEST(OrderVolumes, NinetyDaysSummedDayByDayInSinglePrecision) {
+  std::vector<SalesMixItem> items(40);
+  for (size_t j = 0; j < items.size(); ++j) {
+    items[j].menu = j % 5 == 0 ? 'X' : 'A';
+    for (size_t w = 0; w < 7; ++w)
+      items[j].mix[w] = 0.1f * static_cast<float>(j + 1) + 0.37f * static_cast<float>(w);
+  }
+  SpanVolumes span;
+  for (int i = 0; i < 90; ++i) span.day.push_back(12.345678 + 0.731 * (i % 11));
+  const float wed = dates::dayNumber(2026, 12, 9);
+  const std::vector<float> sales = projectedSales(items, span, wed, "A");
+  ASSERT_EQ(sales.size(), items.size());
+  int differFromDouble = 0;
+  for (size_t j = 0; j < items.size(); ++j) {
+    float expected = 0;
+    double inDouble = 0;
+    for (size_t i = 0; i < span.day.size(); ++i) {
+      const size_t w = static_cast<size_t>(dates::weekday(wed + static_cast<float>(i)) - 1);
+      const double add = static_cast<double>(items[j].mix[w]) * span.day[i];
+      expected = static_cast<float>(expected + add);
+      inDouble += add;
+    }
+    if (items[j].menu == 'X') {  // left out by the menu list
+      expected = 0;
+      inDouble = 0;
+    }
+    EXPECT_EQ(sales[j], expected) << "item " << j;
+    if (expected != static_cast<float>(inDouble)) ++differFromDouble;
+  }
+  EXPECT_GT(differFromDouble, 0) << "the case must tell the two ways of summing apart";
+}
+
 }  // namespace
 }  // namespace kv

@@ -521,6 +521,10 @@ int File::open(const std::string& path, bool readOnly, std::unique_ptr<File>* ou
     return (rc & 0xFF) == SQLITE_CANTOPEN ? status::kFileNotFound : status::kIoError;
   sqlite3_extended_result_codes(st->db, 1);
   sqlite3_busy_timeout(st->db, 5000);
+  // A commit is the removal of the file's journal. Its folder is synced after that removal, so
+  // that a power cut just after a commit cannot bring the journal back and undo the change: the
+  // payables transfer marks its invoices posted once a group is committed.
+  if (!readOnly) sqlite3_exec(st->db, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
 
   // The file describes itself: format tag and key description from the meta table.
   // A file another program holds locked past the wait is a healthy file in use, not a file of

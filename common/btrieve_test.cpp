@@ -525,6 +525,52 @@ TEST_F(BtrieveTest, TransactionsCommitOrAbortTheirAddsTogether) {
   EXPECT_EQ(h.scan(0), "one  two  thr ");
 }
 
+/// SQLite's own file layer with every removal of a journal noted while `recording`: whether
+/// the folder was to be synced after it. Made the default once and left so for the process
+/// (connections opened through it may outlive a test's scope); it only passes calls on.
+struct JournalRemovals {
+  static JournalRemovals& installed() {
+    static JournalRemovals* removals = new JournalRemovals();
+    return *removals;
+  }
+  bool recording = false;
+  std::vector<bool> syncs;  // one per journal removed: folder synced after it
+
+ private:
+  JournalRemovals() {
+    base_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *base_;
+    vfs_.zName = "kvtest-journal-removals";  // its own data (pAppData) stays the base's
+    vfs_.xDelete = [](sqlite3_vfs*, const char* name, int syncDir) {
+      JournalRemovals* self = &installed();
+      const std::string n = name;
+      if (self->recording && n.size() > 8 && n.compare(n.size() - 8, 8, "-journal") == 0)
+        self->syncs.push_back(syncDir != 0);
+      return self->base_->xDelete(self->base_, name, syncDir);
+    };
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  sqlite3_vfs* base_;
+  sqlite3_vfs vfs_;
+};
+
+// A commit is the removal of the file's journal: the folder is synced after it each time, a
+// single add's commit and a transaction's, so that a power cut just after a commit (invoices
+// already marked posted) cannot bring the journal back and undo it.
+TEST_F(BtrieveTest, EveryCommitSyncsTheFolderAfterTheJournalIsRemoved) {
+  JournalRemovals& removals = JournalRemovals::installed();
+  Handle& h = made({rec("AAAA", "A", 1, "one")});
+  removals.recording = true;  // the file's making is not a commit of this kind
+  ASSERT_EQ(h.add(rec("BBBB", "A", 2, "two")), st::kOk);
+  Handle tx{rm_};
+  ASSERT_EQ(tx.call(op::kBeginTransaction, "", "", 0), st::kOk);
+  ASSERT_EQ(h.add(rec("CCCC", "A", 3, "thr")), st::kOk);
+  ASSERT_EQ(h.add(rec("DDDD", "A", 4, "fou")), st::kOk);
+  ASSERT_EQ(tx.call(op::kEndTransaction, "", "", 0), st::kOk);
+  removals.recording = false;
+  EXPECT_EQ(removals.syncs, std::vector<bool>({true, true}));
+}
+
 /// The stored duplicate-order counter of a file, read beside the record manager.
 int64_t storedSeq(const std::string& path) {
   sqlite3* db = nullptr;

@@ -89,7 +89,17 @@ float InventoryItem::packageSize(int slot) const {
 }
 
 std::string InventoryItem::vendorCodeList() const {
-  return vendorCode(1) + " " + vendorCode(2) + " " + vendorCode(3);
+  // The three code fields as stored, a blank between them, in one text (the order looks the
+  // vendor up in every item).
+  std::string list;
+  for (int slot = 1; slot <= 3; ++slot) {
+    if (slot > 1) list += ' ';
+    const int field = item_field::VendorCode1 + slot - 1;
+    const FieldDef& f = rec.layout().fields[static_cast<size_t>(field)];
+    list.append(reinterpret_cast<const char*>(rec.bytes().data()) + f.offset,
+                static_cast<size_t>(f.width));
+  }
+  return list;
 }
 
 int InventoryItem::vendorPosition(const std::string& code) const {

@@ -21,6 +21,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/field_list.h"
@@ -135,6 +136,8 @@ struct InventoryItem {
   InventoryItem() = default;
   /// The bytes of `r` as a record of this layout (whatever layout `r` was read with).
   explicit InventoryItem(const Record& r) : rec(inventoryItemLayout(), r.bytes()) {}
+  /// A record read just for this: its bytes are taken over, not copied.
+  explicit InventoryItem(Record&& r) : rec(inventoryItemLayout(), std::move(r.bytes())) {}
 
   std::string description() const { return rec.text(item_field::Description); }
   /// Vendor slot 1..3 (RunError 5 outside).

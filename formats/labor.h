@@ -21,6 +21,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "formats/field_list.h"
 #include "formats/layout.h"
@@ -235,6 +236,8 @@ struct HoursRecord {
   HoursRecord() = default;
   /// The bytes of `r` as a record of this layout (whatever layout `r` was read with).
   explicit HoursRecord(const Record& r) : rec(fixedHoursLayout(), r.bytes()) {}
+  /// A record read just for this: its bytes are taken over, not copied.
+  explicit HoursRecord(Record&& r) : rec(fixedHoursLayout(), std::move(r.bytes())) {}
 
   /// Line n (1..20; RunError 5 outside).
   HoursLine line(int n) const;

@@ -115,6 +115,8 @@ struct RingDay {
   RingDay() = default;
   /// The bytes of `r` as a record of this layout (whatever layout `r` was read with).
   explicit RingDay(const Record& r) : rec(registerRingLayout(), r.bytes()) {}
+  /// A record read just for this: its bytes are taken over, not copied.
+  explicit RingDay(Record&& r) : rec(registerRingLayout(), std::move(r.bytes())) {}
 
   /// Figure f (1..32).
   double figure(int f) const;
