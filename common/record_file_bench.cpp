@@ -46,6 +46,29 @@ void BM_RecordFileRead1000(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordFileRead1000)->Unit(benchmark::kMicrosecond);
 
+// The same reads after a key wait each time: what was held is dropped, so every pass reads the
+// file again (in blocks), as the first pass of a program does.
+void BM_RecordFileRead1000AfterAWait(benchmark::State& state) {
+  std::string dir = makeTempDir();
+  std::string path = dir + "/KVDINVT.001";
+  kv::RecordFile f;
+  f.open(path, 380);
+  for (long n = 1; n <= 1000; ++n) {
+    std::fill(f.buffer().begin(), f.buffer().end(), static_cast<uint8_t>('A' + n % 26));
+    f.write(n);
+  }
+  for (auto _ : state) {
+    kv::dropHeldRecords();
+    for (long n = 1; n <= 1000; ++n) {
+      f.read(n);
+      benchmark::DoNotOptimize(f.buffer().data());
+    }
+  }
+  f.close();
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_RecordFileRead1000AfterAWait)->Unit(benchmark::kMicrosecond);
+
 // A program started as the main menu starts it, up to its first screen (the probe waits for a
 // key; the empty key script ends it there with status 3).
 void BM_StartUpToFirstScreen(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -75,10 +76,17 @@ std::string readWholeFile(const std::string& path) {
   const std::string real = paths::resolve(path);
   int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throwOsError(errno, "cannot open " + real);
+  // Read straight into the text, with room for the whole file from the start (a file that
+  // grows meanwhile is read to its end all the same).
+  struct stat st {};
+  size_t room = 16 * 1024;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    room = static_cast<size_t>(st.st_size) + 1;  // + 1: the read that finds the end
   std::string bytes;
-  char chunk[16 * 1024];
+  size_t used = 0;
   for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (used == bytes.size()) bytes.resize(std::max(room, bytes.size() * 2));
+    ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       int e = errno;
@@ -86,9 +94,10 @@ std::string readWholeFile(const std::string& path) {
       throwOsError(e, "cannot read " + real);
     }
     if (n == 0) break;
-    bytes.append(chunk, static_cast<size_t>(n));
+    used += static_cast<size_t>(n);
   }
   ::close(fd);
+  bytes.resize(used);
   return bytes;
 }
 

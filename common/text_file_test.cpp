@@ -95,6 +95,11 @@ TEST(TextWriterCommit, NewFileAndLargeContents) {
   for (int i = 0; i < 20000; ++i) big += "line " + std::to_string(i) + "\r\n";
   writeWholeFile(t.file("laborsum.001"), big);
   EXPECT_EQ(t.get("laborsum.001"), big);
+  EXPECT_EQ(readWholeFile(t.file("laborsum.001")), big);
+  // A file whose size says nothing (the system's own) is read to its end all the same.
+  const std::string status = readWholeFile("/proc/self/status");
+  EXPECT_NE(status.find("\nPid:"), std::string::npos);
+  EXPECT_EQ(status.back(), '\n');
   writeWholeFile(t.file("LABORSUM.001"), "short");
   EXPECT_EQ(t.get("laborsum.001"), "short");
   EXPECT_EQ(t.listing(), "laborsum.001");
