@@ -75,6 +75,8 @@ void PayablesTransfer::transferRun(bool posting) {
   paintPayablesWaitScreen(kProcessingInvoices);
   screen().printAt(2, 1, std::string(22, ' '));
   loadVendorMap();
+  bucketName_.clear();
+  for (int b = 1; b <= kInvoiceBuckets; ++b) bucketName_.push_back(bucketName(b));
   invoiceLoop();
   closePackageFiles();
 }
@@ -246,13 +248,15 @@ bool PayablesTransfer::handleInvoice(long recordNo, Invoice& invoice, InvoicePos
   const std::string vendorNo = invoice.vendorNo();
   block.total = roundToCents(invoice.total());
   block.dueDate = invoice.effectiveDueDate();
+  block.lines.reserve(kInvoiceBuckets);
   for (int b = 1; b <= kInvoiceBuckets; ++b) {
     const float amount = invoice.bucket(b);
     if (amount == 0) continue;
     DistributionLine line;
     line.bucket = b;
     line.amount = roundToCents(amount);
-    line.account = ledgerDistribution_ ? bucketAccount_[static_cast<size_t>(b - 1)] : bucketName(b);
+    line.account = ledgerDistribution_ ? bucketAccount_[static_cast<size_t>(b - 1)]
+                                       : bucketName_[static_cast<size_t>(b - 1)];
     line.description = bucketDescription_[static_cast<size_t>(b - 1)];
     block.lines.push_back(line);
   }
@@ -332,6 +336,7 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
   }
   std::optional<ApTransaction> transaction;
   std::vector<ApDistribution> lines;
+  lines.reserve(block.lines.size());
   if (refusal.empty()) {
     const bool built = ignoreOverflow([&] {
       ApTransactionValues v;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,11 +35,13 @@ class PayablesTransfer : public Program {
   void run() override;
 
  private:
-  /// One distribution line of an invoice: bucket, account text, description, dollars.
+  /// One distribution line of an invoice: bucket, account text, description, dollars. The
+  /// texts are views of the run's bucket tables (bucketAccount_ or bucketName_, and
+  /// bucketDescription_), which stay unchanged while its invoices are worked out.
   struct DistributionLine {
     int bucket = 0;
-    std::string account;
-    std::string description;
+    std::string_view account;
+    std::string_view description;
     double amount = 0;
   };
   /// Everything the report prints about one invoice.
@@ -102,6 +105,7 @@ class PayablesTransfer : public Program {
   std::unique_ptr<Btrieve> bt_;
   std::vector<std::string> bucketAccount_;      // buckets 1..32 at 0..31
   std::vector<std::string> bucketDescription_;  // the same
+  std::vector<std::string> bucketName_;         // "CAT A".. "Misc. 5", the same
   std::vector<std::pair<std::string, std::string>> vendorMap_;  // store code, package code
   std::optional<LayoutFile> terms_;
   // What the package answered before in this run, so that thousands of invoices of a few

@@ -1,6 +1,8 @@
 #include "common/dates.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "common/numbers.h"
 #include "common/run_error.h"
@@ -106,6 +108,13 @@ std::string displayDate(const std::string& text, const std::string& optionFlags,
 
 std::string zeroPadded(int x, int width) {
   if (width <= 0) return "";
+  // The last `width` characters of width zeros and the number, put together on the stack.
+  if (width <= 16) {
+    char buf[32];
+    std::memset(buf, '0', 16);
+    const auto [end, ec] = std::to_chars(buf + 16, buf + sizeof buf, x);
+    if (ec == std::errc()) return std::string(end - width, end);
+  }
   const std::string padded = std::string(static_cast<size_t>(width), '0') + std::to_string(x);
   return padded.substr(padded.size() - static_cast<size_t>(width));
 }

@@ -1,6 +1,8 @@
 #include "formats/payables.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "common/numbers.h"
 #include "common/paths.h"
@@ -187,7 +189,20 @@ void putSlotRecord(BtrieveSlot& slot, const Record& rec) {
 }
 
 std::string rightJustifiedNumber(double wholeNumber, int width) {
-  std::string digits = numTextDouble(std::fabs(wholeNumber));
+  // A whole number of up to 15 digits prints as its plain digits: written straight from its
+  // integer (a record has several such fields, and the posting asks for numbers often).
+  const double magnitude = std::fabs(wholeNumber);
+  if (magnitude < 1e15 && magnitude == std::floor(magnitude) && width >= 0 && width <= 32) {
+    char buf[16];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(magnitude));
+    const size_t n = static_cast<size_t>(end - buf);
+    if (ec == std::errc() && n <= static_cast<size_t>(width)) {
+      std::string out(static_cast<size_t>(width), ' ');
+      std::memcpy(out.data() + (static_cast<size_t>(width) - n), buf, n);
+      return out;
+    }
+  }
+  std::string digits = numTextDouble(magnitude);
   if (!digits.empty() && digits[0] == ' ') digits.erase(0, 1);
   if (static_cast<int>(digits.size()) > width)
     throw RunError(err::kOverflow, 0,
@@ -205,11 +220,14 @@ bool transactionNoInUse(Btrieve& bt, long n) {
   // The transfer's own records first: their key 1 does not hold the number (see
   // kTransactionKeys), and in a posting run the number asked about is most often the one the
   // run has just posted. A file without a second key answers with a status: not found.
-  std::string number = rightJustifiedNumber(static_cast<double>(n), 6);
-  if (bt.currentSlot().keys.size() >= 2 && bt.call("get =", 2, number) == bt::status::kOk)
+  const std::string number = rightJustifiedNumber(static_cast<double>(n), 6);
+  std::string key = number;
+  if (bt.currentSlot().keys.size() >= 2 && bt.call("get =", 2, key) == bt::status::kOk)
     return true;
-  for (const std::string& k : transactionInUseKeys(n)) {
-    std::string key = k;
+  // The package's own records: "U" or "P" and the number (transactionInUseKeys), the number
+  // formatted once for all three looks.
+  for (const char mark : {'U', 'P'}) {
+    key.assign(1, mark).append(number);
     if (bt.call("get =", 1, key) == bt::status::kOk) return true;
   }
   return false;
@@ -267,7 +285,7 @@ ApTransaction ApTransaction::build(const ApTransactionValues& v) {
   return ApTransaction(std::move(r));
 }
 
-ApDistribution ApDistribution::build(long transactionNo, int lineNo, const std::string& account,
+ApDistribution ApDistribution::build(long transactionNo, int lineNo, std::string_view account,
                                      double amount) {
   namespace f = ap_distribution;
   if (lineNo < 1 || lineNo > 99)

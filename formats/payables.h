@@ -287,7 +287,7 @@ struct ApDistribution {
   explicit ApDistribution(Record r) : rec(std::move(r)) {}
   /// A new distribution line: transaction number, line number (1..99, zero-filled), "L", the
   /// 6-character account text, the amount's cents (magnitude, right-justified in 10).
-  static ApDistribution build(long transactionNo, int lineNo, const std::string& account,
+  static ApDistribution build(long transactionNo, int lineNo, std::string_view account,
                               double amount);
   std::string account() const { return rec.text(ap_distribution::kAccount); }
 };

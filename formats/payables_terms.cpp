@@ -32,9 +32,19 @@ std::optional<std::string> mmddyyPlusDays(std::string_view mmddyy, int days) {
   const int year = dates::yearOf(n);
   const int dayOfYear = dates::dayOfYear(n);
   const int resultMonth = dates::monthOf(dayOfYear, year);
-  return dates::zeroPadded(resultMonth, 2) +
-         dates::zeroPadded(dates::dayOfMonth(dayOfYear, resultMonth, year), 2) +
-         dates::zeroPadded(dates::twoDigitYear(year), 2);
+  // Built in place: every invoice asks for two of these dates.
+  std::string out;
+  out.reserve(6);
+  for (const int part : {resultMonth, dates::dayOfMonth(dayOfYear, resultMonth, year),
+                         dates::twoDigitYear(year)}) {
+    if (part >= 0 && part <= 99) {
+      out += static_cast<char>('0' + part / 10);
+      out += static_cast<char>('0' + part % 10);
+    } else {
+      out += dates::zeroPadded(part, 2);
+    }
+  }
+  return out;
 }
 
 char invoiceTermsCode(std::string_view termsText, char vendorDefault) {

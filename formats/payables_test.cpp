@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/common_block.h"
+#include "common/numbers.h"
 #include "common/text_file.h"
 #include "formats/format_test_util.h"
 #include "formats/invoice.h"
@@ -252,10 +253,19 @@ TEST(PayablesNumbers, RightJustifiedNumbersAreDigitsWithoutSign) {
   } cases[] = {
       {100, 6, "   100"},       {999999, 6, "999999"},     {0, 10, "         0"},
       {4510, 10, "      4510"}, {-4510, 10, "      4510"}, {1, 1, "1"},
+      {-0.0, 3, "  0"},           {123456789012345, 15, "123456789012345"},
+      {1e15, 16, "1000000000000000"}, {12.5, 6, "  12.5"},
   };
   for (const auto& c : cases) EXPECT_EQ(rightJustifiedNumber(c.n, c.width), c.text) << c.n;
   EXPECT_EQ(errorNumberOf([] { rightJustifiedNumber(1000000, 6); }), err::kOverflow);
   EXPECT_EQ(errorNumberOf([] { rightJustifiedNumber(10, 1); }), err::kOverflow);
+  EXPECT_EQ(errorNumberOf([] { rightJustifiedNumber(123456789012345, 14); }), err::kOverflow);
+  // Every whole number is the digits it prints as, blanks in front.
+  for (double n = 1; n < 1e16; n = n * 7 + 3) {
+    std::string digits = numTextDouble(n);
+    digits.erase(0, digits.find_first_not_of(' '));
+    EXPECT_EQ(rightJustifiedNumber(-n, 16), std::string(16 - digits.size(), ' ') + digits) << n;
+  }
 }
 
 TEST(PayablesNumbers, TransactionInUseKeys) {
