@@ -64,7 +64,11 @@ void writeAll(int fd, const std::string& bytes, const std::string& path) {
 // in fewer disk flushes than one sync after another. Every sync is waited for before the first
 // failure raises, so nothing the caller does next overtakes one still running.
 void syncTogether(const std::vector<std::pair<std::string, int>>& paths) {
-  std::vector<int> fds;
+  // Room for everything first: nothing grows (or fails to) while a file is open or a thread runs.
+  std::vector<int> fds, errors(paths.size(), 0);
+  fds.reserve(paths.size());
+  std::vector<std::thread> threads;
+  threads.reserve(paths.size());
   auto closeAll = [&fds] {
     for (int fd : fds) ::close(fd);
   };
@@ -77,11 +81,9 @@ void syncTogether(const std::vector<std::pair<std::string, int>>& paths) {
     }
     fds.push_back(fd);
   }
-  std::vector<int> errors(fds.size(), 0);
   auto syncOne = [&fds, &errors](size_t i) {
     if (::fsync(fds[i]) != 0) errors[i] = errno;
   };
-  std::vector<std::thread> threads;
   for (size_t i = 1; i < fds.size(); ++i) {
     try {
       threads.emplace_back(syncOne, i);
