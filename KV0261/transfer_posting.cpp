@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "KV0261/wait_screen.h"
 #include "common/clock.h"
@@ -352,6 +353,8 @@ void KV0261::markTransferredDays(SaveSet& save) {
     days.close();
     return;
   }
+  // The marked days by record number: a day named twice is marked once.
+  std::map<long, FinancialDay> marked;
   for (const std::string& date : transferredDates_) {
     // "MM/DD/YY", as the extract wrote the day's section.
     if (date.size() != 8 || date[2] != '/' || date[5] != '/') continue;
@@ -360,11 +363,24 @@ void KV0261::markTransferredDays(SaveSet& save) {
     const int year = dates::fullYear(std::atoi(date.substr(6, 2).c_str()));
     if (month < 1 || month > 12 || day < 1 || day > 31) continue;
     const long n = financialRecordNo(dates::dayNumber(year, month, day), baseDay);
-    if (n < 1 || n > static_cast<long>(days.count())) continue;
+    if (n < 1 || n > static_cast<long>(days.count()) || marked.count(n) != 0) continue;
     FinancialDay record = days.read(n);
     record.setTransferMark('P');
-    days.write(n, record);
+    marked.emplace(n, std::move(record));
   }
+  // Days that follow one another go into the staged copy in one write each run of them: the
+  // copy's bytes are those of one write a day.
+  std::vector<FinancialDay> run;
+  long first = 0;
+  for (auto& [n, record] : marked) {
+    if (!run.empty() && n != first + static_cast<long>(run.size())) {
+      days.writeRecords(first, run);
+      run.clear();
+    }
+    if (run.empty()) first = n;
+    run.push_back(std::move(record));
+  }
+  days.writeRecords(first, run);
   days.close();
 }
 

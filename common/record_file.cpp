@@ -297,7 +297,21 @@ void RecordFile::write(long n) {
   if (n < 1)
     throw RunError(err::kBadRecordNumber, 0, "record " + std::to_string(n) + " of " + path_);
   buffer_.resize(static_cast<size_t>(length_), ' ');
-  const off_t offset = static_cast<off_t>(n - 1) * length_;
+  writeAt(static_cast<off_t>(n - 1) * length_, buffer_.data(), buffer_.size());
+}
+
+void RecordFile::writeRecords(long first, const std::vector<uint8_t>& records) {
+  requireOpen("write");
+  if (first < 1)
+    throw RunError(err::kBadRecordNumber, 0, "record " + std::to_string(first) + " of " + path_);
+  if (records.size() % static_cast<size_t>(length_) != 0)
+    throw RunError(err::kIllegalFunctionCall, 0,
+                   std::to_string(records.size()) + " bytes are no whole records of " + path_);
+  if (records.empty()) return;
+  writeAt(static_cast<off_t>(first - 1) * length_, records.data(), records.size());
+}
+
+void RecordFile::writeAt(off_t offset, const uint8_t* data, size_t size) {
   try {
     off_t fileLength = held_->lengthOf(fd_, path_);
     if (fileLength < offset) fileLength = held_->lengthNow(fd_, path_);
@@ -305,17 +319,17 @@ void RecordFile::write(long n) {
       // Records skipped over are written as blanks, not left as zero bytes of a sparse file.
       const std::vector<uint8_t> blanks(64 * 1024, ' ');
       for (off_t at = fileLength; at < offset;) {
-        const size_t size = static_cast<size_t>(std::min<off_t>(offset - at, blanks.size()));
-        writeAll(fd_, blanks.data(), size, at, path_);
-        at += static_cast<off_t>(size);
+        const size_t piece = static_cast<size_t>(std::min<off_t>(offset - at, blanks.size()));
+        writeAll(fd_, blanks.data(), piece, at, path_);
+        at += static_cast<off_t>(piece);
       }
     }
-    writeAll(fd_, buffer_.data(), buffer_.size(), offset, path_);
+    writeAll(fd_, data, size, offset, path_);
   } catch (...) {
     held_->forget();  // a write that failed part-way: the file is read again
     throw;
   }
-  held_->wrote(offset, buffer_.data(), buffer_.size());
+  held_->wrote(offset, data, size);
 }
 
 void RecordFile::close() {

@@ -7,6 +7,8 @@
 // the file.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,6 +78,10 @@ class RecordFile : public OpenFile {
   /// n = count() + 1 extends the file by one record; beyond that, the gap is filled with blank
   /// records. n < 1 raises RunError(63).
   void write(long n);
+  /// Writes whole records (a multiple of recordLength() bytes) as records first, first + 1, ...
+  /// in one write: the same bytes as writing them one by one, a gap before them filled the same
+  /// way. Another length raises RunError(5), first < 1 RunError(63).
+  void writeRecords(long first, const std::vector<uint8_t>& records);
   /// Waits until every record written so far is on the disk (fsync), for a write that a
   /// later write must not overtake in a power cut. OS failures raise RunError.
   void sync();
@@ -84,6 +90,7 @@ class RecordFile : public OpenFile {
 
  private:
   void requireOpen(const char* what) const;
+  void writeAt(off_t offset, const uint8_t* data, size_t size);
 
   int fd_ = -1;
   std::shared_ptr<HeldFile> held_;  // the blocks and length held of the open file

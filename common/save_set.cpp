@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <set>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "common/paths.h"
 #include "common/run_error.h"
@@ -56,17 +59,47 @@ void writeAll(int fd, const std::string& bytes, const std::string& path) {
   }
 }
 
-void syncPath(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) throwOsError(errno, "cannot open " + path);
-  const int rc = ::fsync(fd);
-  const int e = errno;
-  ::close(fd);
-  if (rc != 0) throwOsError(e, "cannot write " + path);
+// Waits until every one of `paths` (files, or folders for their entries) is on the disk. The
+// syncs run side by side, one thread each: the file system writes what they wait for together,
+// in fewer disk flushes than one sync after another. Every sync is waited for before the first
+// failure raises, so nothing the caller does next overtakes one still running.
+void syncTogether(const std::vector<std::pair<std::string, int>>& paths) {
+  std::vector<int> fds;
+  auto closeAll = [&fds] {
+    for (int fd : fds) ::close(fd);
+  };
+  for (const auto& [path, flags] : paths) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+      const int e = errno;
+      closeAll();
+      throwOsError(e, "cannot open " + path);
+    }
+    fds.push_back(fd);
+  }
+  std::vector<int> errors(fds.size(), 0);
+  auto syncOne = [&fds, &errors](size_t i) {
+    if (::fsync(fds[i]) != 0) errors[i] = errno;
+  };
+  std::vector<std::thread> threads;
+  for (size_t i = 1; i < fds.size(); ++i) {
+    try {
+      threads.emplace_back(syncOne, i);
+    } catch (const std::system_error&) {
+      syncOne(i);  // no thread to be had: this one in turn
+    }
+  }
+  if (!fds.empty()) syncOne(0);
+  for (std::thread& t : threads) t.join();
+  closeAll();
+  for (size_t i = 0; i < errors.size(); ++i)
+    if (errors[i] != 0) throwOsError(errors[i], "cannot write " + paths[i].first);
 }
 
 void syncFolders(const std::set<std::string>& folders) {
-  for (const std::string& f : folders) syncPath(f, O_RDONLY | O_DIRECTORY);
+  std::vector<std::pair<std::string, int>> paths;
+  for (const std::string& f : folders) paths.emplace_back(f, O_RDONLY | O_DIRECTORY);
+  syncTogether(paths);
 }
 
 std::string readAll(int fd) {
@@ -244,17 +277,21 @@ std::string SaveSet::stage(const std::string& path, Start start) {
 void SaveSet::commit() {
   if (committed_) throw RunError(err::kBadFileMode, 0, "a save committed twice");
   if (listFd_ < 0) return;  // nothing staged: nothing to save
+  // Every copy, every pointer and the folders naming them are on the disk before the commit
+  // mark is written; among themselves their order does not matter, so they are synced together.
   std::set<std::string> folders;
+  std::vector<std::pair<std::string, int>> before;
   for (const Copy& c : copies_) {
-    syncPath(c.temp, O_RDONLY);
+    before.emplace_back(c.temp, O_RDONLY);
     folders.insert(folderOf(c.temp));
   }
   for (const std::string& p : pointers_) {
-    syncPath(p, O_RDONLY);
+    before.emplace_back(p, O_RDONLY);
     folders.insert(folderOf(p));
   }
   folders.insert(folderOf(list_));
-  syncFolders(folders);
+  for (const std::string& f : folders) before.emplace_back(f, O_RDONLY | O_DIRECTORY);
+  syncTogether(before);
 
   // The point of no return: from here the save is finished, by this program or the next.
   writeAll(listFd_, kCommitLine + "\n", list_);

@@ -91,6 +91,26 @@ TEST(SaveSet, AnAbandonedSaveLeavesEveryFileAsItWas) {
   EXPECT_TRUE(t.isOld()) << t.a.listing() << " | " << t.b.listing();
 }
 
+// A ledger batch's save: a dozen files over two folders, each its own bytes, all put in place
+// by one commit (their syncs run side by side), nothing left beside them.
+TEST(SaveSet, ASaveOverManyFilesInTwoFoldersPutsEachInPlace) {
+  TempDir a, b;
+  const auto bytesOf = [](int i) { return std::string(1000 + 37 * i, static_cast<char>('A' + i)); };
+  {
+    SaveSet save;
+    for (int i = 0; i < 12; ++i) {
+      const TempDir& where = i % 2 == 0 ? a : b;
+      appendText(save.stage(where.file("F" + std::to_string(i)), SaveSet::Start::kEmpty),
+                 bytesOf(i));
+    }
+    save.commit();
+  }
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ((i % 2 == 0 ? a : b).get("F" + std::to_string(i)), bytesOf(i)) << i;
+  EXPECT_EQ(a.listing(), "F0 F10 F2 F4 F6 F8");
+  EXPECT_EQ(b.listing(), "F1 F11 F3 F5 F7 F9");
+}
+
 // The program is killed after each step of the save in turn. Whichever folder the next program
 // opens first, the save is settled: before the commit mark every file is old, from it on every
 // file is new, and no copy, list or pointer is left.

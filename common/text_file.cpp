@@ -141,12 +141,22 @@ void TextWriter::writeLine(const std::string& line) {
 void TextWriter::write(const std::string& bytes) {
   if (fd_ < 0) throw RunError(err::kBadFileMode, 0, "write after commit of " + path_);
   pending_ += bytes;
-  if (pending_.size() >= 64 * 1024) flush();
+  if (pending_.size() >= 64 * 1024) flushAndStartWriteback();
 }
 
 void TextWriter::flush() {
   writeAll(fd_, pending_, temp_path_);
+  written_ += static_cast<off_t>(pending_.size());
   pending_.clear();
+}
+
+void TextWriter::flushAndStartWriteback() {
+  const off_t from = written_;
+  flush();
+  // The disk starts on this piece while the rest of the file is made, so that the sync of the
+  // commit waits only for the last ones. A head start and nothing more: it waits for nothing,
+  // and what it cannot do (another kind of file system) is left to the commit's sync.
+  (void)::sync_file_range(fd_, from, written_ - from, SYNC_FILE_RANGE_WRITE);
 }
 
 void TextWriter::commit() {

@@ -3,6 +3,8 @@
 // in CR LF; bytes are code page 437 and pass through unchanged.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -55,11 +57,13 @@ class TextWriter : public OpenFile {
 
  private:
   void flush();
+  void flushAndStartWriteback();
 
   std::string path_;
   std::string temp_path_;
   int fd_ = -1;
   std::string pending_;
+  off_t written_ = 0;  // bytes of the temporary file written so far
 };
 
 /// Replaces the whole file with `bytes` through a TextWriter.

@@ -57,12 +57,15 @@ Record LayoutFile::read(long n) {
   return rec;
 }
 
-void LayoutFile::write(long n, const Record& rec) {
+void LayoutFile::requireRecord(const Record& rec) const {
   if (static_cast<int>(rec.bytes().size()) != layout_->recordLength) {
     throw RunError(err::kIllegalFunctionCall, 0,
                    "record of " + std::to_string(rec.bytes().size()) + " bytes for the " +
                        layout_->name + " file");
   }
+}
+
+void LayoutFile::fillUpTo(long n) {
   if (n < 1)
     throw RunError(err::kBadRecordNumber, 0, "record " + std::to_string(n) + " of " + file_.path());
   // Complete a partial last record and any records skipped over with fill records (the record
@@ -74,8 +77,25 @@ void LayoutFile::write(long n, const Record& rec) {
       file_.write(k);
     }
   }
+}
+
+void LayoutFile::write(long n, const Record& rec) {
+  requireRecord(rec);
+  fillUpTo(n);
   file_.buffer() = rec.bytes();
   file_.write(n);
+}
+
+void LayoutFile::writeRecords(long first, const std::vector<Record>& recs) {
+  if (recs.empty()) return;
+  std::vector<uint8_t> bytes;
+  bytes.reserve(recs.size() * static_cast<size_t>(layout_->recordLength));
+  for (const Record& rec : recs) {
+    requireRecord(rec);
+    bytes.insert(bytes.end(), rec.bytes().begin(), rec.bytes().end());
+  }
+  fillUpTo(first);
+  file_.writeRecords(first, bytes);
 }
 
 LayoutFile openLayoutFile(const Layout& layout, const Installation& inst) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/installation.h"
 #include "common/record_file.h"
@@ -52,10 +53,16 @@ class LayoutFile {
   /// records skipped over are first completed with the layout's fill. A record of another
   /// length: RunError(5); n < 1: RunError(63).
   void write(long n, const Record& rec);
+  /// Writes `recs` as records first, first + 1, ... in one write of the file: the same bytes
+  /// as writing them one by one.
+  void writeRecords(long first, const std::vector<Record>& recs);
 
   RecordFile& recordFile() { return file_; }
 
  private:
+  void requireRecord(const Record& rec) const;
+  void fillUpTo(long n);
+
   const Layout* layout_;
   RecordFile file_;
 };

@@ -121,5 +121,47 @@ TEST(LayoutFile, WriteExtendsAndRewritesWholeRecords) {
             std::string(12, 'x') + std::string(12, '\0') + std::string(12, 'y'));
 }
 
+// A run of records written at once leaves the file as the same records written one by one:
+// over whole records, over a partial last one, and past the end (the gap takes fill records).
+TEST(LayoutFile, RecordsWrittenAtOnceAreTheBytesOfOneWriteEach) {
+  const Layout& layout = laborStandardsLayout();
+  struct Case {
+    std::string before;
+    long first;
+    int records;
+  } cases[] = {{std::string(36, 'a'), 2, 2}, {"ccccc", 1, 3}, {"ccccc", 4, 2}, {"", 1, 1}};
+  for (const Case& c : cases) {
+    std::vector<Record> recs;
+    for (int i = 0; i < c.records; ++i) recs.push_back(Bytes(12, char('p' + i)).record(layout));
+    DataDir dir;
+    dir.put("labstd.001", c.before);
+    LayoutFile one = openLayoutFile(layout, currentInstallation());
+    for (int i = 0; i < c.records; ++i) one.write(c.first + i, recs[i]);
+    one.close();
+    const std::string oneByOne = dir.get("labstd.001");
+    dir.put("labstd.001", c.before);
+    LayoutFile all = openLayoutFile(layout, currentInstallation());
+    all.writeRecords(c.first, recs);
+    EXPECT_EQ(bytesOf(all.read(c.first + c.records - 1)), bytesOf(recs.back())) << c.before;
+    all.close();
+    EXPECT_EQ(dir.get("labstd.001"), oneByOne) << c.before << " " << c.first;
+  }
+  DataDir dir;
+  dir.put("labstd.001", "ccccc");
+  LayoutFile f = openLayoutFile(layout, currentInstallation());
+  f.writeRecords(3, {Bytes(12, 'x').record(layout), Bytes(12, 'y').record(layout)});
+  f.close();
+  EXPECT_EQ(dir.get("labstd.001"), "ccccc" + std::string(19, '\0') + std::string(12, 'x') +
+                                       std::string(12, 'y'));
+  // Nothing is written for a record of another length or a record number below 1.
+  LayoutFile g = openLayoutFile(layout, currentInstallation());
+  EXPECT_EQ(errorNumberOf([&] { g.writeRecords(5, {Bytes(12, 'x').record(layout), Record(storeLayout())}); }),
+            err::kIllegalFunctionCall);
+  EXPECT_EQ(errorNumberOf([&] { g.writeRecords(0, {Bytes(12, 'x').record(layout)}); }),
+            err::kBadRecordNumber);
+  g.close();
+  EXPECT_EQ(dir.get("labstd.001").size(), 48u);
+}
+
 }  // namespace
 }  // namespace kv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/installation.h"
 #include "common/save_set.h"
@@ -31,6 +32,13 @@ class TypedFile {
 
   T read(long n) { return T(file_.read(n)); }
   void write(long n, const T& value) { file_.write(n, value.rec); }
+  /// Writes `values` as records first, first + 1, ... in one write (LayoutFile::writeRecords).
+  void writeRecords(long first, const std::vector<T>& values) {
+    std::vector<Record> recs;
+    recs.reserve(values.size());
+    for (const T& v : values) recs.push_back(v.rec);
+    file_.writeRecords(first, recs);
+  }
   /// Record `from` written unchanged as record `to` (the week shifts).
   void copyRecord(long from, long to) { file_.write(to, file_.read(from)); }
 
