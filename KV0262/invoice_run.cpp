@@ -207,6 +207,7 @@ void PayablesTransfer::invoiceLoop() {
   posted_ = 0;
   vendorsFound_.clear();
   freeNumberFrom_.reset();
+  postedNo_.reset();
   startReport();
   LayoutFile invoices = openInvoiceFile(currentInstallation());
   terms_.emplace(openApTermsFile(currentInstallation(), company_));
@@ -316,8 +317,13 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
   }
   if (!mmddyyPlusDays(block.invoiceDate, 0)) refusal = "THE INVOICE DATE IS NOT A DATE";
   const long from = static_cast<long>(nextTransactionNo_);
-  if (posting != nullptr || !freeNumberFrom_ || freeNumberFrom_->first != from)
+  if (posting != nullptr && postedNo_ == from) {
+    // The number this run posted last is in use (its records are in the package): the search
+    // starts past it instead of asking the package again.
+    freeNumberFrom_.emplace(from, nextFreeTransactionNo(*bt_, from + 1));
+  } else if (posting != nullptr || !freeNumberFrom_ || freeNumberFrom_->first != from) {
     freeNumberFrom_.emplace(from, nextFreeTransactionNo(*bt_, from));
+  }
   block.transactionNo = freeNumberFrom_->second;
   nextTransactionNo_ = static_cast<double>(block.transactionNo);
 
@@ -360,12 +366,14 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
 
   setCurrentLine(290);
   bool posted = false;
+  postedNo_.reset();
   if (!refusal.empty()) {
     block.notes.push_back("NOT TRANSFERRED: " + refusal);
   } else if (posting != nullptr) {
     const PostingResult result = posting->post(recordNo, invoice, *transaction, lines);
     if (result.ok()) {
       posted = true;
+      postedNo_ = block.transactionNo;
     } else {
       // Nothing of the invoice went in: it stays open for a later run.
       screen().print((result.transaction ? "Transaction " : "Detail ") + statusText(result.status));

@@ -114,6 +114,7 @@ class PayablesTransfer : public Program {
   // review writes nothing to the package, so the answer stays the same).
   std::map<std::string, ApVendor> vendorsFound_;
   std::optional<std::pair<long, long>> freeNumberFrom_;  // from, first free
+  std::optional<long> postedNo_;  // in a posting, the number of the invoice posted last
 
   std::optional<Report> report_;
   int handled_ = 0;

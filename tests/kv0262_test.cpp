@@ -431,6 +431,28 @@ TEST(KV0262Run, TransferPostsTheInvoicesMarksThemAndAdvancesTheNumber) {
   EXPECT_EQ(lombRecords(s, kv::apTransactionLayout()).size(), 4u);
 }
 
+// A number the package holds for a record of its own ("P" and the number in key 1) right after
+// one the run has just posted is passed over: the next invoices go on past it.
+TEST(KV0262Run, APackageRecordOnTheNextNumberIsPassedOverWhilePosting) {
+  Scenario s;
+  standardFixture(s, kInvoices);
+  kv::Record own(kv::apTransactionLayout());
+  own.setText(kv::ap_transaction::kTransactionNo, "  pkg1");
+  const std::string key = "P  1001";
+  std::copy(key.begin(), key.end(), own.bytes().begin() + 109);
+  writeLombFile(s, kv::apTransactionLayout(), "001", {own});
+  ASSERT_EQ(s.run("KV0262", kTransfer + "<F1>"), 0);
+
+  // The credit memo carries the number current before its own was searched: 1002.
+  EXPECT_EQ(s.printer(), reportOf(kPostingMode, {"1000", "1002", "1003", "1004"}, " 1002"));
+  std::vector<std::string> numbers;
+  for (const std::string& r : lombRecords(s, kv::apTransactionLayout()))
+    numbers.push_back(r.substr(0, 6));
+  // In the order of key 1: the package's "P" before the transfer's "U" marks.
+  EXPECT_EQ(numbers, (std::vector<std::string>{"  pkg1", "  1000", "  1002", "  1003", "  1004"}));
+  EXPECT_EQ(readFile(s.acct("apd005.001")), controlRecord("Y", "1005", "N"));
+}
+
 TEST(KV0262Run, ARefusedRecordLeavesItsInvoiceOpenAndSaysSoOnTheReport) {
   Scenario s;
   standardFixture(s, kInvoices);
