@@ -12,19 +12,12 @@
 
 #include "common/printer.h"
 #include "common/report.h"
+#include "common/thread_io_test_util.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-long writeCalls() {
-  std::ifstream io("/proc/thread-self/io");
-  std::string name;
-  long value = 0;
-  while (io >> name >> value)
-    if (name == "syscw:") return value;
-  return 0;
-}
+using kv::writeCalls;
 
 void printReport(benchmark::State& state, const std::string& destination) {
   char templ[] = "/tmp/kvbench-printer-XXXXXX";

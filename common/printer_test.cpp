@@ -19,6 +19,7 @@
 #include "common/run_error.h"
 #include "common/spool_index.h"
 #include "common/temp_dir_test_util.h"
+#include "common/thread_io_test_util.h"
 
 namespace kv {
 namespace {
@@ -38,17 +39,9 @@ std::string everyByte() {
   return bytes;
 }
 
-// Write calls made by this thread so far, as the kernel counts them. The sanitizers of the test
-// build make a few of their own (memory probes), so counts are checked with that much room.
+// The sanitizers of the test build make a few write calls of their own (memory probes), so
+// counts are checked with that much room.
 constexpr long kProbeWrites = 3;
-long writeCalls() {
-  std::ifstream io("/proc/thread-self/io");
-  std::string name;
-  long value = 0;
-  while (io >> name >> value)
-    if (name == "syscw:") return value;
-  return -1;
-}
 
 // A report of `pages` pages of 60 numbered lines, each page ended by a form feed.
 std::string pagedReport(int pages) {

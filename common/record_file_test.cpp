@@ -9,6 +9,7 @@
 #include "common/run_error.h"
 #include "common/temp_dir_test_util.h"
 #include "common/text_file.h"
+#include "common/thread_io_test_util.h"
 
 namespace kv {
 namespace {
@@ -251,16 +252,6 @@ TEST(RecordFileRead, TextAppendedInPlaceAndAFreshOpenAreSeenAtOnce) {
   t.put("KVDHIST", "QQQQ");
   f.open(t.file("KVDHIST"), 4);
   EXPECT_EQ(readThrough(f), "QQQQ");
-}
-
-// Read calls made by this thread so far, as the kernel counts them.
-long readCalls() {
-  std::ifstream io("/proc/thread-self/io");
-  std::string name;
-  long value = 0;
-  while (io >> name >> value)
-    if (name == "syscr:") return value;
-  return -1;
 }
 
 TEST(RecordFileRead, ReadingAFileInOrderTakesAFewReadsNotOnePerRecord) {
