@@ -19,23 +19,19 @@ std::string makeTempDir() {
   return mkdtemp(tmpl);
 }
 
-// Reading every record of a 1,000-record file of 380-byte records (an inventory item file),
-// opened once.
-void BM_RecordFileRead1000(benchmark::State& state) {
+// Every record of a 1,000-record file of 380-byte records (an inventory item file) read in
+// order, the file opened once. With `afterAWait`, what was held is dropped before each pass, as
+// a key wait drops it, so every pass reads the file again (in blocks), as a program's first does.
+void readEveryRecord(benchmark::State& state, bool afterAWait) {
   std::string dir = makeTempDir();
-  std::string path = dir + "/KVDINVT.001";
-  {
-    kv::RecordFile f;
-    f.open(path, 380);
-    for (long n = 1; n <= 1000; ++n) {
-      std::fill(f.buffer().begin(), f.buffer().end(), static_cast<uint8_t>('A' + n % 26));
-      f.write(n);
-    }
-    f.close();
-  }
   kv::RecordFile f;
-  f.open(path, 380);
+  f.open(dir + "/KVDINVT.001", 380);
+  for (long n = 1; n <= 1000; ++n) {
+    std::fill(f.buffer().begin(), f.buffer().end(), static_cast<uint8_t>('A' + n % 26));
+    f.write(n);
+  }
   for (auto _ : state) {
+    if (afterAWait) kv::dropHeldRecords();
     for (long n = 1; n <= 1000; ++n) {
       f.read(n);
       benchmark::DoNotOptimize(f.buffer().data());
@@ -44,28 +40,12 @@ void BM_RecordFileRead1000(benchmark::State& state) {
   f.close();
   fs::remove_all(dir);
 }
+void BM_RecordFileRead1000(benchmark::State& state) {
+  readEveryRecord(state, false);
+}
 BENCHMARK(BM_RecordFileRead1000)->Unit(benchmark::kMicrosecond);
-
-// The same reads after a key wait each time: what was held is dropped, so every pass reads the
-// file again (in blocks), as the first pass of a program does.
 void BM_RecordFileRead1000AfterAWait(benchmark::State& state) {
-  std::string dir = makeTempDir();
-  std::string path = dir + "/KVDINVT.001";
-  kv::RecordFile f;
-  f.open(path, 380);
-  for (long n = 1; n <= 1000; ++n) {
-    std::fill(f.buffer().begin(), f.buffer().end(), static_cast<uint8_t>('A' + n % 26));
-    f.write(n);
-  }
-  for (auto _ : state) {
-    kv::dropHeldRecords();
-    for (long n = 1; n <= 1000; ++n) {
-      f.read(n);
-      benchmark::DoNotOptimize(f.buffer().data());
-    }
-  }
-  f.close();
-  fs::remove_all(dir);
+  readEveryRecord(state, true);
 }
 BENCHMARK(BM_RecordFileRead1000AfterAWait)->Unit(benchmark::kMicrosecond);
 
