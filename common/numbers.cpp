@@ -232,7 +232,8 @@ double val(std::string_view text) {
     }
   }
   if (!anyDigit) return 0.0;
-  const bool exponentFollows = i < text.size() && std::strchr("EeDd", text[i]) != nullptr;
+  const char next = i < text.size() ? text[i] : '\0';
+  const bool exponentFollows = next == 'E' || next == 'e' || next == 'D' || next == 'd';
   if (digitCount <= 15 && !exponentFollows) {
     // Amounts and account numbers as typed and stored: at most 15 digits are below 2^53 and a
     // power of ten up to 10^15 is exact, so one division is the correctly rounded value, the
