@@ -240,7 +240,9 @@ double val(std::string_view text) {
     // same as the full conversion gives.
     static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double v = static_cast<double>(mantissa) / kPow10[fractionDigits];
+    // A whole number (an account or store number) needs no division.
+    const double v = fractionDigits == 0 ? static_cast<double>(mantissa)
+                                         : static_cast<double>(mantissa) / kPow10[fractionDigits];
     return negative ? -v : v;
   }
 

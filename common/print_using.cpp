@@ -42,6 +42,7 @@ struct Piece {
   int decimals = 0;
   char trailingSign = 0;  // '+', '-' or 0 (sign in front)
   char fill = ' ';
+  bool bare = false;  // kNumber without commas, "$", "*" or a sign position of its own
 };
 
 Piece plainPiece(std::string text) {
@@ -102,6 +103,7 @@ size_t parseNumber(std::string_view f, size_t i, Piece& p) {
   }
   if (!p.plus && (at(k) == '+' || at(k) == '-')) p.trailingSign = at(k++);
   p.kind = Piece::kNumber;
+  p.bare = !p.comma && !p.dollar && !p.plus && !p.trailingSign && p.fill == ' ';
   return k - i;
 }
 
@@ -194,6 +196,34 @@ class LineBuffer {
   char buf_[kSize];
 };
 
+// a x 10^decimals (a >= 0) rounded to a whole number, a half away from zero, on the exact
+// binary value, in integer arithmetic: a = m / 2^k, so a x 10^d = m x 10^d / 2^k, and the
+// remainder says whether the value lies at or past the half. False where the result might
+// not fit in 64 bits (more than 9 decimals, or a x 10^d from 10^18 up).
+bool roundedExactly(double a, size_t decimals, uint64_t& q) {
+  static constexpr uint64_t kPow10[10] = {1,      10,      100,      1000,      10000,
+                                          100000, 1000000, 10000000, 100000000, 1000000000};
+  // Below these, a x 10^d stays under 10^18.
+  static constexpr double kLimit[10] = {1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9};
+  if (decimals > 9 || !(a < kLimit[decimals])) return false;
+  // a = m / 2^k, from the bits of the double (a >= 0).
+  const auto bits = std::bit_cast<uint64_t>(a);
+  const int biased = static_cast<int>(bits >> 52);
+  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  const uint64_t m = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
+  const int k = biased == 0 ? 1074 : 1075 - biased;
+  const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * kPow10[decimals];
+  q = 0;
+  if (k <= 0) {
+    q = static_cast<uint64_t>(scaled << -k);  // a whole number: no rounding
+  } else if (k < 127) {
+    const unsigned __int128 one = static_cast<unsigned __int128>(1) << k;
+    q = static_cast<uint64_t>(scaled >> k);
+    if ((scaled & (one - 1)) >= (one >> 1)) ++q;  // at or past the half: away from zero
+  }  // else far below the last decimal shown (or 0): q = 0
+  return true;
+}
+
 // The digits of |x| (a >= 0) rounded to `decimals` decimals, a half away from zero: the whole
 // part without leading zeros (no digit at all for a value below 1), followed by exactly
 // `decimals` digits of the fraction, without the point.
@@ -206,27 +236,11 @@ class Digits {
   std::string_view fraction() const { return {fraction_, decimals_}; }
 
  private:
-  // Values of a report (amounts, counts, percentages) are rounded on their exact binary value
-  // in integer arithmetic: a = m / 2^k, so a x 10^d = m x 10^d / 2^k, and the remainder says
-  // whether the value lies at or past the half. Only where the result fits in 64 bits; its
-  // digits are written from the last, two at a time.
+  // Values of a report (amounts, counts, percentages): see roundedExactly. The digits are
+  // written from the last, two at a time.
   bool exact(double a) {
-    if (decimals_ > 9 || !(a < kLimit[decimals_])) return false;
-    // a = m / 2^k, from the bits of the double (a >= 0).
-    const auto bits = std::bit_cast<uint64_t>(a);
-    const int biased = static_cast<int>(bits >> 52);
-    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-    const uint64_t m = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
-    const int k = biased == 0 ? 1074 : 1075 - biased;
-    const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * kPow10[decimals_];
     uint64_t q = 0;
-    if (k <= 0) {
-      q = static_cast<uint64_t>(scaled << -k);  // a whole number: no rounding
-    } else if (k < 127) {
-      const unsigned __int128 one = static_cast<unsigned __int128>(1) << k;
-      q = static_cast<uint64_t>(scaled >> k);
-      if ((scaled & (one - 1)) >= (one >> 1)) ++q;  // at or past the half: away from zero
-    }  // else far below the last decimal shown (or 0): q = 0
+    if (!roundedExactly(a, decimals_, q)) return false;
     char* const end = buf_ + kExactDigits;
     char* p = end;
     while (q >= 100) {
@@ -273,10 +287,6 @@ class Digits {
     return {buf_, static_cast<size_t>(r.ptr - buf_)};
   }
 
-  static constexpr uint64_t kPow10[10] = {1,      10,      100,      1000,      10000,
-                                          100000, 1000000, 10000000, 100000000, 1000000000};
-  // Below these, a x 10^d stays under 10^18.
-  static constexpr double kLimit[10] = {1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9};
   // "00" to "99".
   static constexpr char kPairs[201] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -349,9 +359,62 @@ void writeNumber(char* w, const Piece& p, const NumberLayout& l, bool negative,
   if (p.trailingSign) *w = negative ? '-' : p.trailingSign == '+' ? '+' : ' ';
 }
 
+// A bare field ("######.##") whose value fits: blanks, "-" for a negative value, the whole
+// part (or its "0"), the point and the decimals, written from the right end of the field
+// straight from the rounded value `q` (|x| x 10^decimals). False, nothing added, when the
+// value needs more room (it is then laid out as any field is).
+bool putBareNumber(LineBuffer& out, const Piece& p, bool negative, uint64_t q) {
+  static constexpr uint64_t kPow10[20] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000,
+                                          10000000000000000000u};
+  const auto decimals = static_cast<size_t>(p.decimals);
+  const size_t size = p.width + (p.point ? 1 + decimals : 0);
+  if (size + 16 > LineBuffer::kSize) return false;
+  // The whole part's digits: those of q past its decimals (a "0" for a value below 1).
+  size_t wholeDigits = 1;
+  while (wholeDigits < 20 - decimals && q >= kPow10[decimals + wholeDigits]) ++wholeDigits;
+  if (wholeDigits + (negative ? 1 : 0) > p.width) return false;
+  char* const field = out.room(size + 16);
+  fillShort(field, ' ', p.width);
+  char* w = field + size;
+  for (size_t i = 0; i < decimals; ++i) {
+    *--w = static_cast<char>('0' + q % 10);
+    q /= 10;
+  }
+  if (p.point) *--w = '.';
+  do {
+    *--w = static_cast<char>('0' + q % 10);
+    q /= 10;
+  } while (q != 0);
+  if (negative) *--w = '-';
+  out.added(size);
+  return true;
+}
+
 void appendNumber(LineBuffer& out, const Piece& p, double x) {
   if (!std::isfinite(x)) throw RunError(err::kOverflow, 0, "number cannot be printed");
   const bool negative = x < 0;
+  uint64_t q = 0;
+  if (p.bare && roundedExactly(std::fabs(x), static_cast<size_t>(p.decimals), q) &&
+      putBareNumber(out, p, negative, q))
+    return;
   const Digits digits(std::fabs(x), p.decimals);
   const NumberLayout l = layoutNumber(p, negative, digits.whole());
   if (l.size + 16 <= LineBuffer::kSize) {

@@ -518,11 +518,10 @@ TEST_F(PrinterTest, AFileThatStopsInMidReportGetsEveryByteOnce) {
   EXPECT_EQ(printer.pendingBytes(), 0u);
 }
 
-// The report writer makes its lines where the printer holds them: a file that stops in the
-// middle of a page still gets every byte once after the prompt, and the report is written
-// once per page.
-TEST_F(PrinterTest, AReportsLinesGetEveryByteOnceThroughThePrompt) {
-  ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));
+// The report writer makes its lines where the printer holds them: the report is written once
+// per page, and a file that stops in the middle of a page still gets every byte once after the
+// prompt.
+TEST_F(PrinterTest, AReportsLinesAreWrittenByPagesAndOnceThroughThePrompt) {
   std::string expected;
   for (int p = 1; p <= 4; ++p) {
     for (int l = 1; l <= 60; ++l)
@@ -530,6 +529,25 @@ TEST_F(PrinterTest, AReportsLinesGetEveryByteOnceThroughThePrompt) {
                   std::to_string(l) + " OF THE DAY\r\n";
     expected += "\f";
   }
+  auto printPages = [this] {
+    Report report{printer};
+    for (int p = 1; p <= 4; ++p) {
+      for (int l = 1; l <= 60; ++l) report.lineUsing("PAGE # LINE ## OF THE DAY", {p, l});
+      report.formFeed();
+    }
+    report.end();
+  };
+  {
+    ScopedEnv env("KV_PRINTER", dir.file("lpt0.prn"));
+    const long before = writeCalls();
+    printPages();
+    const long writes = writeCalls() - before;  // the first line, then the four pages
+    EXPECT_GE(writes, 5);
+    EXPECT_LE(writes, 5 + kProbeWrites);
+    EXPECT_TRUE(dir.get("lpt0.prn") == expected);
+  }
+
+  ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));
   const rlim_t cut = expected.size() / 2 + 17;  // in the middle of page 3
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -541,14 +559,7 @@ TEST_F(PrinterTest, AReportsLinesGetEveryByteOnceThroughThePrompt) {
     atPrompt = dir.get("lpt1.prn");
     setrlimit(RLIMIT_FSIZE, &saved);
   });
-  Report report{printer};
-  const long before = writeCalls();
-  for (int p = 1; p <= 4; ++p) {
-    for (int l = 1; l <= 60; ++l) report.lineUsing("PAGE # LINE ## OF THE DAY", {p, l});
-    report.formFeed();
-  }
-  const long writes = writeCalls() - before;
-  report.end();
+  printPages();
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, oldHandler);
 
@@ -556,9 +567,6 @@ TEST_F(PrinterTest, AReportsLinesGetEveryByteOnceThroughThePrompt) {
   EXPECT_EQ(terminal->waits.size(), 1u);
   EXPECT_EQ(atPrompt.size(), cut);
   EXPECT_TRUE(dir.get("lpt1.prn") == expected);
-  // The first line, a page each, the refused write and its retry.
-  EXPECT_GE(writes, 6);
-  EXPECT_LE(writes, 6 + kProbeWrites);
   EXPECT_EQ(printer.pendingBytes(), 0u);
 }
 
