@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text_file.h"
 #include "formats/format_test_util.h"
 
 namespace kv {
@@ -122,6 +123,36 @@ TEST(OrderQuantity, TheVendorsItemsInTheFile) {
   EXPECT_EQ(bytesOf(b.rec), otherBytes);
   EXPECT_FLOAT_EQ(c.orderQty(), 0);
   EXPECT_EQ(c.orderedUnit(), "CS");
+}
+
+// The items go back in one write: every whole record gets its figures and the part of a record
+// the file ends in stays as it was, byte for byte.
+TEST(OrderQuantity, EveryItemGoesBackAndAPartRecordAtTheEndStays) {
+  testing::DataDir dir;
+  LayoutFile file(inventoryItemLayout());
+  file.open(currentInstallation());
+  InventoryItem mine = item(1);
+  mine.setOrderQty(9);
+  InventoryItem other = item(1);
+  other.rec.setText(item_field::VendorCode1, "MDC");
+  for (long k = 1; k <= 3; ++k) file.write(k, (k == 2 ? other : mine).rec);
+  const std::string path = file.recordFile().path();
+  file.close();
+  const std::string tail = "PART OF AN ITEM";
+  appendText(path, tail);
+  const std::string before = readWholeFile(path);
+  file.open(currentInstallation());
+
+  calculateOrders(file, "PYA", {30, 10, 20});
+  file.close();
+  const std::string after = readWholeFile(path);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(after.size() - tail.size()), tail);
+  file.open(currentInstallation());
+  EXPECT_FLOAT_EQ(InventoryItem(file.read(1)).projectedUsage(), 30);
+  EXPECT_EQ(bytesOf(file.read(2)), bytesOf(other.rec));
+  EXPECT_FLOAT_EQ(InventoryItem(file.read(3)).projectedUsage(), 20);
+  file.close();
 }
 
 }  // namespace
