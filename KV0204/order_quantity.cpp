@@ -64,10 +64,13 @@ void setOrderFigures(InventoryItem& item, int slot, float usage) {
 void calculateOrders(LayoutFile& inventory, const std::string& vendorCode,
                      const std::vector<float>& usage) {
   const long count = inventory.wholeRecords();
-  // Every item goes back, in one write at the end: the file is the save's copy, seen by no one
-  // before the save commits, so when its bytes are written within the save changes nothing.
+  // The items go back a run of them at a time, one write each: the file is the save's copy,
+  // seen by no one before the save commits, so when its bytes are written within the save
+  // changes nothing. A run of 64 items keeps the buffers small and reused.
+  constexpr size_t kRun = 64;
   std::vector<Record> items;
-  items.reserve(static_cast<size_t>(count));
+  items.reserve(kRun);
+  long first = 1;
   for (long k = 1; k <= count; ++k) {
     InventoryItem item(inventory.read(k));
     const int p = item.vendorPosition(vendorCode);
@@ -80,8 +83,12 @@ void calculateOrders(LayoutFile& inventory, const std::string& vendorCode,
       setOrderFigures(item, vendorSlotOfPosition(p), i < usage.size() ? usage[i] : 0.0f);
     }
     items.push_back(std::move(item.rec));
+    if (items.size() == kRun || k == count) {
+      inventory.writeRecords(first, items);
+      items.clear();
+      first = k + 1;
+    }
   }
-  if (!items.empty()) inventory.writeRecords(1, items);
 }
 
 }  // namespace kv

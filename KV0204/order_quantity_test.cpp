@@ -125,17 +125,22 @@ TEST(OrderQuantity, TheVendorsItemsInTheFile) {
   EXPECT_EQ(c.orderedUnit(), "CS");
 }
 
-// The items go back in one write: every whole record gets its figures and the part of a record
-// the file ends in stays as it was, byte for byte.
+// The items go back a run at a time: every whole record gets its figures, across the runs' ends,
+// another vendor's item stays byte for byte, and the part of a record the file ends in stays.
 TEST(OrderQuantity, EveryItemGoesBackAndAPartRecordAtTheEndStays) {
   testing::DataDir dir;
   LayoutFile file(inventoryItemLayout());
   file.open(currentInstallation());
+  constexpr long kItems = 130;  // two runs of 64 and two items more
   InventoryItem mine = item(1);
   mine.setOrderQty(9);
   InventoryItem other = item(1);
   other.rec.setText(item_field::VendorCode1, "MDC");
-  for (long k = 1; k <= 3; ++k) file.write(k, (k == 2 ? other : mine).rec);
+  std::vector<float> usage;
+  for (long k = 1; k <= kItems; ++k) {
+    file.write(k, (k == 65 ? other : mine).rec);
+    usage.push_back(static_cast<float>(k));
+  }
   const std::string path = file.recordFile().path();
   file.close();
   const std::string tail = "PART OF AN ITEM";
@@ -143,15 +148,19 @@ TEST(OrderQuantity, EveryItemGoesBackAndAPartRecordAtTheEndStays) {
   const std::string before = readWholeFile(path);
   file.open(currentInstallation());
 
-  calculateOrders(file, "PYA", {30, 10, 20});
+  calculateOrders(file, "PYA", usage);
   file.close();
   const std::string after = readWholeFile(path);
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(after.substr(after.size() - tail.size()), tail);
   file.open(currentInstallation());
-  EXPECT_FLOAT_EQ(InventoryItem(file.read(1)).projectedUsage(), 30);
-  EXPECT_EQ(bytesOf(file.read(2)), bytesOf(other.rec));
-  EXPECT_FLOAT_EQ(InventoryItem(file.read(3)).projectedUsage(), 20);
+  for (long k = 1; k <= kItems; ++k) {
+    if (k == 65) {
+      EXPECT_EQ(bytesOf(file.read(k)), bytesOf(other.rec));
+    } else {
+      EXPECT_FLOAT_EQ(InventoryItem(file.read(k)).projectedUsage(), static_cast<float>(k)) << k;
+    }
+  }
   file.close();
 }
 
