@@ -226,21 +226,20 @@ void KV0260::extractTransfer() {
 
     setCurrentLine(540);
     out.header(dateText(recordDay(day, d)), common.StoreNo);
-    for (const Account& a : accounts_)
-      out.account(a.def.description, a.def.side, a.def.account, a.dayAmount);
+    for (const Account& a : accounts_) out.account(a.fields, a.dayAmount);
   }
 
   setCurrentLine(550);
   out.header("Totals", common.StoreNo);
-  for (const Account& a : accounts_)
-    out.account(a.def.description, a.def.side, a.def.account, a.total);
+  for (const Account& a : accounts_) out.account(a.fields, a.total);
   out.commit();
 }
 
 void KV0260::buildAccountTable() {
   TransferAccountFile defs = openTransferAccountFile(currentInstallation());
   accounts_.clear();
-  for (const TransferAccount& def : transferredAccounts(defs)) accounts_.push_back({def});
+  for (const TransferAccount& def : transferredAccounts(defs))
+    accounts_.push_back({def, transferAccountFields(def.description, def.side, def.account)});
   defs.close();
 }
 

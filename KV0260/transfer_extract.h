@@ -22,6 +22,7 @@ class KV0260 : public Program {
   /// An amount that goes to the ledger, with the day's rounded amount and the run's total.
   struct Account {
     kv::TransferAccount def;
+    std::string fields;  // the start of its lines in the transfer file (transferAccountFields)
     double dayAmount = 0;
     double total = 0;
   };

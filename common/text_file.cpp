@@ -16,7 +16,7 @@ namespace kv {
 
 namespace {
 
-void writeAll(int fd, const std::string& bytes, const std::string& path) {
+void writeAll(int fd, std::string_view bytes, const std::string& path) {
   const char* data = bytes.data();
   size_t size = bytes.size();
   while (size > 0) {
@@ -133,14 +133,14 @@ TextWriter::~TextWriter() {
   close();
 }
 
-void TextWriter::writeLine(const std::string& line) {
+void TextWriter::writeLine(std::string_view line) {
   write(line);
   write("\r\n");
 }
 
-void TextWriter::write(const std::string& bytes) {
+void TextWriter::write(std::string_view bytes) {
   if (fd_ < 0) throw RunError(err::kBadFileMode, 0, "write after commit of " + path_);
-  pending_ += bytes;
+  pending_.append(bytes);
   if (pending_.size() >= 64 * 1024) flushAndStartWriteback();
 }
 

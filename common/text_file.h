@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/record_file.h"
@@ -45,9 +46,9 @@ class TextWriter : public OpenFile {
   ~TextWriter() override;
 
   /// Adds `line` and CR LF.
-  void writeLine(const std::string& line);
+  void writeLine(std::string_view line);
   /// Adds bytes as they are.
-  void write(const std::string& bytes);
+  void write(std::string_view bytes);
   /// Puts the new file in place of the old one. Nothing may be written after it.
   void commit();
   /// Abandons an uncommitted file (the temporary file is removed).

@@ -1,7 +1,9 @@
 #include "formats/gl_transfer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "common/dates.h"
 #include "common/numbers.h"
@@ -40,10 +42,6 @@ std::vector<TransferAccount> transferredAccounts(TransferAccountFile& file) {
 // ---- The transfer file ----------------------------------------------------------------------
 
 namespace {
-
-std::string quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
 
 [[noreturn]] void notInFormat(int error, size_t lineNo, const std::string& why) {
   throw RunError(error, 0, "transfer file line " + std::to_string(lineNo) + ": " + why);
@@ -136,27 +134,113 @@ std::string transferDateText(float dayNumber) {
          dates::zeroPadded(dates::twoDigitYear(year), 2);
 }
 
+namespace {
+
+void appendHeaderLine(std::string& line, const std::string& date, const std::string& storeNo) {
+  line += "\"*\",\"";
+  line += date;
+  line += "\",\"";
+  line += storeNo;
+  line += '"';
+}
+
+/// A text field cut or padded to `width`, quoted, and the comma after it.
+void appendField(std::string& line, const std::string& text, size_t width) {
+  const size_t n = std::min(width, text.size());
+  line += '"';
+  line.append(text, 0, n);
+  line.append(width - n, ' ');
+  line += "\",";
+}
+
+/// Below 2^46 in size a double's neighbours lie less than half a cent away.
+constexpr double kExactCentsLimit = 70368744177664.0;
+
+/// The amount's text and its blank when the amount is a whole number of cents q / 100 below
+/// kExactCentsLimit: every rounded day amount, and the totals that add up without a remainder.
+/// There the shortest decimal that reads back as the amount is q's own digits with the point
+/// two places in, which is what the standard decimal text shows, so the digits are written
+/// straight from q. False, with nothing written, for any other amount.
+bool appendCentsText(std::string& line, double amount) {
+  if (!(std::fabs(amount) < kExactCentsLimit)) return false;
+  const double cents = std::nearbyint(amount * 100.0);
+  if (cents / 100.0 != amount) return false;
+  const auto q = static_cast<uint64_t>(std::fabs(cents));
+  const uint64_t dollars = q / 100;
+  const auto rest = static_cast<unsigned>(q % 100);
+  char text[32];
+  char* end = text;
+  *end++ = amount < 0 ? '-' : ' ';
+  // No zero before the point of an amount below one dollar, no point in a whole amount.
+  if (dollars != 0 || rest == 0) end = std::to_chars(end, text + sizeof text, dollars).ptr;
+  if (rest != 0) {
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + rest / 10);
+    if (rest % 10 != 0) *end++ = static_cast<char>('0' + rest % 10);
+  }
+  *end++ = ' ';
+  line.append(text, static_cast<size_t>(end - text));
+  return true;
+}
+
+void appendAccountFields(std::string& line, const std::string& description, const std::string& side,
+                         const std::string& account) {
+  appendField(line, description, 20);
+  appendField(line, side, 1);
+  appendField(line, account, 10);
+}
+
+void appendAmount(std::string& line, double amount) {
+  if (!appendCentsText(line, amount)) line += plainPrintDouble(amount);
+}
+
+}  // namespace
+
 std::string transferHeaderLine(const std::string& date, const std::string& storeNo) {
-  return quoted("*") + "," + quoted(date) + "," + quoted(storeNo);
+  std::string line;
+  appendHeaderLine(line, date, storeNo);
+  return line;
 }
 
 std::string transferAccountLine(const std::string& description, const std::string& side,
                                 const std::string& account, double amount) {
-  // Built in one string: the extract writes a line per account and day.
   std::string line;
   line.reserve(64);
-  auto field = [&line](const std::string& text, size_t width) {
-    const size_t n = std::min(width, text.size());
-    line += '"';
-    line.append(text, 0, n);
-    line.append(width - n, ' ');
-    line += "\",";
-  };
-  field(description, 20);
-  field(side, 1);
-  field(account, 10);
-  line += plainPrintDouble(amount);
+  appendAccountFields(line, description, side, account);
+  appendAmount(line, amount);
   return line;
+}
+
+std::string transferAccountFields(const std::string& description, const std::string& side,
+                                  const std::string& account) {
+  std::string fields;
+  appendAccountFields(fields, description, side, account);
+  return fields;
+}
+
+// The extract writes a line per account and day: each is made in the one line kept by the
+// writer and copied into the file's pending bytes.
+void TransferFileWriter::header(const std::string& date, const std::string& storeNo) {
+  line_.clear();
+  appendHeaderLine(line_, date, storeNo);
+  line_ += "\r\n";
+  out_.write(line_);
+}
+
+void TransferFileWriter::account(const std::string& description, const std::string& side,
+                                 const std::string& account, double amount) {
+  line_.clear();
+  appendAccountFields(line_, description, side, account);
+  appendAmount(line_, amount);
+  line_ += "\r\n";
+  out_.write(line_);
+}
+
+void TransferFileWriter::account(std::string_view fields, double amount) {
+  line_.assign(fields);
+  appendAmount(line_, amount);
+  line_ += "\r\n";
+  out_.write(line_);
 }
 
 std::vector<TransferSection> parseTransferText(const std::string& text) {

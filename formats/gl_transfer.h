@@ -22,6 +22,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/installation.h"
@@ -113,22 +114,28 @@ std::string transferHeaderLine(const std::string& date, const std::string& store
 std::string transferAccountLine(const std::string& description, const std::string& side,
                                 const std::string& account, double amount);
 
+/// The start of an account's lines, the same on every day: description, side and account as
+/// transferAccountLine writes them, each quoted and followed by its comma.
+std::string transferAccountFields(const std::string& description, const std::string& side,
+                                  const std::string& account);
+
 /// Writes a transfer file whole: lines go to a temporary file that commit() puts in place of
 /// the old file. Without commit() (a run that stops early) the old file stays as it was.
 class TransferFileWriter {
  public:
   explicit TransferFileWriter(const std::string& path) : out_(path) {}
-  void header(const std::string& date, const std::string& storeNo) {
-    out_.writeLine(transferHeaderLine(date, storeNo));
-  }
+  /// A header line, as transferHeaderLine, and its CR LF.
+  void header(const std::string& date, const std::string& storeNo);
+  /// An account line, as transferAccountLine, and its CR LF.
   void account(const std::string& description, const std::string& side, const std::string& account,
-               double amount) {
-    out_.writeLine(transferAccountLine(description, side, account, amount));
-  }
+               double amount);
+  /// An account line made of the account's transferAccountFields and the amount, and its CR LF.
+  void account(std::string_view fields, double amount);
   void commit() { out_.commit(); }
 
  private:
   TextWriter out_;
+  std::string line_;  // the line being made, kept between lines
 };
 
 /// An account line as read back.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "common/dates.h"
 #include "formats/format_test_util.h"
 
@@ -39,6 +42,35 @@ TEST(TransferLines, ExactQuotingAndNumberText) {
             "\"TIPS                \",\"D\",\"2100      \",-.5 ");
   EXPECT_EQ(transferAccountLine("A DESCRIPTION THAT IS TOO LONG", "DC", "12345678901", 1),
             "\"A DESCRIPTION THAT I\",\"D\",\"1234567890\", 1 ");
+}
+
+// The account line writes a whole number of cents from its digits: its text must be the standard
+// decimal text of the double for every such amount, and any other amount (a total that carries
+// a remainder, amounts past 2^46) must still get the standard text.
+TEST(TransferLines, AmountTextIsTheStandardDecimalTextOfTheDouble) {
+  std::vector<double> amounts = {0.0, -0.0, 1e16, -1e16, 123456789012345.67, 1e-3, 2.5e-7};
+  for (int q = -30000; q <= 30000; ++q) amounts.push_back(q / 100.0);
+  // Powers of ten and the digits next to them, where the text gains a digit.
+  for (double p = 1; p < 1e16; p *= 10)
+    for (double d : {-0.01, 0.0, 0.01, 0.1, 0.99})
+      amounts.push_back(std::floor((p + d) * 100 + 0.5) / 100), amounts.push_back(-amounts.back());
+  // Either side of 2^46, where a double's neighbours come to lie a cent apart.
+  for (double q = 7036874417766300; q < 7036874417766500; q += 7) amounts.push_back(q / 100);
+  // Totals as the extract adds them: sums of rounded amounts with their remainders.
+  double total = 0;
+  for (int day = 1; day <= 2000; ++day) {
+    total += roundToCents(day * 1234.5671 / 7);
+    amounts.push_back(total);
+    amounts.push_back(0.1 * day + 0.2);
+  }
+  for (double x : amounts) {
+    ASSERT_EQ(transferAccountLine("X", "D", "1", x).substr(40), plainPrintDouble(x)) << x;
+  }
+  EXPECT_EQ(transferAccountLine("X", "D", "1", 12345678901234.56).substr(40),
+            " 12345678901234.56 ");
+  EXPECT_EQ(transferAccountLine("X", "D", "1", -0.05).substr(40), "-.05 ");
+  EXPECT_EQ(transferAccountLine("X", "D", "1", 0.1 + 0.2).substr(40), " .3 ");
+  EXPECT_EQ(transferAccountLine("X", "D", "1", 1e16).substr(40), " 1D+16 ");
 }
 
 TEST(TransferDates, DayNumbersAsMonthDayYear) {
