@@ -135,7 +135,6 @@ class TransferFileWriter {
 
  private:
   TextWriter out_;
-  std::string line_;  // the line being made, kept between lines
 };
 
 /// An account line as read back.
