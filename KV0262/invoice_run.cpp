@@ -41,6 +41,9 @@ constexpr int kVendorMapMinimum = 10;  // the map always has ten pairs, blank on
 // The largest invoice total the transaction record's ten digits of cents hold.
 constexpr double kLargestCents = 9999999999.0;
 
+// Why an invoice whose records would not hold one of its numbers stays open.
+constexpr const char* kNumberDoesNotFit = "A NUMBER DOES NOT FIT ITS LOMB FIELD";
+
 std::string statusText(int status) {
   return numText(static_cast<float>(status));
 }
@@ -77,6 +80,10 @@ void PayablesTransfer::transferRun(bool posting) {
   loadVendorMap();
   bucketName_.clear();
   for (int b = 1; b <= kInvoiceBuckets; ++b) bucketName_.push_back(bucketName(b));
+  bucketLacksAccount_.clear();
+  for (const std::string& account : bucketAccount_)
+    bucketLacksAccount_.push_back(val(account) <= 0);
+  storeNoValue_ = val(common.StoreNo);
   invoiceLoop();
   closePackageFiles();
 }
@@ -208,6 +215,8 @@ void PayablesTransfer::invoiceLoop() {
   vendorsFound_.clear();
   freeNumberFrom_.reset();
   postedNo_.reset();
+  termsRead_.fill(false);
+  for (std::optional<ApTerms>& terms : termsByCode_) terms.reset();
   startReport();
   LayoutFile invoices = openInvoiceFile(currentInstallation());
   terms_.emplace(openApTermsFile(currentInstallation(), company_));
@@ -239,8 +248,22 @@ void PayablesTransfer::invoiceLoop() {
   invoices.close();
 }
 
+void PayablesTransfer::InvoiceBlock::clear() {
+  transactionNo = 0;
+  invoiceNoField.clear();
+  invoiceDate.clear();
+  vendorCode.clear();
+  termsCode = 'A';
+  dueDate.clear();
+  discount = 0;
+  total = 0;
+  lines.clear();
+  notes.clear();
+}
+
 bool PayablesTransfer::handleInvoice(long recordNo, Invoice& invoice, InvoicePosting* posting) {
-  InvoiceBlock block;
+  InvoiceBlock& block = block_;
+  block.clear();
   block.invoiceDate = invoice.invoiceDate();
   std::string invoiceNo = invoice.invoiceNo();
   // An invoice without a number goes under the transaction number current at the time.
@@ -263,7 +286,8 @@ bool PayablesTransfer::handleInvoice(long recordNo, Invoice& invoice, InvoicePos
   }
 
   setCurrentLine(260);
-  screen().printAt(12, 20, "Searching for vendor " + vendorNo);
+  searchText_.assign("Searching for vendor ").append(vendorNo);
+  screen().printAt(12, 20, searchText_);
   screen().show();
   const std::string* vendorCode = nullptr;
   for (const auto& [store, package] : vendorMap_) {
@@ -302,9 +326,8 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
   setCurrentLine(270);
   std::string refusal;  // why the invoice cannot go to the package
   block.termsCode = invoiceTermsCode(invoice.termsText(), vendorTerms);
-  std::optional<ApTerms> terms;
-  if (termsCodeInRange(block.termsCode))
-    terms = readApTerms(*terms_, termsRecordOf(block.termsCode));
+  const std::optional<ApTerms>& terms =
+      termsCodeInRange(block.termsCode) ? termsOf(block.termsCode) : noTerms_;
   if (!terms)
     block.notes.push_back(std::string("NO LOMB TERMS FOR CODE ") + block.termsCode +
                           ": NO DISCOUNT");
@@ -315,7 +338,7 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
     block.dueDate = applied->dueDate;
     discountDate = applied->discountDate;
   }
-  if (!mmddyyPlusDays(block.invoiceDate, 0)) refusal = "THE INVOICE DATE IS NOT A DATE";
+  if (!isMmddyyDate(block.invoiceDate)) refusal = "THE INVOICE DATE IS NOT A DATE";
   const long from = static_cast<long>(nextTransactionNo_);
   if (posting != nullptr && postedNo_ == from) {
     // The number this run posted last is in use (its records are in the package): the search
@@ -328,13 +351,13 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
   nextTransactionNo_ = static_cast<double>(block.transactionNo);
 
   setCurrentLine(280);
-  const double storeNo = val(common.StoreNo);
+  const double storeNo = storeNoValue_;
   if (storeNo < 0 || storeNo > 99)
     refusal = "STORE " + common.StoreNo + " DOES NOT FIT THE 2-DIGIT DEPARTMENT";
   if (std::fabs(block.total) * 100 > kLargestCents) refusal = "THE TOTAL IS TOO LARGE FOR LOMB";
   if (ledgerDistribution_) {
     for (const DistributionLine& line : block.lines) {
-      if (val(line.account) <= 0) {
+      if (bucketLacksAccount_[static_cast<size_t>(line.bucket - 1)]) {
         refusal = bucketTitle(line.bucket) + " HAS NO TRANSFER ACCOUNT";
         break;
       }
@@ -342,8 +365,16 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
   }
   std::optional<ApTransaction> transaction;
   std::vector<ApDistribution> lines;
-  lines.reserve(block.lines.size());
-  if (refusal.empty()) {
+  if (refusal.empty() && posting == nullptr) {
+    // A review writes nothing to the package: it only asks whether the records' numbers would
+    // fit their fields, the same answer building them gives.
+    bool fits =
+        ApTransaction::numbersFit(block.transactionNo, block.total, storeNo, block.discount);
+    for (const DistributionLine& line : block.lines)
+      fits = fits && ApDistribution::numbersFit(block.transactionNo, line.amount);
+    if (!fits) refusal = kNumberDoesNotFit;
+  } else if (refusal.empty()) {
+    lines.reserve(block.lines.size());
     const bool built = ignoreOverflow([&] {
       ApTransactionValues v;
       v.transactionNo = block.transactionNo;
@@ -361,7 +392,7 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
       for (const DistributionLine& line : block.lines)
         lines.push_back(ApDistribution::build(block.transactionNo, ++i, line.account, line.amount));
     });
-    if (!built) refusal = "A NUMBER DOES NOT FIT ITS LOMB FIELD";
+    if (!built) refusal = kNumberDoesNotFit;
   }
 
   setCurrentLine(290);
@@ -385,6 +416,15 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
   printInvoice(block);
   ++handled_;
   if (posted) ++posted_;
+}
+
+const std::optional<ApTerms>& PayablesTransfer::termsOf(char code) {
+  const size_t at = static_cast<size_t>(code - 'A');
+  if (!termsRead_[at]) {
+    termsByCode_[at] = readApTerms(*terms_, termsRecordOf(code));
+    termsRead_[at] = true;
+  }
+  return termsByCode_[at];
 }
 
 void PayablesTransfer::writeNextTransactionNo(bool posted) {

@@ -8,6 +8,7 @@
 // terms_view.cpp (the payment terms).
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,6 +57,9 @@ class PayablesTransfer : public Program {
     double total = 0;
     std::vector<DistributionLine> lines;
     std::vector<std::string> notes;  // printed under the totals line
+
+    /// Back to a block of no invoice, keeping the room its lists took.
+    void clear();
   };
 
   // Frame and menu.
@@ -78,6 +82,8 @@ class PayablesTransfer : public Program {
   bool handleInvoice(long recordNo, Invoice& invoice, InvoicePosting* posting);
   void processInvoice(long recordNo, Invoice& invoice, const std::string& vendorCode,
                       char vendorTerms, InvoiceBlock& block, InvoicePosting* posting);
+  /// The terms record of code A..Z as the terms file holds it (nullopt when it holds none).
+  const std::optional<ApTerms>& termsOf(char code);
   void writeNextTransactionNo(bool posted);
   void closePackageFiles();
 
@@ -108,6 +114,20 @@ class PayablesTransfer : public Program {
   std::vector<std::string> bucketName_;         // "CAT A".. "Misc. 5", the same
   std::vector<std::pair<std::string, std::string>> vendorMap_;  // store code, package code
   std::optional<LayoutFile> terms_;
+  // What stays the same for every invoice of a run, worked out once at its start: the store
+  // number's value, whether each bucket lacks a transfer account, the terms records by code
+  // (read at the first invoice of the code: a run never writes the terms file), the department
+  // as the report prints it.
+  double storeNoValue_ = 0;
+  std::vector<bool> bucketLacksAccount_;
+  std::array<std::optional<ApTerms>, 26> termsByCode_;
+  std::array<bool, 26> termsRead_{};
+  const std::optional<ApTerms> noTerms_;
+  std::string departmentText_;
+  // The invoice worked out and the vendor search's text, kept from one invoice to the next so
+  // that their room is taken once a run.
+  InvoiceBlock block_;
+  std::string searchText_;
   // What the package answered before in this run, so that thousands of invoices of a few
   // vendors do not ask it again for each: the vendors found (the transfer never writes the
   // vendor file), and in a review the first free transaction number from a given one (a

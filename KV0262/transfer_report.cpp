@@ -48,11 +48,23 @@ const char* const kTotalsFormat =
 constexpr std::string_view kUnderHeader = "                                     ";
 static_assert(kUnderHeader.size() == 37);
 
-// MM/DD/YY of an MMDDYY text.
-std::string slashed(const std::string& mmddyy) {
-  auto part = [&](size_t at) { return at < mmddyy.size() ? mmddyy.substr(at, 2) : ""; };
-  return part(0) + "/" + part(2) + "/" + part(4);
-}
+// MM/DD/YY of an MMDDYY text (each part what the text holds of it), built in place: every
+// invoice prints two.
+class Slashed {
+ public:
+  explicit Slashed(std::string_view mmddyy) {
+    for (const size_t at : {size_t{0}, size_t{2}, size_t{4}}) {
+      if (at > 0) text_[size_++] = '/';
+      const std::string_view part = at < mmddyy.size() ? mmddyy.substr(at, 2) : "";
+      for (const char c : part) text_[size_++] = c;
+    }
+  }
+  std::string_view view() const { return {text_, size_}; }
+
+ private:
+  char text_[8] = {};
+  size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -70,6 +82,7 @@ void PayablesTransfer::pageHeading() {
 
 void PayablesTransfer::startReport() {
   report_.emplace();
+  departmentText_ = dates::zeroPadded(static_cast<int>(val(common.StoreNo)), 2);
   report_->setHeading([this](Report&) { pageHeading(); });
   // The first invoice starts a page.
   report_->setLineCount(70);
@@ -104,14 +117,13 @@ void PayablesTransfer::printInvoice(const InvoiceBlock& block) {
   r.printUsing(kHeaderFormats[0],
                {static_cast<double>(block.transactionNo), block.invoiceNoField, "DEBIT"});
   beside(0);
-  r.printUsing(kHeaderFormats[1], {"PO#", " ", slashed(block.invoiceDate)});
+  r.printUsing(kHeaderFormats[1], {"PO#", " ", Slashed(block.invoiceDate).view()});
   beside(1);
   r.printUsing(kHeaderFormats[2], {block.vendorCode});
   beside(2);
-  r.printUsing(kHeaderFormats[3], {dates::zeroPadded(static_cast<int>(val(common.StoreNo)), 2),
-                                   std::string_view(&block.termsCode, 1)});
+  r.printUsing(kHeaderFormats[3], {departmentText_, std::string_view(&block.termsCode, 1)});
   beside(3);
-  r.printUsing(kHeaderFormats[4], {slashed(block.dueDate)});
+  r.printUsing(kHeaderFormats[4], {Slashed(block.dueDate).view()});
   beside(4);
   for (int k = kHeaderLines; k < lines; ++k) {
     r.print(kUnderHeader);

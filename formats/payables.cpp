@@ -33,8 +33,23 @@ void putWhole(Record& rec, int field, const std::string& text) {
 /// The cents of a dollar amount that is a whole number of cents, as digits without sign. The
 /// amount is already rounded to cents, but dollars x 100 in binary is rarely exactly whole
 /// (4.65 x 100 = 465.0000000000001): the nearest whole number is the amount's cents.
+double wholeCents(double dollars) {
+  return std::round(std::fabs(dollars) * 100);
+}
+
 std::string centsText(double dollars, int width) {
-  return rightJustifiedNumber(std::round(std::fabs(dollars) * 100), width);
+  return rightJustifiedNumber(wholeCents(dollars), width);
+}
+
+/// The department is the store number in two digits. A store of 100 or more does not fit: its
+/// last two digits would name another store's department.
+bool departmentFits(double department) {
+  return department >= 0 && department <= 99;
+}
+
+/// The cents a transaction record keeps of its discount: INT(discount x 100).
+double discountWholeCents(double discount) {
+  return basicInt(discount * 100);
 }
 
 }  // namespace
@@ -210,6 +225,24 @@ std::string rightJustifiedNumber(double wholeNumber, int width) {
   return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;
 }
 
+bool rightJustifiedNumberFits(double wholeNumber, int width) {
+  // What a whole number of up to 15 digits takes is known from its magnitude (it is written
+  // from its integer); anything else is answered by writing it.
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+  const double magnitude = std::fabs(wholeNumber);
+  if (magnitude < 1e15 && magnitude == std::floor(magnitude) && width >= 1 && width <= 32 &&
+      (width >= 15 || magnitude < kPowersOfTen[width]))
+    return true;
+  try {
+    rightJustifiedNumber(wholeNumber, width);
+    return true;
+  } catch (const RunError& e) {
+    if (e.number() != err::kOverflow) throw;
+    return false;
+  }
+}
+
 std::vector<std::string> transactionInUseKeys(long n) {
   const std::string number = rightJustifiedNumber(static_cast<double>(n), 6);
   return {"U" + number, "P" + number};
@@ -260,17 +293,15 @@ ApTransaction ApTransaction::build(const ApTransactionValues& v) {
   r.setText(f::kVendorCode, v.vendorCode);
   r.setText(f::kBlank40, "");
   r.setText(f::kBlank47, "");
-  // The department is the store number in two digits. A store of 100 or more does not fit:
-  // its last two digits would name another store's department, so it is refused.
   const double department = val(v.storeNo);
-  if (department < 0 || department > 99)
+  if (!departmentFits(department))
     throw RunError(err::kOverflow, 0,
                    "store " + v.storeNo + " does not fit the two-digit department field");
   r.setNum(f::kDepartment, department);
   r.setText(f::kTermsCode, std::string(1, v.termsCode));
   r.setText(f::kDueDate, v.dueDate);
   r.setText(f::kTotalCents, centsText(v.total, 10));
-  r.setText(f::kDiscountCents, rightJustifiedNumber(basicInt(v.discount * 100), 10));
+  r.setText(f::kDiscountCents, rightJustifiedNumber(discountWholeCents(v.discount), 10));
   r.setText(f::kOpenMark, "U");
   r.setText(f::kPartialPaidCents, rightJustifiedNumber(0, 10));
   r.setText(f::kAmount93, rightJustifiedNumber(0, 10));
@@ -283,6 +314,13 @@ ApTransaction ApTransaction::build(const ApTransactionValues& v) {
   r.setText(f::kFlag124, "N");
   r.setText(f::kCode125, byteText(1));
   return ApTransaction(std::move(r));
+}
+
+bool ApTransaction::numbersFit(long transactionNo, double total, double department,
+                               double discount) {
+  return rightJustifiedNumberFits(static_cast<double>(transactionNo), 6) &&
+         departmentFits(department) && rightJustifiedNumberFits(wholeCents(total), 10) &&
+         rightJustifiedNumberFits(discountWholeCents(discount), 10);
 }
 
 ApDistribution ApDistribution::build(long transactionNo, int lineNo, std::string_view account,
@@ -298,6 +336,11 @@ ApDistribution ApDistribution::build(long transactionNo, int lineNo, std::string
   r.setText(f::kAccount, account);
   r.setText(f::kAmountCents, centsText(amount, 10));
   return ApDistribution(std::move(r));
+}
+
+bool ApDistribution::numbersFit(long transactionNo, double amount) {
+  return rightJustifiedNumberFits(static_cast<double>(transactionNo), 6) &&
+         rightJustifiedNumberFits(wholeCents(amount), 10);
 }
 
 void ApControl::setNextTransactionNo(long n) {

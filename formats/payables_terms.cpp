@@ -22,11 +22,17 @@ int twoDigits(std::string_view text, size_t at) {
 
 }  // namespace
 
-std::optional<std::string> mmddyyPlusDays(std::string_view mmddyy, int days) {
-  if (mmddyy.size() != 6 || !allDigits(mmddyy)) return std::nullopt;
+bool isMmddyyDate(std::string_view mmddyy) {
+  if (mmddyy.size() != 6 || !allDigits(mmddyy)) return false;
   const int month = twoDigits(mmddyy, 0);
   const int day = twoDigits(mmddyy, 2);
-  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+std::optional<std::string> mmddyyPlusDays(std::string_view mmddyy, int days) {
+  if (!isMmddyyDate(mmddyy)) return std::nullopt;
+  const int month = twoDigits(mmddyy, 0);
+  const int day = twoDigits(mmddyy, 2);
   const float n =
       dates::dayNumber(dates::fullYear(twoDigits(mmddyy, 4)), month, day) + static_cast<float>(days);
   const int year = dates::yearOf(n);

@@ -16,6 +16,9 @@ namespace kv {
 /// year its last two ("122826" + 10 = "010727"). nullopt when `mmddyy` is not a date: six
 /// digits with a month 1..12 and a day 1..31.
 std::optional<std::string> mmddyyPlusDays(std::string_view mmddyy, int days);
+/// Whether `mmddyy` is a date as mmddyyPlusDays takes it: six digits with a month 1..12 and a
+/// day 1..31.
+bool isMmddyyDate(std::string_view mmddyy);
 
 /// The terms code an invoice goes under: the sixth character of a terms text that begins with
 /// "Term" ("Term C 2% 10" gives C), else the vendor's default. A code that names no record

@@ -47,6 +47,8 @@ TEST(MmddyyPlusDays, CountsDaysAcrossMonthsYearsAndTheCenturyWindow) {
   for (const auto& c : cases) {
     const auto got = mmddyyPlusDays(c.date, c.days);
     EXPECT_EQ(got.value_or(""), c.want) << "'" << c.date << "' + " << c.days;
+    // The date check alone gives the same answer.
+    EXPECT_EQ(isMmddyyDate(c.date), *c.want != '\0') << "'" << c.date << "'";
   }
 }
 

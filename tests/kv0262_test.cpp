@@ -557,6 +557,32 @@ TEST(KV0262Run, InvoicesThatCannotGoToThePackageAreNamedOnTheReport) {
                                           "100", "0", "0     "));
 }
 
+// A distribution line whose cents take eleven digits under a total that fits: the review and
+// the transfer both name the invoice, and the transfer leaves it open and posts the next one
+// under the same number.
+TEST(KV0262Run, ALineTooLargeForItsFieldIsNamedInTheReviewAndTheTransfer) {
+  for (const bool transfer : {false, true}) {
+    SCOPED_TRACE(transfer ? "transfer" : "review");
+    Scenario s;
+    standardFixture(s, {{'U', "121526", "1", "PYA", 5.00, {{1, 100000000.0}}, ""},
+                        {'U', "121526", "2", "PYA", 5.00, {{1, 5.00}}, ""}});
+    ASSERT_EQ(s.run("KV0262", (transfer ? kTransfer : kReview) + "<F1>"), 0);
+    EXPECT_EQ(s.printer(),
+              heading(transfer ? kPostingMode : kReviewMode, 1) +
+                  block({"1000", " 1", "12/15/26", "PEL1000", "A", "01/14/27", "0.00", "5.00",
+                         {dist("501001", kPoultry, "%100000000.00")}, {},
+                         {"NOT TRANSFERRED: A NUMBER DOES NOT FIT ITS LOMB FIELD"}}) +
+                  block({"1000", " 2", "12/15/26", "PEL1000", "A", "01/14/27", "0.00", "5.00",
+                         {dist("501001", kPoultry, "5.00")}, {}, {}}) +
+                  "\x0C");
+    EXPECT_EQ(invoiceStatuses(s), transfer ? "UD" : "UU");
+    EXPECT_EQ(lombRecords(s, kv::apTransactionLayout()).size(), transfer ? 1u : 0u);
+    EXPECT_EQ(lombRecords(s, kv::apDistributionLayout()),
+              transfer ? std::vector<std::string>{distributionRecord("1000", "01", "501001", "500")}
+                       : std::vector<std::string>{});
+  }
+}
+
 TEST(KV0262Run, AStoreOfAHundredOrMoreIsNotPostedUnderAnotherStoresDepartment) {
   Scenario s;
   s.common.StoreNo = "101";
