@@ -273,8 +273,9 @@ bool PayablesTransfer::handleInvoice(long recordNo, Invoice& invoice, InvoicePos
   block.total = roundToCents(invoice.total());
   block.dueDate = invoice.effectiveDueDate();
   block.lines.reserve(kInvoiceBuckets);
+  const std::array<float, kInvoiceBuckets> amounts = invoice.buckets();
   for (int b = 1; b <= kInvoiceBuckets; ++b) {
-    const float amount = invoice.bucket(b);
+    const float amount = amounts[static_cast<size_t>(b - 1)];
     if (amount == 0) continue;
     DistributionLine line;
     line.bucket = b;
@@ -325,7 +326,7 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
                                       InvoicePosting* posting) {
   setCurrentLine(270);
   std::string refusal;  // why the invoice cannot go to the package
-  block.termsCode = invoiceTermsCode(invoice.termsText(), vendorTerms);
+  block.termsCode = invoiceTermsCode(invoice.termsTextView(), vendorTerms);
   const std::optional<ApTerms>& terms =
       termsCodeInRange(block.termsCode) ? termsOf(block.termsCode) : noTerms_;
   if (!terms)
