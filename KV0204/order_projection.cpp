@@ -218,7 +218,8 @@ void OrderProjection::calculateOrderQuantities() {
   LayoutFile inventory = openStagedLayoutFile(save, inventoryItemLayout(), currentInstallation());
   calculateOrders(inventory, vendorCode_, usage_);
   inventory.close();
-  save.commit();
+  // Its list goes later: its folder is synced along with the next save or the common block.
+  save.commit(SaveSet::Tidy::kLater);
 }
 
 std::vector<std::string> OrderProjection::dataNotes() {

@@ -158,7 +158,8 @@ void LaborProjection::writePrepLines(const std::vector<prep_plan::TaskPlan>& pla
     file.write(fixedHoursRecord(d), rec.rec);
   }
   file.close();
-  save.commit();
+  // Its list goes later: its folder is synced along with the next save or the common block.
+  save.commit(SaveSet::Tidy::kLater);
 }
 
 }  // namespace kv

@@ -122,7 +122,8 @@ void LaborProjection::writeBack() {
     projection.write(projectionRecordNo(week_, n), day);
   }
   projection.close();
-  save.commit();
+  // Its list goes later: its folder is synced along with the next save or the common block.
+  save.commit(SaveSet::Tidy::kLater);
 }
 
 }  // namespace kv

@@ -216,7 +216,8 @@ void LaborStandardsCalculation::createTables() {
   }
   definitions.close();
   appendText(save.stage(currentInstallation().sharedFile("tables"), SaveSet::Start::kEmpty), text);
-  save.commit();
+  // Its list goes later: its folder is synced along with the next save or the common block.
+  save.commit(SaveSet::Tidy::kLater);
 }
 
 void LaborStandardsCalculation::goOnToLaborProjection() {

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "common/common_block.h"
 #include "common/error_handler.h"
@@ -49,10 +52,14 @@ bool sameName(const std::string& a, const std::string& b) {
 // undone before this program reads anything there (record files do the same for any other
 // folder when they open). A folder that cannot be reached is reported by the first file opened
 // there, as before.
+// Only the folder is looked up (a name in it would be looked for in every spelling, a listing
+// of the folder before the one that settles it).
 void settleSavesLeftHalfWay() {
   for (const std::string& dir : {common.DataPath, common.AcctPath}) {
     try {
-      recoverSavesBeside(paths::join(dir, "KVDELOG"));
+      std::string folder = paths::toPosix(dir);
+      if (!folder.empty() && folder.back() != '/') folder += '/';
+      recoverSavesBeside(paths::resolve(folder) + "KVDELOG");
     } catch (const RunError&) {
     }
   }
@@ -77,6 +84,41 @@ void saveCommon() {
   common.save(path);
 }
 
+// Writes the common block (when `write`) and finishes the program's last saves, their syncs
+// side by side. They are different files, and what a power cut leaves of one does not depend on
+// the other: each of those saves is whole already (its list only waits for its folder to hold
+// the renames), and the block is the old one or the new one either way. The lists go after
+// both, from this thread, so that the files change in one order run after run.
+void saveCommonAndFinishSaves(bool write) {
+  if (write && savesLeftToFinish()) {
+    std::exception_ptr failed;
+    std::optional<std::thread> syncs;
+    try {
+      syncs.emplace([&failed] {
+        try {
+          syncSavesToFinish();
+        } catch (...) {
+          failed = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: finishSaves() below syncs them after the block.
+    }
+    try {
+      saveCommon();
+    } catch (...) {
+      if (syncs) syncs->join();
+      throw;
+    }
+    if (syncs) syncs->join();
+    if (failed) std::rethrow_exception(failed);
+    finishSaves();
+    return;
+  }
+  finishSaves();
+  if (write) saveCommon();
+}
+
 // The executable that a hand-over to `name` starts, or "" when it is not installed.
 std::string programPath(const std::string& name) {
   if (!paths::isPlainName(name)) return "";
@@ -97,6 +139,7 @@ std::string programPath(const std::string& name) {
 int finish(const ProgramEnd& end) {
   closeAllFiles();
   if (end.target.empty()) {
+    finishSaves();
     if (end.clearTerminal && screen().attached())
       screen().terminal().releaseCleared(screen().image());
     else
@@ -105,7 +148,7 @@ int finish(const ProgramEnd& end) {
   }
   // A program refused at start leaves the common block as the session holding the installation
   // may be using it; only a block that has no file yet is written.
-  if (!g_commonAsItIs || commonPath().empty()) saveCommon();
+  saveCommonAndFinishSaves(!g_commonAsItIs || commonPath().empty());
   if (const char* next = std::getenv("KV_NEXT"); next && *next) {
     std::ofstream out(next, std::ios::binary | std::ios::trunc);
     out << end.target << '\n';

@@ -104,6 +104,31 @@ void syncFolders(const std::set<std::string>& folders) {
   syncTogether(paths);
 }
 
+// A save committed with its tidy-up left for later: the folders that are to hold its renames
+// before its list (still locked by this program) and pointers go.
+struct Untidied {
+  std::set<std::string> folders;
+  std::vector<std::string> pointers;
+  std::string list;
+  int listFd = -1;
+  bool synced = false;  // its folders hold the renames: only the list is left to go
+};
+
+std::vector<Untidied>& untidied() {
+  static std::vector<Untidied> saves;
+  return saves;
+}
+
+// The folders of the untidied saves are on the disk: their lists and pointers can go.
+void tidyUp(std::vector<Untidied>& saves) {
+  for (Untidied& u : saves) {
+    for (const std::string& p : u.pointers) ::unlink(p.c_str());
+    ::unlink(u.list.c_str());
+    ::close(u.listFd);
+  }
+  saves.clear();
+}
+
 std::string readAll(int fd) {
   std::string bytes;
   char chunk[4096];
@@ -276,11 +301,13 @@ std::string SaveSet::stage(const std::string& path, Start start) {
   return temp;
 }
 
-void SaveSet::commit() {
+void SaveSet::commit(Tidy tidy) {
   if (committed_) throw RunError(err::kBadFileMode, 0, "a save committed twice");
   if (listFd_ < 0) return;  // nothing staged: nothing to save
   // Every copy, every pointer and the folders naming them are on the disk before the commit
   // mark is written; among themselves their order does not matter, so they are synced together.
+  // The folders of earlier saves whose lists wait to go are synced with them: those saves are
+  // whole already, this sync only lets their lists go.
   std::set<std::string> folders;
   std::vector<std::pair<std::string, int>> before;
   for (const Copy& c : copies_) {
@@ -292,25 +319,44 @@ void SaveSet::commit() {
     folders.insert(folderOf(p));
   }
   folders.insert(folderOf(list_));
+  for (const Untidied& u : untidied())
+    if (!u.synced) folders.insert(u.folders.begin(), u.folders.end());
   for (const std::string& f : folders) before.emplace_back(f, O_RDONLY | O_DIRECTORY);
   syncTogether(before);
+  tidyUp(untidied());
 
-  // The point of no return: from here the save is finished, by this program or the next.
-  writeAll(listFd_, kCommitLine + "\n", list_);
-  if (::fsync(listFd_) != 0) throwOsError(errno, "cannot write " + list_);
-  committed_ = true;
-  step();
+  // The point of no return: from here the save is finished, by this program or the next. A save
+  // of one file needs no mark: its one rename is that point, and a list found without a mark
+  // only has its copy removed, which after the rename is no longer there.
+  const bool marked = copies_.size() > 1;
+  if (marked) {
+    writeAll(listFd_, kCommitLine + "\n", list_);
+    if (::fsync(listFd_) != 0) throwOsError(errno, "cannot write " + list_);
+    committed_ = true;
+    step();
+  }
 
   std::set<std::string> targets;
   for (const Copy& c : copies_) {
     if (::rename(c.temp.c_str(), c.target.c_str()) != 0) {
       const int e = errno;
+      if (!marked) {
+        close();  // not saved: the copy and the list go, the file stays as it was
+        throwOsError(e, "cannot replace " + c.target);
+      }
       ::close(listFd_);  // the committed list stays for the next open to finish
       listFd_ = -1;
       throwOsError(e, "cannot replace " + c.target);
     }
+    committed_ = true;
     targets.insert(folderOf(c.target));
     step();
+  }
+  if (tidy == Tidy::kLater) {
+    untidied().push_back({targets, pointers_, list_, listFd_});
+    listFd_ = -1;
+    step();
+    return;
   }
   syncFolders(targets);
   for (const std::string& p : pointers_) ::unlink(p.c_str());
@@ -329,6 +375,24 @@ void SaveSet::close() {
   }
   ::close(listFd_);
   listFd_ = -1;
+}
+
+void syncSavesToFinish() {
+  std::set<std::string> folders;
+  for (const Untidied& u : untidied())
+    if (!u.synced) folders.insert(u.folders.begin(), u.folders.end());
+  syncFolders(folders);
+  for (Untidied& u : untidied()) u.synced = true;
+}
+
+void finishSaves() {
+  if (untidied().empty()) return;
+  syncSavesToFinish();
+  tidyUp(untidied());
+}
+
+bool savesLeftToFinish() {
+  return !untidied().empty();
 }
 
 int recoverSaves(const std::string& folder) {

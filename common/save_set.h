@@ -8,7 +8,8 @@
 // after a dot, in the folder of the first file) names the copies; commit() syncs the copies,
 // marks the list committed (the point of no return) and renames each copy over its file. The
 // next program that opens a record file in that folder finds a list left behind: a committed one
-// has its remaining copies renamed into place, any other has its copies removed. A save with
+// has its remaining copies renamed into place, any other has its copies removed. A save of one
+// file is not marked: the rename of its one copy is its point of no return. A save with
 // files in other folders also leaves a pointer to its list in each of them, so that opening any
 // of its files settles the whole save. The list stays locked (flock) while its save runs, so a
 // save still going on in another program is never taken for an abandoned one.
@@ -38,9 +39,16 @@ class SaveSet : public OpenFile {
   /// the same copy. OS failures raise RunError; nothing may be staged after commit().
   std::string stage(const std::string& path, Start start = Start::kCopy);
 
+  /// What commit() leaves to be done afterwards: nothing, or its last step, the wait for the
+  /// folders to hold the renames before the list goes (see finishSaves()).
+  enum class Tidy { kNow, kLater };
+
   /// Puts every staged copy in place of its file, all or none. OS failures raise RunError; one
-  /// after the point of no return leaves the save to be finished at the next open.
-  void commit();
+  /// after the point of no return leaves the save to be finished at the next open. With
+  /// Tidy::kLater the save is whole when commit() returns, but its list stays (a crash before it
+  /// goes still leaves the new files) until the next commit or finishSaves() syncs its folders,
+  /// side by side with what they sync.
+  void commit(Tidy tidy = Tidy::kNow);
   /// Abandons a save not committed: its copies are removed and the files stay as they were.
   void close() override;
 
@@ -63,6 +71,16 @@ class SaveSet : public OpenFile {
   bool committed_ = false;
   int steps_ = 0;
 };
+
+/// Syncs the folders of every save committed with Tidy::kLater in this program, side by side,
+/// and removes their lists and pointers. The frame calls it before the program hands over or
+/// ends. A failed sync raises RunError and leaves the lists for the next open to settle.
+void finishSaves();
+/// Whether finishSaves() has anything to do.
+bool savesLeftToFinish();
+/// The first half of finishSaves(), for a caller that runs it in a thread beside other work:
+/// only the syncs, which change no file, so that the files' changes keep their order.
+void syncSavesToFinish();
 
 /// Settles, in `folder`, every save that a program ended in the middle of (see above). Saves
 /// still running in another program are left alone. Returns how many were settled.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "common/record_file.h"
@@ -159,6 +160,112 @@ TEST(SaveSet, AKillAtEveryStepLeavesTheOldStateOrTheNew) {
   }
   EXPECT_GT(olds, 3);
   EXPECT_GT(news, 1);
+}
+
+// A save of one file, finished at once or with its list left for later, killed after each of
+// its steps in turn: the next program finds the old records or the new ones, and nothing beside.
+// Once the file is new it stays new, however far the rest of the save got.
+TEST(SaveSet, AOneFileSaveKilledAtEveryStepLeavesTheOldFileOrTheNew) {
+  struct OneFile {
+    TempDir a;
+    OneFile() { a.put("A.DAT", "OLD1OLD2"); }
+    void save(SaveSet::Tidy tidy) const {
+      SaveSet save;
+      RecordFile f;
+      f.open(save.stage(a.file("A.DAT")), 4);
+      f.buffer().assign({'N', 'E', 'W', '2'});
+      f.write(2);
+      f.close();
+      save.commit(tidy);
+    }
+  };
+  for (const SaveSet::Tidy tidy : {SaveSet::Tidy::kNow, SaveSet::Tidy::kLater}) {
+    SCOPED_TRACE(tidy == SaveSet::Tidy::kNow ? "tidied at once" : "tidied later");
+    {
+      OneFile dry;
+      save_set_testing::afterStep = [](int n) { lastStep = n; };
+      dry.save(tidy);
+      save_set_testing::afterStep = nullptr;
+      finishSaves();
+      EXPECT_EQ(dry.a.listing(), "A.DAT");
+      EXPECT_EQ(dry.a.get("A.DAT"), "OLD1NEW2");
+    }
+    const int steps = lastStep;
+    ASSERT_GE(steps, 4);
+    bool sawNew = false;
+    for (int n = 1; n <= steps; ++n) {
+      OneFile t;
+      stopAt = n;
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        save_set_testing::afterStep = [](int k) {
+          if (k == stopAt) ::raise(SIGKILL);
+        };
+        t.save(tidy);
+        ::_exit(0);
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << n;
+      recoverSaves(t.a.path());
+      const std::string now = t.a.get("A.DAT");
+      EXPECT_EQ(t.a.listing(), "A.DAT") << "step " << n;
+      EXPECT_TRUE(now == "OLD1OLD2" || now == "OLD1NEW2") << "step " << n << ": " << now;
+      EXPECT_FALSE(sawNew && now == "OLD1OLD2") << "old again after new, step " << n;
+      sawNew = sawNew || now == "OLD1NEW2";
+    }
+    EXPECT_TRUE(sawNew);
+  }
+}
+
+// A save committed with its tidy-up left for later is whole at once; its list stays until the
+// next save's commit or finishSaves() lets it go, and a program ending before that leaves the
+// new files for the next one, which removes the list.
+TEST(SaveSet, ASaveTidiedLaterIsWholeAtOnceAndItsListGoesWithTheNextSync) {
+  auto saveOne = [](const TempDir& d, const std::string& name, const std::string& bytes) {
+    SaveSet save;
+    appendText(save.stage(d.file(name), SaveSet::Start::kEmpty), bytes);
+    save.commit(SaveSet::Tidy::kLater);
+  };
+  auto lists = [](const TempDir& d) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(d.path()))
+      n += e.path().filename().string().rfind(".kvsave.", 0) == 0;
+    return n;
+  };
+  TempDir a, b;
+  a.put("A.TXT", "old a");
+  b.put("B.TXT", "old b");
+  EXPECT_FALSE(savesLeftToFinish());
+  saveOne(a, "A.TXT", "new a");
+  EXPECT_EQ(a.get("A.TXT"), "new a");
+  EXPECT_EQ(lists(a), 1);
+  EXPECT_TRUE(savesLeftToFinish());
+  // The next save, in another folder, syncs the first one's folder with its own files.
+  saveOne(b, "B.TXT", "new b");
+  EXPECT_EQ(a.listing(), "A.TXT");
+  EXPECT_EQ(lists(b), 1);
+  finishSaves();
+  EXPECT_FALSE(savesLeftToFinish());
+  EXPECT_EQ(b.listing(), "B.TXT");
+  EXPECT_EQ(b.get("B.TXT"), "new b");
+  finishSaves();  // nothing left: nothing done
+
+  // Ended before the list went: the next program settles it, the new file stays.
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    saveOne(a, "A.TXT", "newer a");
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(lists(a), 1);
+  EXPECT_EQ(recoverSaves(a.path()), 1);
+  EXPECT_EQ(a.listing(), "A.TXT");
+  EXPECT_EQ(a.get("A.TXT"), "newer a");
 }
 
 // A save still running in another program is not taken for one left behind.

@@ -489,6 +489,28 @@ TEST(LaborProjection, ThePrepScheduleMakesWholeBatchesAndEntersItsLaborLines) {
             std::string::npos);
 }
 
+// A week run saves the prep lines and then the week's hours, and hands over: handed on by
+// name or started in its place, it leaves both saves whole and nothing of them in the data
+// folder (no copy, list or pointer).
+TEST(LaborProjection, AWeekRunLeavesBothSavesWholeAndNothingBesideThem) {
+  for (const bool exec : {false, true}) {
+    SCOPED_TRACE(exec ? "hand-over by exec" : "hand-over by name");
+    PrepInstall t;
+    if (exec) {
+      // The main menu started in its place ends on the F1 after the run's keys.
+      ASSERT_EQ(t.run("KV0205", "<Enter><Enter><F1>", {{"KV_NEXT", ""}}), 0) << t.stderrText();
+    } else {
+      ASSERT_EQ(t.run("KV0205", "<Enter><Enter>"), 0) << t.stderrText();
+    }
+    EXPECT_EQ(t.hoursLine(1, 3), prepLine(6, 0, 4, 0, "MAKE SLAW"));
+    EXPECT_EQ(t.proj(1).substr(12 + 4 * 6, 4), mbf(1500));  // Friday's hour 6 sales
+    std::string beside;
+    for (const auto& e : fs::directory_iterator(t.dir / "data"))
+      if (e.path().filename().string().front() == '.') beside += " " + e.path().filename().string();
+    EXPECT_EQ(beside, "");
+  }
+}
+
 TEST(LaborProjection, ADayWithoutRoomForItsPrepLinesSaysSo) {
   PrepInstall t;
   std::string hours = t.file("KVDFIXED.001");
