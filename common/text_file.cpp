@@ -173,8 +173,16 @@ void TextWriter::writeLine(std::string_view line) {
 }
 
 void TextWriter::write(std::string_view bytes) {
-  if (fd_ < 0) throw RunError(err::kBadFileMode, 0, "write after commit of " + path_);
+  refuseAfterCommit();
   pending_.append(bytes);
+  flushWhenFull();
+}
+
+void TextWriter::refuseAfterCommit() const {
+  if (fd_ < 0) throw RunError(err::kBadFileMode, 0, "write after commit of " + path_);
+}
+
+void TextWriter::flushWhenFull() {
   if (pending_.size() >= 64 * 1024) flushAndStartWriteback();
 }
 

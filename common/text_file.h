@@ -67,6 +67,21 @@ class TextWriter : public OpenFile {
   void writeLine(std::string_view line);
   /// Adds bytes as they are.
   void write(std::string_view bytes);
+  /// Adds bytes made in place: `make(bytes)` appends them to the file's pending bytes, so that a
+  /// file of many short lines is made without a copy of each line. When `make` throws, what it
+  /// had appended is taken back.
+  template <class Make>
+  void writeMade(Make&& make) {
+    refuseAfterCommit();
+    const size_t before = pending_.size();
+    try {
+      make(pending_);
+    } catch (...) {
+      pending_.resize(before);
+      throw;
+    }
+    flushWhenFull();
+  }
   /// Puts the new file in place of the old one. Nothing may be written after it.
   void commit();
   /// Abandons an uncommitted file (the temporary file is removed).
@@ -75,6 +90,8 @@ class TextWriter : public OpenFile {
   const std::string& path() const { return path_; }
 
  private:
+  void refuseAfterCommit() const;
+  void flushWhenFull();
   void flush();
   void flushAndStartWriteback();
 

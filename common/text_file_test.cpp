@@ -144,6 +144,32 @@ TEST(TextWriterCommit, NewFileAndLargeContents) {
   EXPECT_EQ(readWholeFile(t.file("Laborsum.001")), "short");
 }
 
+// Lines made in place in the pending bytes, over more than one 64 KB piece; a line whose making
+// fails half-way leaves nothing of itself in the file.
+TEST(TextWriterCommit, LinesMadeInPlaceAndALineThatFailsHalfWay) {
+  TempDir t;
+  std::string expected;
+  {
+    TextWriter w(t.file("Transfer.001"));
+    for (int i = 0; i < 5000; ++i) {
+      const std::string line = "\"ACCOUNT " + std::to_string(i) + "\", " + std::to_string(i) + " ";
+      w.writeMade([&](std::string& bytes) { bytes += line + "\r\n"; });
+      expected += line + "\r\n";
+      if (i == 2500) {
+        EXPECT_THROW(w.writeMade([](std::string& bytes) {
+          bytes += "\"HALF A LINE";
+          throw RunError(err::kOverflow, 0, "number cannot be printed");
+        }),
+                     RunError);
+      }
+    }
+    w.commit();
+  }
+  EXPECT_GT(expected.size(), 64u * 1024);
+  EXPECT_EQ(t.get("Transfer.001"), expected);
+  EXPECT_EQ(t.listing(), "Transfer.001");
+}
+
 TEST(TextWriterErrors, MissingDirectory) {
   TempDir t;
   try {

@@ -268,29 +268,30 @@ std::string transferAccountFields(const std::string& description, const std::str
   return fields;
 }
 
-// The extract writes a line per account and day: each is made in the one line kept by the
-// writer and copied into the file's pending bytes.
+// The extract writes a line per account and day: each is made in place in the file's pending
+// bytes.
 void TransferFileWriter::header(const std::string& date, const std::string& storeNo) {
-  line_.clear();
-  appendHeaderLine(line_, date, storeNo);
-  line_ += "\r\n";
-  out_.write(line_);
+  out_.writeMade([&](std::string& bytes) {
+    appendHeaderLine(bytes, date, storeNo);
+    bytes += "\r\n";
+  });
 }
 
 void TransferFileWriter::account(const std::string& description, const std::string& side,
                                  const std::string& account, double amount) {
-  line_.clear();
-  appendAccountFields(line_, description, side, account);
-  appendAmount(line_, amount);
-  line_ += "\r\n";
-  out_.write(line_);
+  out_.writeMade([&](std::string& bytes) {
+    appendAccountFields(bytes, description, side, account);
+    appendAmount(bytes, amount);
+    bytes += "\r\n";
+  });
 }
 
 void TransferFileWriter::account(std::string_view fields, double amount) {
-  line_.assign(fields);
-  appendAmount(line_, amount);
-  line_ += "\r\n";
-  out_.write(line_);
+  out_.writeMade([&](std::string& bytes) {
+    bytes += fields;
+    appendAmount(bytes, amount);
+    bytes += "\r\n";
+  });
 }
 
 namespace {

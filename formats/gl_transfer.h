@@ -136,7 +136,6 @@ class TransferFileWriter {
 
  private:
   TextWriter out_;
-  std::string line_;  // the line being made, kept between lines
 };
 
 /// An account line as read back. Its texts are views of the text it was read from, which the
