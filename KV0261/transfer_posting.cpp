@@ -213,7 +213,7 @@ bool KV0261::printReport() {
   for (const TransferSection& section : *sections) {
     sectionHeader(section, first);
     first = false;
-    for (const TransferLine& line : section.lines) accountLine(line);
+    for (size_t i = 0; i < section.lines.size(); ++i) accountLine(section.lines[i], i);
   }
   sectionEnd();
   return true;
@@ -251,10 +251,10 @@ void KV0261::sectionHeader(const TransferSection& section, bool first) {
   report_.line();
 }
 
-void KV0261::accountLine(const TransferLine& line) {
+void KV0261::accountLine(const TransferLine& line, size_t index) {
   setCurrentLine(430);
-  const double account = val(line.account);
-  std::string side = line.side;
+  const double account = accountNumber(line.account, index);
+  std::string_view side = line.side;
   double amount = line.amount;
   double debit = 0;
   double credit = 0;
@@ -286,7 +286,20 @@ void KV0261::accountLine(const TransferLine& line) {
     largestSection_ = std::max(largestSection_, sectionLines_);
   }
   // Zero lines of the totals are kept too; the posting passes over them.
-  if (inTotals_) totals_.push_back({side, amount * 100, static_cast<float>(account)});
+  if (inTotals_) totals_.push_back({std::string(side), amount * 100, static_cast<float>(account)});
+}
+
+double KV0261::accountNumber(std::string_view text, size_t index) {
+  // Every day of a transfer lists the same accounts in the same order: the number read for
+  // the line in the same place of the day before serves when its text is the same.
+  if (index >= accountNumbers_.size()) accountNumbers_.resize(index + 1);
+  KnownAccount& known = accountNumbers_[index];
+  if (!known.read || known.text != text) {
+    known.text = text;
+    known.number = val(text);
+    known.read = true;
+  }
+  return known.number;
 }
 
 void KV0261::sectionEnd() {
@@ -319,6 +332,10 @@ void KV0261::postBatch() {
   // the whole batch is flagged and its days are marked. Within the save the details still go
   // in first, then the header, the flags and the marks. The batch listing is printed after the
   // save, so that a printer fault there finds the batch whole.
+  // The save is whole once its commit mark is on the disk: a power cut after that, before the
+  // folders hold the renames, leaves the marked list, which the next program's start finishes.
+  // So the last folder sync and the list's removal are left to the hand-over, which does them
+  // beside the common block's write.
   SaveSet save;
   const Installation inst = currentInstallation();
   GlBatchHeaderFile header = openStagedFile<GlBatchHeaderRecord>(
@@ -332,7 +349,7 @@ void KV0261::postBatch() {
   const std::string description = writeBatchHeader(header, batchNo);
   flagBatchUnposted(save);
   markTransferredDays(save);
-  save.commit();
+  save.commit(SaveSet::Tidy::kLater);
   setCurrentLine(540);
   report_.line();
   report_.line(description);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/program.h"
@@ -38,7 +39,9 @@ class KV0261 : public Program {
   bool printReport();
   void pageHeading();
   void sectionHeader(const kv::TransferSection& section, bool first);
-  void accountLine(const kv::TransferLine& line);
+  // The line in place `index` of its section.
+  void accountLine(const kv::TransferLine& line, size_t index);
+  double accountNumber(std::string_view text, size_t index);
   void sectionEnd();
 
   // The journal batch: refused before anything is written when it does not fit the work
@@ -73,6 +76,13 @@ class KV0261 : public Program {
   double creditTotal_ = 0;
   int sectionLines_ = 0;
   std::vector<TotalsLine> totals_;
+  // The ledger account read from each place of a section, kept with its text for the next.
+  struct KnownAccount {
+    std::string text;
+    double number = 0;
+    bool read = false;
+  };
+  std::vector<KnownAccount> accountNumbers_;
 };
 
 }  // namespace kv

@@ -216,7 +216,7 @@ void PayablesTransfer::invoiceLoop() {
   freeNumberFrom_.reset();
   postedNo_.reset();
   termsRead_.fill(false);
-  for (std::optional<ApTerms>& terms : termsByCode_) terms.reset();
+  for (std::optional<TermsRule>& terms : termsByCode_) terms.reset();
   startReport();
   LayoutFile invoices = openInvoiceFile(currentInstallation());
   terms_.emplace(openApTermsFile(currentInstallation(), company_));
@@ -273,8 +273,9 @@ bool PayablesTransfer::handleInvoice(long recordNo, Invoice& invoice, InvoicePos
   block.total = roundToCents(invoice.total());
   block.dueDate = invoice.effectiveDueDate();
   block.lines.reserve(kInvoiceBuckets);
+  const std::array<float, kInvoiceBuckets> amounts = invoice.buckets();
   for (int b = 1; b <= kInvoiceBuckets; ++b) {
-    const float amount = invoice.bucket(b);
+    const float amount = amounts[static_cast<size_t>(b - 1)];
     if (amount == 0) continue;
     DistributionLine line;
     line.bucket = b;
@@ -325,13 +326,13 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
                                       InvoicePosting* posting) {
   setCurrentLine(270);
   std::string refusal;  // why the invoice cannot go to the package
-  block.termsCode = invoiceTermsCode(invoice.termsText(), vendorTerms);
-  const std::optional<ApTerms>& terms =
+  block.termsCode = invoiceTermsCode(invoice.termsTextView(), vendorTerms);
+  const std::optional<TermsRule>& terms =
       termsCodeInRange(block.termsCode) ? termsOf(block.termsCode) : noTerms_;
   if (!terms)
     block.notes.push_back(std::string("NO LOMB TERMS FOR CODE ") + block.termsCode +
                           ": NO DISCOUNT");
-  const auto applied = applyTerms(terms, block.invoiceDate, block.dueDate, block.total);
+  const auto applied = applyTermsRule(terms, block.invoiceDate, block.dueDate, block.total);
   std::string discountDate = "0";
   if (applied) {
     block.discount = applied->discount;
@@ -418,10 +419,11 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
   if (posted) ++posted_;
 }
 
-const std::optional<ApTerms>& PayablesTransfer::termsOf(char code) {
+const std::optional<TermsRule>& PayablesTransfer::termsOf(char code) {
   const size_t at = static_cast<size_t>(code - 'A');
   if (!termsRead_[at]) {
-    termsByCode_[at] = readApTerms(*terms_, termsRecordOf(code));
+    if (const std::optional<ApTerms> terms = readApTerms(*terms_, termsRecordOf(code)))
+      termsByCode_[at] = termsRuleOf(*terms);
     termsRead_[at] = true;
   }
   return termsByCode_[at];

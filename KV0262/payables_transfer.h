@@ -23,6 +23,7 @@
 #include "formats/invoice.h"
 #include "formats/layout_file.h"
 #include "formats/payables.h"
+#include "formats/payables_terms.h"
 
 namespace kv {
 
@@ -82,8 +83,8 @@ class PayablesTransfer : public Program {
   bool handleInvoice(long recordNo, Invoice& invoice, InvoicePosting* posting);
   void processInvoice(long recordNo, Invoice& invoice, const std::string& vendorCode,
                       char vendorTerms, InvoiceBlock& block, InvoicePosting* posting);
-  /// The terms record of code A..Z as the terms file holds it (nullopt when it holds none).
-  const std::optional<ApTerms>& termsOf(char code);
+  /// The rule of the terms record of code A..Z (nullopt when the terms file holds none).
+  const std::optional<TermsRule>& termsOf(char code);
   void writeNextTransactionNo(bool posted);
   void closePackageFiles();
 
@@ -120,9 +121,9 @@ class PayablesTransfer : public Program {
   // as the report prints it.
   double storeNoValue_ = 0;
   std::vector<bool> bucketLacksAccount_;
-  std::array<std::optional<ApTerms>, 26> termsByCode_;
+  std::array<std::optional<TermsRule>, 26> termsByCode_;
   std::array<bool, 26> termsRead_{};
-  const std::optional<ApTerms> noTerms_;
+  const std::optional<TermsRule> noTerms_;
   std::string departmentText_;
   // The invoice worked out and the vendor search's text, kept from one invoice to the next so
   // that their room is taken once a run.

@@ -525,6 +525,11 @@ int File::open(const std::string& path, bool readOnly, std::unique_ptr<File>* ou
   // that a power cut just after a commit cannot bring the journal back and undo the change: the
   // payables transfer marks its invoices posted once a group is committed.
   if (!readOnly) sqlite3_exec(st->db, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
+  // Room for the pages a large transaction changes (the payables transfer's groups), so that
+  // they stay in memory until its commit writes each of them once: a full cache spills them
+  // half-way, which syncs the file's journal and writes pages that later adds change again.
+  // Only what is used is taken.
+  if (!readOnly) sqlite3_exec(st->db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
 
   // The file describes itself: format tag and key description from the meta table.
   // A file another program holds locked past the wait is a healthy file in use, not a file of

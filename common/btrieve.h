@@ -22,8 +22,10 @@
 //     Unique key: UNIQUE INDEX on k<i>; duplicates: INDEX on (k<i>, s<i>), so duplicates come back
 //     in the order they got their key value (insertion order; an update that changes the key
 //     puts the record after the existing duplicates).
-// The rollback journal (journal_mode DELETE, synchronous FULL, SQLite's defaults) makes every
-// add, update and delete one transaction: a crash leaves the file as before or after it.
+// The rollback journal (journal_mode DELETE, synchronous EXTRA) makes every add, update and
+// delete one transaction: a crash leaves the file as before or after it. A connection that may
+// write keeps up to 32 MiB of pages, so a large transaction's changed pages wait in memory for
+// its commit.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,23 @@ void removeFile(const std::string& path);
 /// The whole file as bytes. A missing file raises RunError(53).
 std::string readWholeFile(const std::string& path);
 
+/// A whole file's bytes, held in memory of their own (see readFileBytes()).
+class FileBytes {
+ public:
+  std::string_view view() const { return {data_.get(), size_}; }
+  size_t size() const { return size_; }
+
+ private:
+  friend FileBytes readFileBytes(const std::string& path);
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+};
+
+/// The whole file as readWholeFile() reads it, into memory that is not cleared before the read:
+/// for a large file that is read once and then only looked at (the ledger transfer file). A
+/// missing file raises RunError(53).
+FileBytes readFileBytes(const std::string& path);
+
 /// The lines of a text file, each without its CR LF (a bare LF ends a line too); a last line
 /// without an ending counts as a line. A missing file raises RunError(53).
 std::vector<std::string> readLines(const std::string& path);
@@ -49,6 +67,21 @@ class TextWriter : public OpenFile {
   void writeLine(std::string_view line);
   /// Adds bytes as they are.
   void write(std::string_view bytes);
+  /// Adds bytes made in place: `make(bytes)` appends them to the file's pending bytes, so that a
+  /// file of many short lines is made without a copy of each line. When `make` throws, what it
+  /// had appended is taken back.
+  template <class Make>
+  void writeMade(Make&& make) {
+    refuseAfterCommit();
+    const size_t before = pending_.size();
+    try {
+      make(pending_);
+    } catch (...) {
+      pending_.resize(before);
+      throw;
+    }
+    flushWhenFull();
+  }
   /// Puts the new file in place of the old one. Nothing may be written after it.
   void commit();
   /// Abandons an uncommitted file (the temporary file is removed).
@@ -57,6 +90,8 @@ class TextWriter : public OpenFile {
   const std::string& path() const { return path_; }
 
  private:
+  void refuseAfterCommit() const;
+  void flushWhenFull();
   void flush();
   void flushAndStartWriteback();
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "common/dates.h"
 #include "common/numbers.h"
@@ -47,42 +48,91 @@ namespace {
   throw RunError(error, 0, "transfer file line " + std::to_string(lineNo) + ": " + why);
 }
 
+// The reader walks its short fields byte by byte: a library search per field (or per byte,
+// for a set of characters) costs more than the field.
 std::string_view trimBlanks(std::string_view s) {
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+  size_t first = 0, last = s.size();
+  while (first < last && s[first] == ' ') ++first;
+  while (last > first && s[last - 1] == ' ') --last;
+  return s.substr(first, last - first);
 }
 
-/// The comma-separated fields of one line, into `fields` (views of the line; a list kept
-/// between lines, so that reading a file makes no list per line).
-void splitFields(std::string_view line, std::vector<std::string_view>& fields) {
-  fields.clear();
+// Whether `s` holds the character `c`, looked for eight bytes at a time.
+bool holds(std::string_view s, char c) {
+  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  const uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    w ^= pattern;  // a zero byte where `c` stands
+    if (((w - kOnes) & ~w & kHighs) != 0) return true;
+  }
+  for (; i < s.size(); ++i)
+    if (s[i] == c) return true;
+  return false;
+}
+
+/// The fields of one line that the reader looks at: the first four, and how many the line has
+/// (counted up to five: a header takes three, an account line four, more is never read).
+struct LineFields {
+  static constexpr size_t kKept = 4;
+  std::string_view field[kKept];
+  size_t count = 0;
+};
+
+/// The comma-separated fields of one line, as views of the line.
+void splitFields(std::string_view line, LineFields& out) {
+  out.count = 0;
+  const char* p = line.data();
+  const size_t n = line.size();
   size_t i = 0;
   for (;;) {
-    while (i < line.size() && line[i] == ' ') ++i;
+    while (i < n && p[i] == ' ') ++i;
     std::string_view value;
-    if (i < line.size() && line[i] == '"') {
-      const size_t close = line.find('"', i + 1);
-      if (close == std::string_view::npos) {
-        value = line.substr(i + 1);
-        i = line.size();
-      } else {
-        value = line.substr(i + 1, close - i - 1);
-        i = close + 1;
-      }
+    if (i < n && p[i] == '"') {
+      size_t close = i + 1;
+      while (close < n && p[close] != '"') ++close;
+      value = std::string_view(p + i + 1, close - i - 1);  // an unclosed quote: the rest
+      i = close < n ? close + 1 : n;
       // Whatever stands between the closing quote and the next comma is not part of the field.
-      const size_t comma = line.find(',', i);
-      i = comma == std::string_view::npos ? line.size() : comma;
+      while (i < n && p[i] != ',') ++i;
     } else {
-      const size_t comma = line.find(',', i);
-      const size_t end = comma == std::string_view::npos ? line.size() : comma;
-      value = trimBlanks(line.substr(i, end - i));
+      size_t end = i;
+      while (end < n && p[end] != ',') ++end;
+      size_t last = end;  // blanks before the field are passed already; those after are cut
+      while (last > i && p[last - 1] == ' ') --last;
+      value = std::string_view(p + i, last - i);
       i = end;
     }
-    fields.push_back(value);
-    if (i >= line.size()) break;
+    if (out.count < LineFields::kKept) out.field[out.count] = value;
+    if (++out.count > LineFields::kKept) break;  // too many for any line
+    if (i >= n) break;
     ++i;  // past the comma: another field follows, empty if the line ends here
   }
+}
+
+/// The fields of an account line exactly as the extract writes it, without walking them:
+/// `"` description (20) `","` side (1) `","` account (10) `",` amount. False, with nothing
+/// read, for any other line; the general splitting reads those (and gives these the same
+/// fields: no quote inside the texts, no comma and no quote in the amount).
+bool extractAccountFields(std::string_view line, LineFields& out) {
+  constexpr size_t kSide = 24, kAccount = 28, kAmount = 40;
+  if (line.size() < kAmount || line[0] != '"' || line.compare(21, 3, "\",\"") != 0 ||
+      line.compare(25, 3, "\",\"") != 0 || line.compare(38, 2, "\",") != 0)
+    return false;
+  const std::string_view description = line.substr(1, 20);
+  const std::string_view account = line.substr(kAccount, 10);
+  const std::string_view amount = line.substr(kAmount);
+  if (holds(description, '"') || line[kSide] == '"' || holds(account, '"') || holds(amount, '"') ||
+      holds(amount, ','))
+    return false;
+  out.field[0] = description;
+  out.field[1] = line.substr(kSide, 1);
+  out.field[2] = account;
+  out.field[3] = trimBlanks(amount);
+  out.count = 4;
+  return true;
 }
 
 bool isDigit(char c) {
@@ -101,7 +151,7 @@ bool isNumberText(std::string_view text) {
     while (i < text.size() && isDigit(text[i])) ++i, digits = true;
   }
   if (!digits) return false;
-  if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     bool expDigits = false;
@@ -218,36 +268,41 @@ std::string transferAccountFields(const std::string& description, const std::str
   return fields;
 }
 
-// The extract writes a line per account and day: each is made in the one line kept by the
-// writer and copied into the file's pending bytes.
+// The extract writes a line per account and day: each is made in place in the file's pending
+// bytes.
 void TransferFileWriter::header(const std::string& date, const std::string& storeNo) {
-  line_.clear();
-  appendHeaderLine(line_, date, storeNo);
-  line_ += "\r\n";
-  out_.write(line_);
+  out_.writeMade([&](std::string& bytes) {
+    appendHeaderLine(bytes, date, storeNo);
+    bytes += "\r\n";
+  });
 }
 
 void TransferFileWriter::account(const std::string& description, const std::string& side,
                                  const std::string& account, double amount) {
-  line_.clear();
-  appendAccountFields(line_, description, side, account);
-  appendAmount(line_, amount);
-  line_ += "\r\n";
-  out_.write(line_);
+  out_.writeMade([&](std::string& bytes) {
+    appendAccountFields(bytes, description, side, account);
+    appendAmount(bytes, amount);
+    bytes += "\r\n";
+  });
 }
 
 void TransferFileWriter::account(std::string_view fields, double amount) {
-  line_.assign(fields);
-  appendAmount(line_, amount);
-  line_ += "\r\n";
-  out_.write(line_);
+  out_.writeMade([&](std::string& bytes) {
+    bytes += fields;
+    appendAmount(bytes, amount);
+    bytes += "\r\n";
+  });
 }
 
-std::vector<TransferSection> parseTransferText(const std::string& text) {
+namespace {
+
+// Reads the sections of `text`, which `kept` holds for as long as the sections are kept: their
+// lines are views of it.
+TransferSections parseKeptText(std::shared_ptr<const void> kept, std::string_view text) {
   std::vector<TransferSection> sections;
   std::string_view body = text;
   body = body.substr(0, body.find('\x1A'));  // Ctrl-Z ends a DOS text file
-  std::vector<std::string_view> fields;
+  LineFields fields;
   size_t lineNo = 0;
   // The next CR and the next LF, each looked for again only once the reading is past it: every
   // byte is looked at once for each, whatever the lines end in.
@@ -262,39 +317,49 @@ std::vector<TransferSection> parseTransferText(const std::string& text) {
     if (at < body.size() && body[at] == '\r') ++at;
     if (at < body.size() && body[at] == '\n') ++at;
     ++lineNo;
-    if (line.find_first_not_of(' ') == std::string_view::npos) continue;
+    if (trimBlanks(line).empty()) continue;
 
-    splitFields(line, fields);
-    if (fields[0] == "*") {
-      if (fields.size() != 3)
+    if (!extractAccountFields(line, fields)) splitFields(line, fields);
+    const std::string_view* f = fields.field;
+    if (f[0] == "*") {
+      if (fields.count != 3)
         notInFormat(err::kInputPastEnd, lineNo, "a header needs a date and a store number");
       // Every day of a transfer has the same accounts: room for as many lines as the last.
       const size_t room = sections.empty() ? 0 : sections.back().lines.size();
-      sections.push_back({std::string(fields[1]), std::string(fields[2]), {}});
+      sections.push_back({std::string(f[1]), std::string(f[2]), {}});
       sections.back().lines.reserve(room);
       continue;
     }
     if (sections.empty()) notInFormat(err::kInputPastEnd, lineNo, "account line before a header");
-    if (fields.size() != 4)
+    if (fields.count != 4)
       notInFormat(err::kInputPastEnd, lineNo, "an account line needs four fields");
-    const std::string_view amount = trimBlanks(fields[3]);
+    const std::string_view amount = trimBlanks(f[3]);
     if (!isNumberText(amount))
       notInFormat(err::kTypeMismatch, lineNo,
-                  "amount \"" + std::string(fields[3]) + "\" is not a number");
-    sections.back().lines.push_back(
-        {std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), val(amount)});
+                  "amount \"" + std::string(f[3]) + "\" is not a number");
+    sections.back().lines.push_back({f[0], f[1], f[2], val(amount)});
   }
-  return sections;
+  return TransferSections(std::move(kept), std::move(sections));
 }
 
-std::optional<std::vector<TransferSection>> loadTransferFile(const std::string& path) {
+}  // namespace
+
+TransferSections parseTransferText(std::string text) {
+  auto kept = std::make_shared<const std::string>(std::move(text));
+  const std::string_view body = *kept;
+  return parseKeptText(std::move(kept), body);
+}
+
+std::optional<TransferSections> loadTransferFile(const std::string& path) {
   {
     RecordFile create;  // the posting program makes sure the file exists before reading it
     create.open(path, 1);
   }
-  const std::string text = readWholeFile(path);
-  if (text.size() < kMinTransferFileBytes) return std::nullopt;
-  return parseTransferText(text);
+  // Read into memory of its own, not cleared ahead of the read (a large transfer is megabytes).
+  auto bytes = std::make_shared<const FileBytes>(readFileBytes(path));
+  if (bytes->size() < kMinTransferFileBytes) return std::nullopt;
+  const std::string_view text = bytes->view();
+  return parseKeptText(std::move(bytes), text);
 }
 
 }  // namespace kv

@@ -20,6 +20,7 @@
 //   leading number is the ledger account) not used (4) not fielded (6)
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -135,14 +136,14 @@ class TransferFileWriter {
 
  private:
   TextWriter out_;
-  std::string line_;  // the line being made, kept between lines
 };
 
-/// An account line as read back.
+/// An account line as read back. Its texts are views of the text it was read from, which the
+/// sections it belongs to keep (TransferSections).
 struct TransferLine {
-  std::string description;
-  std::string side;
-  std::string account;
+  std::string_view description;
+  std::string_view side;
+  std::string_view account;
   double amount = 0;
 };
 
@@ -154,6 +155,28 @@ struct TransferSection {
   bool isTotals() const { return date == "Totals"; }
 };
 
+/// The sections of a transfer file together with the text they were read from: the account
+/// lines point into that text instead of holding a copy of every field (a 450-day transfer has
+/// some 38,000 of them). Copies share the text, which is never changed.
+class TransferSections {
+ public:
+  TransferSections() = default;
+  /// `text` holds the bytes the lines point into (a string, or a file's bytes as read).
+  TransferSections(std::shared_ptr<const void> text, std::vector<TransferSection> sections)
+      : text_(std::move(text)), sections_(std::move(sections)) {}
+
+  using const_iterator = std::vector<TransferSection>::const_iterator;
+  const_iterator begin() const { return sections_.begin(); }
+  const_iterator end() const { return sections_.end(); }
+  size_t size() const { return sections_.size(); }
+  bool empty() const { return sections_.empty(); }
+  const TransferSection& operator[](size_t i) const { return sections_[i]; }
+
+ private:
+  std::shared_ptr<const void> text_;
+  std::vector<TransferSection> sections_;
+};
+
 /// Reads the text of a transfer file. Fields are comma-separated; a quoted field is the text
 /// between its quotes (blanks inside kept; anything between the closing quote and the next
 /// comma is ignored); an unquoted field is trimmed of blanks. A line whose first field is "*"
@@ -161,7 +184,9 @@ struct TransferSection {
 /// with exactly three more (side, account, amount). Blank lines are skipped; a Ctrl-Z ends the
 /// text. A text not in this form raises RunError: 62 for a line with too few or too many
 /// fields or an account line before the first header, 13 for an amount that is not a number.
-std::vector<TransferSection> parseTransferText(const std::string& text);
+/// The whole text is read before the sections are returned, so a line not in the form is found
+/// before anything is done with the others.
+TransferSections parseTransferText(std::string text);
 
 /// The smallest transfer file the posting program accepts.
 inline constexpr size_t kMinTransferFileBytes = 10;
@@ -169,6 +194,6 @@ inline constexpr size_t kMinTransferFileBytes = 10;
 /// The posting program's reading: the file is created empty when missing, then read whole.
 /// nullopt when it holds fewer than kMinTransferFileBytes bytes ("Transfer File Not Valid");
 /// RunError when it is not in the transfer format.
-std::optional<std::vector<TransferSection>> loadTransferFile(const std::string& path);
+std::optional<TransferSections> loadTransferFile(const std::string& path);
 
 }  // namespace kv

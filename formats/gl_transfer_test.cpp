@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "common/dates.h"
+#include "common/numbers.h"
 #include "formats/format_test_util.h"
 
 namespace kv {
@@ -146,7 +148,7 @@ TEST(TransferFile, MissingOrShortFilesAreNotValid) {
 }
 
 TEST(TransferReading, FieldRules) {
-  const std::vector<TransferSection> s = parseTransferText(
+  const TransferSections s = parseTransferText(
       "*, \"Totals\" ,\"001\"\n"                 // unquoted "*", blanks around quotes
       "\"A, B  \",\"D\",\"1010\",  -12.5  \r\n"  // comma and blanks inside quotes
       "\r\n   \r\n"                              // blank lines are skipped
@@ -166,6 +168,55 @@ TEST(TransferReading, FieldRules) {
   EXPECT_EQ(s[0].lines[2].account, "4100");
   EXPECT_EQ(s[0].lines[2].amount, 0.5);
   EXPECT_TRUE(parseTransferText("").empty());
+}
+
+// What the reader makes of one account line after a header: its fields and amount, or the
+// number of the error that refuses it.
+std::string readingOf(const std::string& line) {
+  std::string out;
+  const int error = errorNumberOf([&] {
+    const TransferSections s = parseTransferText("\"*\",\"T\",\"001\"\r\n" + line + "\r\n");
+    for (const TransferLine& l : s[0].lines)
+      out += "[" + std::string(l.description) + "][" + std::string(l.side) + "][" +
+             std::string(l.account) + "] " + plainPrintDouble(l.amount);
+  });
+  return error != 0 ? "error " + std::to_string(error) : out;
+}
+
+TEST(TransferReading, LinesLaidOutAsTheExtractWritesThemReadAsAnyOther) {
+  // The extract's own lines are read without walking their fields; any change to one of them
+  // must read as the general field rules read it. A blank before a line changes nothing in
+  // those rules but takes the line off the extract's layout, so it is read the general way.
+  const std::string line = "\"CASH SALES          \",\"D\",\"1010      \", 1234.56 ";
+  EXPECT_EQ(readingOf(line), "[CASH SALES          ][D][1010      ]  1234.56 ");
+  std::vector<std::string> changed;
+  for (size_t i = 0; i < line.size(); ++i) {
+    for (const char c : {'"', ',', ' ', 'X', '5'}) {
+      std::string t = line;
+      t[i] = c;
+      changed.push_back(t);
+    }
+    changed.push_back(line.substr(0, i) + line.substr(i + 1));  // a byte left out
+    changed.push_back(line.substr(0, i) + "\"" + line.substr(i));
+  }
+  for (const char* more : {",5", "\"5\"", ", 5", "5", "-.25", ""})
+    changed.push_back(line.substr(0, 40) + more);
+  for (const std::string& t : changed) EXPECT_EQ(readingOf(t), readingOf(" " + t)) << t;
+}
+
+TEST(TransferReading, SectionsKeepTheTextTheirLinesAreReadFrom) {
+  TransferSections kept;
+  {
+    std::string text =
+        "\"*\",\"12/21/89\",\"001\"\r\n\"CASH SALES          \",\"D\",\"1010\", 5 \r\n";
+    const TransferSections read = parseTransferText(text);
+    text.assign(text.size(), 'x');  // the caller's text is not what the lines point into
+    kept = read;                    // a copy shares the text; the first one goes
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].lines[0].description, "CASH SALES          ");
+  EXPECT_EQ(kept[0].lines[0].account, "1010");
+  EXPECT_EQ(kept[0].lines[0].amount, 5);
 }
 
 TEST(TransferReading, TextsNotInTheFormatAreRunErrors) {

@@ -29,6 +29,20 @@ float Invoice::bucket(int b) const {
   return static_cast<float>(rec.num(invoice_field::kBucket1 + b - 1));
 }
 
+std::array<float, kInvoiceBuckets> Invoice::buckets() const {
+  std::array<float, kInvoiceBuckets> amounts{};
+  const std::vector<FieldDef>& fields = rec.layout().fields;
+  for (size_t b = 0; b < amounts.size(); ++b)
+    amounts[b] = decodeMbfSingle(rec.bytes().data() + fields[invoice_field::kBucket1 + b].offset);
+  return amounts;
+}
+
+std::string_view Invoice::termsTextView() const {
+  const FieldDef& f = rec.layout().fields[invoice_field::kTermsText];
+  return {reinterpret_cast<const char*>(rec.bytes().data()) + f.offset,
+          static_cast<size_t>(f.width)};
+}
+
 std::string Invoice::effectiveDueDate() const {
   return val(dueDate()) == 0 ? invoiceDate() : dueDate();
 }

@@ -10,8 +10,10 @@
 // due date MMDDYY (6, reading as 0 = the invoice date), 2 bytes not used.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "formats/field_list.h"
 #include "formats/layout.h"
@@ -73,7 +75,12 @@ struct Invoice {
   float total() const { return static_cast<float>(rec.num(invoice_field::kTotal)); }
   /// Bucket b = 1..32 in dollars (RunError(5) outside 1..32).
   float bucket(int b) const;
+  /// Every bucket in dollars, bucket b at b - 1: each the same as bucket(b), read in one pass
+  /// (the transfer reads all 32 of every invoice).
+  std::array<float, kInvoiceBuckets> buckets() const;
   std::string termsText() const { return rec.text(invoice_field::kTermsText); }
+  /// The same text as termsText(), as a view of the record's bytes.
+  std::string_view termsTextView() const;
   std::string dueDate() const { return rec.text(invoice_field::kDueDate); }
   /// The due date, or the invoice date when the due date reads as 0.
   std::string effectiveDueDate() const;

@@ -48,7 +48,10 @@ TEST(Invoice, AccessorsReadTheirBytes) {
   EXPECT_EQ(inv.bucket(1), 1.25f);
   EXPECT_EQ(inv.bucket(kTaxBucket), 27.25f);  // the tax amount at 128
   EXPECT_EQ(inv.bucket(32), 32.25f);          // miscellaneous 5 at 148
+  const std::array<float, kInvoiceBuckets> all = inv.buckets();
+  for (int b = 1; b <= kInvoiceBuckets; ++b) EXPECT_EQ(all[b - 1], inv.bucket(b)) << b;
   EXPECT_EQ(inv.termsText(), "Term B 2% 10 NET 30" + std::string(21, ' '));
+  EXPECT_EQ(inv.termsTextView(), inv.termsText());
   EXPECT_EQ(inv.dueDate(), "011990");
   for (int b : {0, 33})
     EXPECT_EQ(errorNumberOf([&] { inv.bucket(b); }), err::kIllegalFunctionCall) << b;

@@ -126,21 +126,29 @@ Recovery InvoicePosting::recoverEntry(const Record& journal) {
 
 Recovery InvoicePosting::recover() {
   Recovery result = Recovery::kNothing;
+  bool named = false;  // an entry that is not blank
   const long entries = journal_.wholeRecords();
   for (long e = 1; e <= entries; ++e) {
-    const Recovery r = recoverEntry(journal_.read(e));
+    const Record entry = journal_.read(e);
+    const std::vector<uint8_t>& bytes = entry.bytes();
+    if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == ' '; })) continue;
+    named = true;
+    const Recovery r = recoverEntry(entry);
     if (r == Recovery::kCompleted || (r == Recovery::kUndone && result == Recovery::kNothing))
       result = r;
   }
+  // A journal that names nothing (as every finished run leaves it) has nothing to settle: the
+  // invoice file and the journal stay as they are, without a sync of either.
+  if (!named) return result;
   invoices_.recordFile().sync();
   emptyJournal();
   return result;
 }
 
 void InvoicePosting::emptyJournal() {
-  const Record blank(postingJournalLayout());
-  const long entries = journal_.wholeRecords();
-  for (long e = 1; e <= std::max(entries, 1L); ++e) journal_.write(e, blank);
+  const long entries = std::max(journal_.wholeRecords(), 1L);
+  journal_.writeRecords(
+      1, std::vector<Record>(static_cast<size_t>(entries), Record(postingJournalLayout())));
   journal_.recordFile().sync();
 }
 
@@ -163,20 +171,21 @@ int InvoicePosting::addInvoice(const ApTransaction& transaction,
   return 0;
 }
 
+Record InvoicePosting::journalEntry(const Pending& p) {
+  Record journal(postingJournalLayout());
+  journal.setText(j::kInvoiceRecord, std::to_string(p.invoiceRecord));
+  journal.setText(j::kTransactionNo, p.transaction.rec.text(ap_transaction::kTransactionNo));
+  journal.setNum(j::kLines, static_cast<double>(p.lines.size()));
+  journal.setText(j::kInvoiceNo, p.transaction.invoiceNo());
+  journal.setText(j::kVendorCode, p.transaction.rec.text(ap_transaction::kVendorCode));
+  return journal;
+}
+
 PostingResult InvoicePosting::post(long invoiceRecord, Invoice& invoice,
                                    const ApTransaction& transaction,
                                    const std::vector<ApDistribution>& allLines) {
   const std::vector<ApDistribution> lines =
       distributions_ ? allLines : std::vector<ApDistribution>{};
-  Record journal(postingJournalLayout());
-  journal.setText(j::kInvoiceRecord, std::to_string(invoiceRecord));
-  journal.setText(j::kTransactionNo, transaction.rec.text(ap_transaction::kTransactionNo));
-  journal.setNum(j::kLines, static_cast<double>(lines.size()));
-  journal.setText(j::kInvoiceNo, transaction.invoiceNo());
-  journal.setText(j::kVendorCode, transaction.rec.text(ap_transaction::kVendorCode));
-  journal_.write(static_cast<long>(group_.size()) + 1, journal);
-  written(PostingWrite::kJournal);
-
   PostingResult result;
   bt_.setCurrent(payables_slot::kTransaction);
   if (!inTransaction_) {
@@ -212,7 +221,14 @@ PostingResult InvoicePosting::post(long invoiceRecord, Invoice& invoice,
 
 int InvoicePosting::commitGroup() {
   if (!inTransaction_) return 0;
-  journal_.recordFile().sync();  // the group's journal is on the disk before the package commits
+  // The group's journal in one write, on the disk before the package commits: until then the
+  // package holds nothing of the group that a stop would not roll back.
+  std::vector<Record> entries;
+  entries.reserve(group_.size());
+  for (const Pending& p : group_) entries.push_back(journalEntry(p));
+  journal_.writeRecords(1, entries);
+  for (size_t i = 0; i < entries.size(); ++i) written(PostingWrite::kJournal);
+  journal_.recordFile().sync();
   bt_.setCurrent(payables_slot::kTransaction);
   const int status = bt_.call("end", 1);
   inTransaction_ = false;
@@ -223,10 +239,18 @@ int InvoicePosting::commitGroup() {
     return status;
   }
   written(PostingWrite::kCommit);
-  for (Pending& p : group_) {
-    p.invoice.markTransferred();
-    invoices_.write(p.invoiceRecord, p.invoice.rec);
-    written(PostingWrite::kInvoice);
+  // The "D" marks, one write for each run of invoices that stand one after the other.
+  std::vector<Record> marks;
+  for (size_t first = 0; first < group_.size();) {
+    size_t end = first;
+    marks.clear();
+    do {
+      group_[end].invoice.markTransferred();
+      marks.push_back(group_[end].invoice.rec);
+      ++end;
+    } while (end < group_.size() && group_[end].invoiceRecord == group_[end - 1].invoiceRecord + 1);
+    invoices_.writeRecords(group_[first].invoiceRecord, marks);
+    for (; first < end; ++first) written(PostingWrite::kInvoice);
   }
   invoices_.recordFile().sync();  // before the next group's journal overwrites this one's
   group_.clear();

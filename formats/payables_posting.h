@@ -2,12 +2,16 @@
 // kill) leaves nothing posted twice and nothing lost: the next posting run finishes or undoes
 // the one invoice that was in flight, and every invoice ends up in the package exactly once.
 //
-// Invoices are posted in groups of up to kGroupSize (a test may give fewer). Order of the writes for a group:
-//   1. per invoice, a journal entry names the invoice record, its transaction number, its
-//      number of distribution lines, its invoice number and vendor code; then, in the group's
-//      one record-manager transaction, its transaction record and distribution lines;
-//   2. the journal is synced to the disk, and the record-manager transaction ends (commits);
-//   3. the group's invoices are marked "D" in the invoice file (synced).
+// Invoices are posted in groups of up to kGroupSize (a test may give fewer). The writes of a
+// group, in their order:
+//   1. per invoice, in the group's one record-manager transaction, its transaction record and
+//      distribution lines;
+//   2. the journal, one entry per invoice of the group naming the invoice record, its
+//      transaction number, its number of distribution lines, its invoice number and vendor
+//      code, in one write; it is synced to the disk, and the record-manager transaction ends
+//      (commits);
+//   3. the group's invoices are marked "D" in the invoice file (one write for each run of
+//      records that follow one another; synced).
 // The next group overwrites the journal from its first entry; the end of the run empties it. A
 // posting run that starts with the journal naming an invoice still "U" looks into the package:
 //   - the transaction and all its lines are there: the posting was complete, and the invoice
@@ -21,7 +25,9 @@
 // Journal "KVDapjrn." + StoreNo in DataPath, one record of 40 bytes per invoice of the group:
 // invoice record number (8, right), transaction number (6, right), distribution lines (2, zero
 // filled), invoice number as in the transaction record (10), vendor code (7), 7 bytes blank. A
-// blank record (or none) names no invoice; an entry whose invoice is "D" is passed over.
+// blank record (or none) names no invoice; an entry whose invoice is "D" is passed over. Only
+// the invoices of the group are named: one the package refused is never in the journal, so a
+// record of the package's own that refused it is never taken for a part of its posting.
 #pragma once
 
 #include <functional>
@@ -57,7 +63,9 @@ enum Field : int {
 };
 }
 
-/// The writes of a posting, in their order, for a test that stops a run after each of them.
+/// The writes of a posting, for a test that stops a run after each of them: per invoice its
+/// transaction and distribution lines, then for the group one journal entry and, after the
+/// commit, one "D" mark per invoice (entries and marks are told after the write holding them).
 enum class PostingWrite { kJournal, kTransaction, kDistribution, kCommit, kInvoice };
 
 /// What recover() found for the invoice the journal named.
@@ -78,10 +86,13 @@ struct PostingResult {
 class InvoicePosting {
  public:
   /// Invoices committed to the package together: one record-manager transaction, one sync of
-  /// the journal and one of the invoice file for the group. The syncs (about ten a group) are
-  /// most of a posting's time, so a group is large: 10,000 invoices go in ten groups. A run
-  /// stopped in a group loses none of it; the next run posts the group's invoices again.
-  static constexpr size_t kGroupSize = 1000;
+  /// the journal and one of the invoice file for the group. The syncs (about a dozen a group,
+  /// a few ms each) would be most of a posting's time, so a group is large: the 10,000 open
+  /// invoices of the largest store go in one. The group's changed package pages are held in
+  /// memory until its commit (the record manager's cache has room for them), and the journal
+  /// holds 40 bytes per invoice of the largest group. A run stopped in a group loses none of
+  /// it; the next run posts the group's invoices again.
+  static constexpr size_t kGroupSize = 10000;
 
   /// `bt` has the transaction slot open and, when `distributions`, the distribution slot;
   /// `invoices` is the open invoice file. The journal of `inst` is opened here (created when
@@ -93,11 +104,13 @@ class InvoicePosting {
   void onWrite(std::function<void(PostingWrite)> hook) { hook_ = std::move(hook); }
 
   /// Finishes or undoes the invoices that the journal names (see the top of this file), then
-  /// empties it.
+  /// syncs the invoice file and empties the journal; a journal that names nothing is left
+  /// alone.
   Recovery recover();
 
-  /// Posts invoice record `invoiceRecord` into the open group: its journal entry, then its
-  /// transaction record and distribution lines inside the group's record-manager transaction.
+  /// Posts invoice record `invoiceRecord` into the open group: its transaction record and
+  /// distribution lines inside the group's record-manager transaction (its journal entry is
+  /// written with the group's, before the commit).
   /// A status other than 0 on an "add" aborts the transaction and adds the group's earlier
   /// invoices again: nothing of this invoice is in the package and it stays "U". The group is
   /// committed, and its invoices marked "D", when it is full and by finish(); a status other
@@ -117,6 +130,8 @@ class InvoicePosting {
     ApTransaction transaction;
     std::vector<ApDistribution> lines;
   };
+  /// The journal entry of an invoice of the group.
+  static Record journalEntry(const Pending& p);
 
   void written(PostingWrite w) {
     if (hook_) hook_(w);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "common/common_block.h"
 #include "common/numbers.h"
+#include "common/thread_io_test_util.h"
 #include "formats/format_test_util.h"
 
 namespace kv {
@@ -69,7 +71,8 @@ class PostingRun : public ::testing::Test {
 
   /// A posting run as the transfer makes it: the journal's invoice first, then every invoice
   /// still "U", each under the next free number from 1000.
-  static void postAll(const std::function<void(PostingWrite)>& hook = {}) {
+  static void postAll(const std::function<void(PostingWrite)>& hook = {},
+                      bool refusalsAllowed = false) {
     Btrieve bt;
     openPackage(bt);
     LayoutFile invoices = openInvoiceFile(currentInstallation());
@@ -83,7 +86,10 @@ class PostingRun : public ::testing::Test {
       std::vector<ApDistribution> lines;
       for (int b = 1; b <= 2; ++b)
         lines.push_back(ApDistribution::build(no, b, b == 1 ? "501001" : "502001", inv.bucket(b)));
-      ASSERT_TRUE(posting.post(r, inv, transaction(no, inv), lines).ok());
+      const PostingResult result = posting.post(r, inv, transaction(no, inv), lines);
+      if (!refusalsAllowed) {
+        ASSERT_TRUE(result.ok());
+      }
     }
     posting.finish();
     invoices.close();
@@ -139,6 +145,47 @@ TEST_F(PostingRun, AWholeRunPostsEveryInvoiceOnceAndEmptiesTheJournal) {
   const std::string journal = dir.get("KVDapjrn.001");
   EXPECT_EQ(journal, std::string(journal.size(), ' '));  // no invoice named
   EXPECT_EQ(journal.size() % 40, 0u);
+}
+
+// Invoice 3 of five was transferred before: the run's group is records 1, 2, 4 and 5. The
+// invoice file afterwards differs from before in their status bytes only, and the journal
+// named the four (in the order posted) before the end of the run blanked it.
+TEST_F(PostingRun, TheMarksChangeOnlyTheStatusBytesOfThePostedInvoices) {
+  writeInvoices(5);
+  const size_t length = static_cast<size_t>(invoiceLayout().recordLength);
+  std::string before = dir.get("KVDINVO.001");
+  before[2 * length] = 'D';
+  dir.put("KVDINVO.001", before);
+  std::string journalAtCommit;
+  postAll([&](PostingWrite w) {
+    if (w == PostingWrite::kCommit) journalAtCommit = dir.get("KVDapjrn.001");
+  });
+  std::string expected = before;
+  for (const size_t r : {0, 1, 3, 4}) expected[r * length] = 'D';
+  EXPECT_EQ(dir.get("KVDINVO.001"), expected);
+  const std::string pad(7, ' ');
+  EXPECT_EQ(journalAtCommit, "       1  100002 501      PEL1000" + pad +
+                                 "       2  100102 502      PEL1000" + pad +
+                                 "       4  100202 504      PEL1000" + pad +
+                                 "       5  100302 505      PEL1000" + pad);
+  EXPECT_EQ(dir.get("KVDapjrn.001"), std::string(4 * 40, ' '));
+}
+
+// The journal a finished run leaves names nothing: the next run's recovery writes nothing (and
+// syncs nothing), and the files stay byte for byte as they were.
+TEST_F(PostingRun, ARecoveryOverAJournalThatNamesNothingWritesNothing) {
+  postAll();
+  const std::string invoicesBefore = dir.get("KVDINVO.001");
+  const std::string journalBefore = dir.get("KVDapjrn.001");
+  Btrieve bt;
+  openPackage(bt);
+  LayoutFile invoices = openInvoiceFile(currentInstallation());
+  InvoicePosting posting(currentInstallation(), bt, invoices, true);
+  const long writes = writeCalls();
+  EXPECT_EQ(posting.recover(), Recovery::kNothing);
+  EXPECT_EQ(writeCalls() - writes, 0);
+  EXPECT_EQ(dir.get("KVDINVO.001"), invoicesBefore);
+  EXPECT_EQ(dir.get("KVDapjrn.001"), journalBefore);
 }
 
 // A run killed after each of its writes, then run again: every invoice is in the package
@@ -277,6 +324,46 @@ TEST_F(PostingRun, ARefusedLineLeavesNothingOfTheInvoiceInThePackage) {
   EXPECT_EQ(records(apDistributionLayout()).size(), 1u);
   EXPECT_EQ(statuses(), "UUU");
   EXPECT_EQ(inv.status(), 'U');
+}
+
+// The package refused the run's last invoice (a line of its own holds the number's line 1), and
+// the run stopped right after the group's commit: the next run finds the journal naming only
+// the invoices the package took, and leaves the package's own line where it is.
+TEST_F(PostingRun, AStopAfterTheCommitLeavesTheLineThatRefusedAnInvoiceAlone) {
+  {
+    Btrieve bt;
+    openPackage(bt);
+    bt.setCurrent(payables_slot::kDistribution);
+    putSlotRecord(bt.currentSlot(), ApDistribution::build(1002, 1, "999999", 1).rec);
+    ASSERT_EQ(bt.call("add", 1), 0);
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    postAll(
+        [](PostingWrite w) {
+          if (w == PostingWrite::kCommit) _exit(0);
+        },
+        true);
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  const std::string journal = dir.get("KVDapjrn.001");
+  ASSERT_GE(journal.size(), 2u * 40);
+  EXPECT_EQ(journal.size(), 2u * 40);  // invoices 1 and 2, the group the package took
+  EXPECT_EQ(journal.substr(8, 6), "  1000");
+  EXPECT_EQ(journal.substr(40 + 8, 6), "  1001");
+
+  postAll({}, true);
+  const std::vector<std::string> lines = records(apDistributionLayout());
+  ASSERT_EQ(lines.size(), 5u);
+  const std::vector<uint8_t> ownBytes = ApDistribution::build(1002, 1, "999999", 1).rec.bytes();
+  const std::string own(ownBytes.begin(), ownBytes.end());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), own), 1);
+  EXPECT_EQ(records(apTransactionLayout()).size(), 2u);
+  EXPECT_EQ(statuses(), "DDU");
 }
 
 }  // namespace

@@ -72,19 +72,35 @@ int discountDays(const ApTerms& terms) {
   return allDigits(digits) ? static_cast<int>(val(digits)) : 0;
 }
 
+TermsRule termsRuleOf(const ApTerms& terms) {
+  TermsRule rule;
+  rule.discountPercent = terms.discountPercent();
+  rule.dueDays = static_cast<int>(basicInt(terms.dueDays()));
+  rule.discountDays = discountDays(terms);
+  return rule;
+}
+
 std::optional<InvoiceTerms> applyTerms(const std::optional<ApTerms>& terms,
                                        const std::string& invoiceDate, const std::string& dueDate,
                                        double total) {
+  std::optional<TermsRule> rule;
+  if (terms) rule = termsRuleOf(*terms);
+  return applyTermsRule(rule, invoiceDate, dueDate, total);
+}
+
+std::optional<InvoiceTerms> applyTermsRule(const std::optional<TermsRule>& rule,
+                                           const std::string& invoiceDate,
+                                           const std::string& dueDate, double total) {
   InvoiceTerms t;
-  if (!terms) {
+  if (!rule) {
     t.dueDate = dueDate;
     t.discountDate = "0";
     return t;
   }
   t.termsFound = true;
-  t.discount = total * terms->discountPercent() / 100;
-  const auto due = mmddyyPlusDays(invoiceDate, static_cast<int>(basicInt(terms->dueDays())));
-  const auto discountDate = mmddyyPlusDays(invoiceDate, discountDays(*terms));
+  t.discount = total * rule->discountPercent / 100;
+  const auto due = mmddyyPlusDays(invoiceDate, rule->dueDays);
+  const auto discountDate = mmddyyPlusDays(invoiceDate, rule->discountDays);
   if (!due || !discountDate) return std::nullopt;
   t.dueDate = *due;
   t.discountDate = *discountDate;

@@ -50,4 +50,17 @@ std::optional<InvoiceTerms> applyTerms(const std::optional<ApTerms>& terms,
                                        const std::string& invoiceDate, const std::string& dueDate,
                                        double total);
 
+/// What applyTerms takes from a terms record: its discount percent, the whole days to the due
+/// date and the days to the discount date. Read once, it serves every invoice of its code.
+struct TermsRule {
+  double discountPercent = 0;
+  int dueDays = 0;
+  int discountDays = 0;
+};
+TermsRule termsRuleOf(const ApTerms& terms);
+/// applyTerms with the rule of the terms record (nullopt: no record): the same result.
+std::optional<InvoiceTerms> applyTermsRule(const std::optional<TermsRule>& rule,
+                                           const std::string& invoiceDate,
+                                           const std::string& dueDate, double total);
+
 }  // namespace kv

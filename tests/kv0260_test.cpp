@@ -544,6 +544,29 @@ TEST(KV0260, TransferFileByteForByte) {
   }
 }
 
+// The amounts written from their cents and the totals that carry a remainder of their sums:
+// 0.1 + 0.7 adds up to just below 0.8 and is written with its sixteen digits.
+TEST(KV0260, LargeAmountsAndTotalsWithARemainder) {
+  FinancialFixture f;
+  f.amounts[62] = {{1, 0.1}, {2, 12345678901.23}, {3, -99999.99}};
+  f.amounts[63] = {{1, 0.7}, {2, 0.01}, {3, 0.005}};
+  Scenario s;
+  install(s, f);
+  ASSERT_EQ(s.run("KV0260",
+                  "120126"
+                  "120226"),
+            0);
+  const std::vector<std::string> zeros(4, " 0 ");
+  auto lines = [&zeros](std::vector<std::string> first) {
+    first.insert(first.end(), zeros.begin(), zeros.end());
+    return accountLines(first);
+  };
+  EXPECT_EQ(readFile(s.data("Transfer.001")),
+            header("12/01/26") + lines({" .1 ", " 12345678901.23 ", "-99999.99 "}) +
+                header("12/02/26") + lines({" .7 ", " .01 ", " 0 "}) + header("Totals") +
+                lines({" .7999999999999999 ", " 12345678901.24 ", "-99999.99 "}));
+}
+
 TEST(KV0260, TheStoreNamesTheFilesAndTheSections) {
   Scenario s;
   s.common.StoreNo = "012";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/run_error.h"
 #include "formats/gl_transfer.h"
@@ -12,8 +13,8 @@
 namespace {
 
 // A field the writers keep as it stands: of its width, with no quote, comma, line end, Ctrl-Z.
-bool plain(const std::string& s, size_t width) {
-  return s.size() == width && s.find_first_of("\",\r\n\x1A") == std::string::npos;
+bool plain(std::string_view s, size_t width) {
+  return s.size() == width && s.find_first_of("\",\r\n\x1A") == std::string_view::npos;
 }
 
 }  // namespace
@@ -21,7 +22,7 @@ bool plain(const std::string& s, size_t width) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kv;
   const std::string text(reinterpret_cast<const char*>(data), size);
-  std::vector<TransferSection> sections;
+  TransferSections sections;
   try {
     sections = parseTransferText(text);
   } catch (const RunError& e) {
@@ -41,10 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!plain(l.description, 20) || !plain(l.side, 1) || !plain(l.account, 10) ||
           !std::isfinite(l.amount) || l.description.find_first_not_of(' ') == std::string::npos)
         return 0;
-      again += transferAccountLine(l.description, l.side, l.account, l.amount) + "\r\n";
+      again += transferAccountLine(std::string(l.description), std::string(l.side),
+                                   std::string(l.account), l.amount) +
+               "\r\n";
     }
   }
-  std::vector<TransferSection> reread;
+  TransferSections reread;
   try {
     reread = parseTransferText(again);
   } catch (const RunError& e) {
