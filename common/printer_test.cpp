@@ -529,19 +529,19 @@ TEST_F(PrinterTest, AReportsLinesAreWrittenByPagesAndOnceThroughThePrompt) {
                   std::to_string(l) + " OF THE DAY\r\n";
     expected += "\f";
   }
-  auto printPages = [this] {
-    Report report{printer};
+  auto printPages = [](Report& report) {
     for (int p = 1; p <= 4; ++p) {
       for (int l = 1; l <= 60; ++l) report.lineUsing("PAGE # LINE ## OF THE DAY", {p, l});
       report.formFeed();
     }
-    report.end();
   };
   {
     ScopedEnv env("KV_PRINTER", dir.file("lpt0.prn"));
+    Report report{printer};
     const long before = writeCalls();
-    printPages();
+    printPages(report);
     const long writes = writeCalls() - before;  // the first line, then the four pages
+    report.end();
     EXPECT_GE(writes, 5);
     EXPECT_LE(writes, 5 + kProbeWrites);
     EXPECT_TRUE(dir.get("lpt0.prn") == expected);
@@ -559,7 +559,9 @@ TEST_F(PrinterTest, AReportsLinesAreWrittenByPagesAndOnceThroughThePrompt) {
     atPrompt = dir.get("lpt1.prn");
     setrlimit(RLIMIT_FSIZE, &saved);
   });
-  printPages();
+  Report report{printer};
+  printPages(report);
+  report.end();
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, oldHandler);
 
