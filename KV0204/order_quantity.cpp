@@ -1,6 +1,8 @@
 #include "KV0204/order_quantity.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kv {
 
@@ -62,6 +64,13 @@ void setOrderFigures(InventoryItem& item, int slot, float usage) {
 void calculateOrders(LayoutFile& inventory, const std::string& vendorCode,
                      const std::vector<float>& usage) {
   const long count = inventory.wholeRecords();
+  // The items go back a run of them at a time, one write each: the file is the save's copy,
+  // seen by no one before the save commits, so when its bytes are written within the save
+  // changes nothing. A run of 64 items keeps the buffers small and reused.
+  constexpr size_t kRun = 64;
+  std::vector<Record> items;
+  items.reserve(kRun);
+  long first = 1;
   for (long k = 1; k <= count; ++k) {
     InventoryItem item(inventory.read(k));
     const int p = item.vendorPosition(vendorCode);
@@ -73,7 +82,12 @@ void calculateOrders(LayoutFile& inventory, const std::string& vendorCode,
       const size_t i = static_cast<size_t>(k - 1);
       setOrderFigures(item, vendorSlotOfPosition(p), i < usage.size() ? usage[i] : 0.0f);
     }
-    inventory.write(k, item.rec);
+    items.push_back(std::move(item.rec));
+    if (items.size() == kRun || k == count) {
+      inventory.writeRecords(first, items);
+      items.clear();
+      first = k + 1;
+    }
   }
 }
 

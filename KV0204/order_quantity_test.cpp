@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text_file.h"
 #include "formats/format_test_util.h"
 
 namespace kv {
@@ -122,6 +123,45 @@ TEST(OrderQuantity, TheVendorsItemsInTheFile) {
   EXPECT_EQ(bytesOf(b.rec), otherBytes);
   EXPECT_FLOAT_EQ(c.orderQty(), 0);
   EXPECT_EQ(c.orderedUnit(), "CS");
+}
+
+// The items go back a run at a time: every whole record gets its figures, across the runs' ends,
+// another vendor's item stays byte for byte, and the part of a record the file ends in stays.
+TEST(OrderQuantity, EveryItemGoesBackAndAPartRecordAtTheEndStays) {
+  testing::DataDir dir;
+  LayoutFile file(inventoryItemLayout());
+  file.open(currentInstallation());
+  constexpr long kItems = 130;  // two runs of 64 and two items more
+  InventoryItem mine = item(1);
+  mine.setOrderQty(9);
+  InventoryItem other = item(1);
+  other.rec.setText(item_field::VendorCode1, "MDC");
+  std::vector<float> usage;
+  for (long k = 1; k <= kItems; ++k) {
+    file.write(k, (k == 65 ? other : mine).rec);
+    usage.push_back(static_cast<float>(k));
+  }
+  const std::string path = file.recordFile().path();
+  file.close();
+  const std::string tail = "PART OF AN ITEM";
+  appendText(path, tail);
+  const std::string before = readWholeFile(path);
+  file.open(currentInstallation());
+
+  calculateOrders(file, "PYA", usage);
+  file.close();
+  const std::string after = readWholeFile(path);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(after.size() - tail.size()), tail);
+  file.open(currentInstallation());
+  for (long k = 1; k <= kItems; ++k) {
+    if (k == 65) {
+      EXPECT_EQ(bytesOf(file.read(k)), bytesOf(other.rec));
+    } else {
+      EXPECT_FLOAT_EQ(InventoryItem(file.read(k)).projectedUsage(), static_cast<float>(k)) << k;
+    }
+  }
+  file.close();
 }
 
 }  // namespace

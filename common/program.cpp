@@ -119,6 +119,15 @@ void saveCommonAndFinishSaves(bool write) {
   if (write) saveCommon();
 }
 
+// On the way out after a failure: the saves' lists go if their folders can be synced; if not,
+// the next program settles them (the saves are whole either way).
+void finishSavesIfAble() {
+  try {
+    finishSaves();
+  } catch (const RunError&) {
+  }
+}
+
 // The executable that a hand-over to `name` starts, or "" when it is not installed.
 std::string programPath(const std::string& name) {
   if (!paths::isPlainName(name)) return "";
@@ -302,13 +311,16 @@ int runProgram(const ProgramInfo& info, Program& program) {
       end = e;
     } catch (const KeyScriptExhausted&) {
       closeAllFiles();
+      finishSavesIfAble();
       releaseTerminal();
       return 3;
     } catch (const PlatformError& e) {
+      finishSavesIfAble();
       releaseTerminal();
       std::cerr << info.name << ": " << e.what() << '\n';
       return 1;
     } catch (const RunError& e) {
+      finishSavesIfAble();
       releaseTerminal();
       std::cerr << info.name << ": error " << e.number() << " at line " << e.line() << ": "
                 << e.what() << '\n';

@@ -126,12 +126,20 @@ Recovery InvoicePosting::recoverEntry(const Record& journal) {
 
 Recovery InvoicePosting::recover() {
   Recovery result = Recovery::kNothing;
+  bool named = false;  // an entry that is not blank
   const long entries = journal_.wholeRecords();
   for (long e = 1; e <= entries; ++e) {
-    const Recovery r = recoverEntry(journal_.read(e));
+    const Record entry = journal_.read(e);
+    const std::vector<uint8_t>& bytes = entry.bytes();
+    if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == ' '; })) continue;
+    named = true;
+    const Recovery r = recoverEntry(entry);
     if (r == Recovery::kCompleted || (r == Recovery::kUndone && result == Recovery::kNothing))
       result = r;
   }
+  // A journal that names nothing (as every finished run leaves it) has nothing to settle: the
+  // invoice file and the journal stay as they are, without a sync of either.
+  if (!named) return result;
   invoices_.recordFile().sync();
   emptyJournal();
   return result;

@@ -104,7 +104,8 @@ class InvoicePosting {
   void onWrite(std::function<void(PostingWrite)> hook) { hook_ = std::move(hook); }
 
   /// Finishes or undoes the invoices that the journal names (see the top of this file), then
-  /// empties it.
+  /// syncs the invoice file and empties the journal; a journal that names nothing is left
+  /// alone.
   Recovery recover();
 
   /// Posts invoice record `invoiceRecord` into the open group: its transaction record and

@@ -12,6 +12,7 @@
 
 #include "common/common_block.h"
 #include "common/numbers.h"
+#include "common/thread_io_test_util.h"
 #include "formats/format_test_util.h"
 
 namespace kv {
@@ -168,6 +169,23 @@ TEST_F(PostingRun, TheMarksChangeOnlyTheStatusBytesOfThePostedInvoices) {
                                  "       4  100202 504      PEL1000" + pad +
                                  "       5  100302 505      PEL1000" + pad);
   EXPECT_EQ(dir.get("KVDapjrn.001"), std::string(4 * 40, ' '));
+}
+
+// The journal a finished run leaves names nothing: the next run's recovery writes nothing (and
+// syncs nothing), and the files stay byte for byte as they were.
+TEST_F(PostingRun, ARecoveryOverAJournalThatNamesNothingWritesNothing) {
+  postAll();
+  const std::string invoicesBefore = dir.get("KVDINVO.001");
+  const std::string journalBefore = dir.get("KVDapjrn.001");
+  Btrieve bt;
+  openPackage(bt);
+  LayoutFile invoices = openInvoiceFile(currentInstallation());
+  InvoicePosting posting(currentInstallation(), bt, invoices, true);
+  const long writes = writeCalls();
+  EXPECT_EQ(posting.recover(), Recovery::kNothing);
+  EXPECT_EQ(writeCalls() - writes, 0);
+  EXPECT_EQ(dir.get("KVDINVO.001"), invoicesBefore);
+  EXPECT_EQ(dir.get("KVDapjrn.001"), journalBefore);
 }
 
 // A run killed after each of its writes, then run again: every invoice is in the package
