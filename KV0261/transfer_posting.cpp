@@ -332,6 +332,10 @@ void KV0261::postBatch() {
   // the whole batch is flagged and its days are marked. Within the save the details still go
   // in first, then the header, the flags and the marks. The batch listing is printed after the
   // save, so that a printer fault there finds the batch whole.
+  // The save is whole once its commit mark is on the disk: a power cut after that, before the
+  // folders hold the renames, leaves the marked list, which the next program's start finishes.
+  // So the last folder sync and the list's removal are left to the hand-over, which does them
+  // beside the common block's write.
   SaveSet save;
   const Installation inst = currentInstallation();
   GlBatchHeaderFile header = openStagedFile<GlBatchHeaderRecord>(
@@ -345,7 +349,7 @@ void KV0261::postBatch() {
   const std::string description = writeBatchHeader(header, batchNo);
   flagBatchUnposted(save);
   markTransferredDays(save);
-  save.commit();
+  save.commit(SaveSet::Tidy::kLater);
   setCurrentLine(540);
   report_.line();
   report_.line(description);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "common/paths.h"
 #include "common/record_file.h"
@@ -72,21 +74,29 @@ void removeFile(const std::string& path) {
   if (::unlink(real.c_str()) != 0 && errno != ENOENT) throwOsError(errno, "cannot delete " + real);
 }
 
-std::string readWholeFile(const std::string& path) {
+namespace {
+
+// Reads the file to its end into memory that `grow(room, used)` makes room for, keeping the
+// `used` bytes already read, and returns how many bytes it holds. The room asked for first is the
+// whole file's (a file that grows meanwhile is read to its end all the same).
+template <class Grow>
+size_t readToEnd(const std::string& path, Grow&& grow) {
   const std::string real = paths::resolve(path);
   int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throwOsError(errno, "cannot open " + real);
-  // Read straight into the text, with room for the whole file from the start (a file that
-  // grows meanwhile is read to its end all the same).
   struct stat st {};
   size_t room = 16 * 1024;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
     room = static_cast<size_t>(st.st_size) + 1;  // + 1: the read that finds the end
-  std::string bytes;
+  char* data = nullptr;
+  size_t size = 0;
   size_t used = 0;
   for (;;) {
-    if (used == bytes.size()) bytes.resize(std::max(room, bytes.size() * 2));
-    ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+    if (used == size) {
+      size = std::max(room, size * 2);
+      data = grow(size, used);
+    }
+    ssize_t n = ::read(fd, data + used, size - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       int e = errno;
@@ -97,7 +107,31 @@ std::string readWholeFile(const std::string& path) {
     used += static_cast<size_t>(n);
   }
   ::close(fd);
+  return used;
+}
+
+}  // namespace
+
+std::string readWholeFile(const std::string& path) {
+  // Straight into the text, which is sized (and so cleared) ahead of each read.
+  std::string bytes;
+  const size_t used = readToEnd(path, [&bytes](size_t room, size_t) {
+    bytes.resize(room);
+    return bytes.data();
+  });
   bytes.resize(used);
+  return bytes;
+}
+
+FileBytes readFileBytes(const std::string& path) {
+  FileBytes bytes;
+  bytes.size_ = readToEnd(path, [&bytes](size_t room, size_t used) {
+    // Room that is not cleared: the read overwrites it.
+    auto more = std::make_unique_for_overwrite<char[]>(room);
+    if (used > 0) std::memcpy(more.get(), bytes.data_.get(), used);
+    bytes.data_ = std::move(more);
+    return bytes.data_.get();
+  });
   return bytes;
 }
 

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,23 @@ void removeFile(const std::string& path);
 
 /// The whole file as bytes. A missing file raises RunError(53).
 std::string readWholeFile(const std::string& path);
+
+/// A whole file's bytes, held in memory of their own (see readFileBytes()).
+class FileBytes {
+ public:
+  std::string_view view() const { return {data_.get(), size_}; }
+  size_t size() const { return size_; }
+
+ private:
+  friend FileBytes readFileBytes(const std::string& path);
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+};
+
+/// The whole file as readWholeFile() reads it, into memory that is not cleared before the read:
+/// for a large file that is read once and then only looked at (the ledger transfer file). A
+/// missing file raises RunError(53).
+FileBytes readFileBytes(const std::string& path);
 
 /// The lines of a text file, each without its CR LF (a bare LF ends a line too); a last line
 /// without an ending counts as a line. A missing file raises RunError(53).

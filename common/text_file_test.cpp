@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <thread>
+
 #include "common/run_error.h"
 #include "common/temp_dir_test_util.h"
 
@@ -49,6 +52,41 @@ TEST(TextFileRead, MissingFileIsFileNotFound) {
     EXPECT_EQ(e.number(), err::kFileNotFound);
   }
   EXPECT_EQ(t.listing(), "");
+}
+
+// Both whole-file readers give the file's bytes, whatever its size says: an empty file, one of
+// some hundred kilobytes, the system's own (size 0), and a pipe that delivers more than the first
+// room in pieces (the bytes already read are kept as the room grows).
+TEST(TextFileRead, WholeFileBytesAsTheFileHoldsThem) {
+  TempDir t;
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += "line " + std::to_string(i) + "\r\n";
+  t.put("empty", "");
+  t.put("big", big);
+  ASSERT_EQ(::mkfifo(t.file("pipe").c_str(), 0600), 0);
+  for (const bool own : {false, true}) {
+    SCOPED_TRACE(own ? "readFileBytes" : "readWholeFile");
+    auto read = [own](const std::string& path) {
+      return own ? std::string(readFileBytes(path).view()) : readWholeFile(path);
+    };
+    EXPECT_EQ(read(t.file("empty")), "");
+    EXPECT_EQ(read(t.file("BIG")), big);
+    const std::string status = read("/proc/self/status");
+    EXPECT_NE(status.find("\nPid:"), std::string::npos);
+    EXPECT_EQ(status.back(), '\n');
+    std::thread writer([&] {
+      std::ofstream out(t.file("pipe"), std::ios::binary);
+      for (size_t at = 0; at < 105000; at += 7000) out << big.substr(at, 7000) << std::flush;
+    });
+    EXPECT_EQ(read(t.file("pipe")), big.substr(0, 105000));
+    writer.join();
+  }
+  try {
+    readFileBytes(t.file("missing"));
+    ADD_FAILURE() << "no error";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.number(), err::kFileNotFound);
+  }
 }
 
 TEST(TextWriterCommit, ReplacesTheWholeFileUnderItsRealSpelling) {

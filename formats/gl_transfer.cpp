@@ -294,11 +294,13 @@ void TransferFileWriter::account(std::string_view fields, double amount) {
   });
 }
 
-TransferSections parseTransferText(std::string text) {
-  // The text is kept where it is for as long as the sections are: their lines are views of it.
-  auto kept = std::make_shared<const std::string>(std::move(text));
+namespace {
+
+// Reads the sections of `text`, which `kept` holds for as long as the sections are kept: their
+// lines are views of it.
+TransferSections parseKeptText(std::shared_ptr<const void> kept, std::string_view text) {
   std::vector<TransferSection> sections;
-  std::string_view body = *kept;
+  std::string_view body = text;
   body = body.substr(0, body.find('\x1A'));  // Ctrl-Z ends a DOS text file
   LineFields fields;
   size_t lineNo = 0;
@@ -340,14 +342,24 @@ TransferSections parseTransferText(std::string text) {
   return TransferSections(std::move(kept), std::move(sections));
 }
 
+}  // namespace
+
+TransferSections parseTransferText(std::string text) {
+  auto kept = std::make_shared<const std::string>(std::move(text));
+  const std::string_view body = *kept;
+  return parseKeptText(std::move(kept), body);
+}
+
 std::optional<TransferSections> loadTransferFile(const std::string& path) {
   {
     RecordFile create;  // the posting program makes sure the file exists before reading it
     create.open(path, 1);
   }
-  std::string text = readWholeFile(path);
-  if (text.size() < kMinTransferFileBytes) return std::nullopt;
-  return parseTransferText(std::move(text));
+  // Read into memory of its own, not cleared ahead of the read (a large transfer is megabytes).
+  auto bytes = std::make_shared<const FileBytes>(readFileBytes(path));
+  if (bytes->size() < kMinTransferFileBytes) return std::nullopt;
+  const std::string_view text = bytes->view();
+  return parseKeptText(std::move(bytes), text);
 }
 
 }  // namespace kv

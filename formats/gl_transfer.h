@@ -161,7 +161,8 @@ struct TransferSection {
 class TransferSections {
  public:
   TransferSections() = default;
-  TransferSections(std::shared_ptr<const std::string> text, std::vector<TransferSection> sections)
+  /// `text` holds the bytes the lines point into (a string, or a file's bytes as read).
+  TransferSections(std::shared_ptr<const void> text, std::vector<TransferSection> sections)
       : text_(std::move(text)), sections_(std::move(sections)) {}
 
   using const_iterator = std::vector<TransferSection>::const_iterator;
@@ -172,7 +173,7 @@ class TransferSections {
   const TransferSection& operator[](size_t i) const { return sections_[i]; }
 
  private:
-  std::shared_ptr<const std::string> text_;
+  std::shared_ptr<const void> text_;
   std::vector<TransferSection> sections_;
 };
 

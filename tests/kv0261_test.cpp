@@ -883,6 +883,65 @@ TEST(KV0261Posting, AKilledPostingLeavesTheOldFilesOrTheWholeBatch) {
   EXPECT_GT(old, 3);
 }
 
+// A posting hands over with its save finished: handed on by name or with the main menu started
+// in its place, it leaves the batch, both flags and the days' marks, and nothing of the save (no
+// copy, list or pointer) in the accounting or data folder. Killed while the batch listing
+// prints, after the save is committed, it leaves the marked list behind; the next program's
+// start puts the same files in place and removes it.
+TEST(KV0261Posting, APostingHandsOverWithItsSaveFinishedAndNothingLeftBesideIt) {
+  auto setUp = [](Scenario& s) {
+    s.common.MenuFunc = 1;
+    standardFixture(s, fortnightTransfer());
+    writeFile(s.data("KVDFIN.001"), financialDays());
+  };
+  auto beside = [](const std::map<std::string, std::string>& files) {
+    std::string names;
+    for (const auto& [name, bytes] : files)
+      if (name.find("/.") != std::string::npos) names += " " + name;
+    return names;
+  };
+  Scenario clean;
+  setUp(clean);
+  const auto before = postingFiles(clean);
+  ASSERT_EQ(clean.run("KV0261", ""), 0) << clean.stderrText();
+  const auto posted = postingFiles(clean);
+  EXPECT_EQ(clean.next(), "KV0000");
+  EXPECT_EQ(beside(posted), "");
+  ASSERT_NE(posted.at("acct/GLW101.T01"), before.at("acct/GLW101.T01"));
+  ASSERT_NE(posted.at("data/KVDFIN.001"), before.at("data/KVDFIN.001"));
+
+  {
+    SCOPED_TRACE("hand-over by exec");
+    Scenario s;
+    setUp(s);
+    // The main menu started in its place ends on F1.
+    ASSERT_EQ(s.run("KV0261", "<F1>", {{"KV_NEXT", ""}}), 0) << s.stderrText();
+    EXPECT_EQ(postingFiles(s), posted);
+  }
+  {
+    SCOPED_TRACE("killed during the batch listing");
+    const std::string printed = clean.printer();
+    const size_t listing = printed.rfind("\r\n\r\n01 12/01/26-12/15/26\r\n");
+    ASSERT_NE(listing, std::string::npos);
+    Scenario s;
+    setUp(s);
+    s.inChild = [limit = static_cast<rlim_t>(listing + 2 + 5)] {
+      const rlimit fileSize{limit, limit};
+      setrlimit(RLIMIT_FSIZE, &fileSize);
+      signal(SIGXFSZ, SIG_DFL);
+    };
+    ASSERT_EQ(s.run("KV0261", ""), 128 + SIGXFSZ);
+    s.inChild = nullptr;
+    const auto killed = postingFiles(s);
+    EXPECT_NE(beside(killed), "");
+    EXPECT_EQ(killed.at("acct/GLW101.T01"), posted.at("acct/GLW101.T01"));
+    // The review mode writes nothing of its own.
+    s.common.MenuFunc = 0;
+    ASSERT_EQ(s.run("KV0261", ""), 0) << s.stderrText();
+    EXPECT_EQ(postingFiles(s), posted);
+  }
+}
+
 }  // namespace
 }  // namespace kvtest
 
