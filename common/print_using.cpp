@@ -463,6 +463,23 @@ uint64_t endsOf(std::string_view f) {
   return head ^ (tail * 31) ^ f.size();
 }
 
+// Whether two texts are the same, compared eight bytes at a time (a format is a few dozen
+// bytes: no library call).
+bool sameText(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n < 8) return a == b;
+  uint64_t x, y;
+  for (size_t i = 0; i + 8 <= n; i += 8) {
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
+  }
+  std::memcpy(&x, a.data() + n - 8, 8);  // the last eight bytes, over what was compared
+  std::memcpy(&y, b.data() + n - 8, 8);
+  return x == y;
+}
+
 // A report prints thousands of lines through a handful of formats: the pieces of the formats
 // used last are kept (a few dozen, the oldest giving way) instead of parsing the format again
 // for every line. The format used last is looked at first.
@@ -472,7 +489,7 @@ const Parsed& parsedFormat(std::string_view format) {
   thread_local size_t oldest = 0;
   thread_local size_t last = 0;
   const uint64_t ends = endsOf(format);
-  auto same = [&](const Parsed& p) { return p.ends == ends && p.format == format; };
+  auto same = [&](const Parsed& p) { return p.ends == ends && sameText(p.format, format); };
   if (last < kept.size() && same(kept[last])) return kept[last];
   for (size_t i = 0; i < kept.size(); ++i) {
     if (same(kept[i])) {

@@ -181,6 +181,11 @@ TEST(PrintUsingTest, LongLinesAndWideFieldsPrintWhole) {
 // Formats are kept parsed between lines: many formats in turn, more than are kept, and each
 // used again, still print as their own.
 TEST(PrintUsingTest, ManyFormatsInTurnEachPrintAsItself) {
+  // Formats alike at both ends and in length, told apart by their middle.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(printUsing("TOTAL OF ## AND ## ITEMS", {1, 2}), "TOTAL OF  1 AND  2 ITEMS");
+    EXPECT_EQ(printUsing("TOTAL OF ##.### ## ITEMS", {1, 2}), "TOTAL OF  1.000  2 ITEMS");
+  }
   for (int round = 0; round < 3; ++round) {
     for (int width = 1; width <= 45; ++width) {
       const std::string format(static_cast<size_t>(width), '#');

@@ -1,6 +1,7 @@
 #include "common/report.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -25,45 +26,59 @@ uint64_t controlCodes(uint64_t w) {
   return (below32 | ((del - kOnes) & ~del)) & kHighs;
 }
 
+// Which byte of a word (its bytes in memory order from the lowest) the first code flagged by
+// controlCodes is. The lowest flagged byte is
+// always a code; bytes after it may be flagged wrongly, and are looked at again.
+int firstCode(uint64_t codes) {
+  return std::countr_zero(codes) / 8;
+}
+
+// A line end's code counted; false for any other code (the line is not plain text).
+bool countCode(char c, int& column, int& lines) {
+  if (c == '\r') {
+    column = 1;
+    return true;
+  }
+  if (c == '\n') {
+    ++lines;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool Report::count(std::string_view bytes) {
-  // Nearly every line of a report is text and line ends only: counted here in one pass, 16 or
-  // eight bytes at a time where they are all text, as the stream reader would count it. A line
-  // with any other control code goes to the reader.
+  // Nearly every line of a report is text and line ends only: counted here in one pass, eight
+  // bytes at a time, as the stream reader would count it; a word holding a code goes on at
+  // its first code. A line with any other control code goes to the reader.
   int column = column_;
   int lines = 0;
   bool plain = true;
-  const char* d = bytes.data();
-  for (size_t i = 0, size = bytes.size(); i < size && plain;) {
-    if (i + 16 <= size) {
-      uint64_t w[2];
-      std::memcpy(w, d + i, 16);
-      if ((controlCodes(w[0]) | controlCodes(w[1])) == 0) {
-        column += 16;
-        i += 16;
-        continue;
-      }
+  const char* const d = bytes.data();
+  const size_t size = bytes.size();
+  size_t i = 0;
+  while (plain && i + 8 <= size) {
+    uint64_t w;
+    std::memcpy(&w, d + i, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    const uint64_t codes = controlCodes(w);
+    if (codes == 0) {
+      column += 8;
+      i += 8;
+      continue;
     }
-    if (i + 8 <= size) {
-      uint64_t w;
-      std::memcpy(&w, d + i, 8);
-      if (controlCodes(w) == 0) {
-        column += 8;
-        i += 8;
-        continue;
-      }
-    }
-    const char c = d[i++];
-    const auto u = static_cast<unsigned char>(c);
+    const auto text = static_cast<size_t>(firstCode(codes));  // the bytes before the code
+    column += static_cast<int>(text);
+    i += text;
+    plain = countCode(d[i++], column, lines);
+  }
+  for (; plain && i < size; ++i) {  // the last few bytes
+    const auto u = static_cast<unsigned char>(d[i]);
     if (u >= 0x20 && u != 0x7F)
       ++column;
-    else if (c == '\r')
-      column = 1;
-    else if (c == '\n')
-      ++lines;
     else
-      plain = false;
+      plain = countCode(d[i], column, lines);
   }
   if (plain) {
     column_ = column;

@@ -159,6 +159,19 @@ TEST_F(ReportTest, ACodeAnywhereInALongLineTakesNoColumn) {
       EXPECT_EQ(r.linesOnSheet(), 1);
     }
   }
+  // A line end anywhere: the carriage return starts the column again, the line feed counts a
+  // line.
+  for (size_t at = 0; at <= text.size(); ++at) {
+    std::string line = text;
+    line.insert(at, "\r");
+    Report r{printer};
+    r.print(line);
+    EXPECT_EQ(r.column(), static_cast<int>(text.size() - at) + 1) << "CR at " << at;
+    line[at] = '\n';
+    r.print(line);
+    EXPECT_EQ(r.column(), static_cast<int>(2 * text.size() - at) + 1) << "LF at " << at;
+    EXPECT_EQ(r.linesOnSheet(), 1);
+  }
 }
 
 }  // namespace
