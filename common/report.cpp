@@ -16,30 +16,39 @@ Report::Report(Printer& printer) : printer_(printer) {}
 
 namespace {
 
-// Whether any of eight bytes is a control code (below 32, or DEL). Bytes from 128 up are the
-// code page's letters and lines: text.
-bool anyControlCode(uint64_t w) {
+// Not zero when any of eight bytes is a control code (below 32, or DEL). Bytes from 128 up
+// are the code page's letters and lines: text.
+uint64_t controlCodes(uint64_t w) {
   constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
   const uint64_t below32 = (w - kOnes * 0x20) & ~w & kHighs;
   const uint64_t del = w ^ (kOnes * 0x7F);
-  return ((below32 | ((del - kOnes) & ~del)) & kHighs) != 0;
+  return (below32 | ((del - kOnes) & ~del)) & kHighs;
 }
 
 }  // namespace
 
-void Report::send(std::string_view bytes) {
-  // Nearly every line of a report is text and line ends only: counted here in one pass, eight
-  // bytes at a time where they are all text, as the stream reader would count it. A line with
-  // any other control code goes to the reader.
+bool Report::count(std::string_view bytes) {
+  // Nearly every line of a report is text and line ends only: counted here in one pass, 16 or
+  // eight bytes at a time where they are all text, as the stream reader would count it. A line
+  // with any other control code goes to the reader.
   int column = column_;
   int lines = 0;
   bool plain = true;
   const char* d = bytes.data();
   for (size_t i = 0, size = bytes.size(); i < size && plain;) {
+    if (i + 16 <= size) {
+      uint64_t w[2];
+      std::memcpy(w, d + i, 16);
+      if ((controlCodes(w[0]) | controlCodes(w[1])) == 0) {
+        column += 16;
+        i += 16;
+        continue;
+      }
+    }
     if (i + 8 <= size) {
       uint64_t w;
       std::memcpy(&w, d + i, 8);
-      if (!anyControlCode(w)) {
+      if (controlCodes(w) == 0) {
         column += 8;
         i += 8;
         continue;
@@ -59,8 +68,7 @@ void Report::send(std::string_view bytes) {
   if (plain) {
     column_ = column;
     linesOnSheet_ += lines;
-    printer_.print(bytes);
-    return;
+    return false;
   }
   // The column counts what the printer prints: escape sequences and other control codes take
   // no column (the stream reader leaves them out).
@@ -89,31 +97,39 @@ void Report::send(std::string_view bytes) {
         break;
     }
   });
-  printer_.print(bytes);
+  return bytes.find('\f') != std::string_view::npos;
+}
+
+template <class Add>
+void Report::send(Add&& add) {
+  printer_.printBuilt([this, &add](std::string& block) {
+    const size_t from = block.size();
+    add(block);
+    return count(std::string_view(block).substr(from));
+  });
 }
 
 void Report::print(std::string_view text) {
-  send(text);
+  send([text](std::string& block) { block.append(text); });
 }
 
 void Report::line(std::string_view text) {
   // The text and its line end go to the printer together.
-  buffer_.assign(text);
-  buffer_.append("\r\n");
-  send(buffer_);
+  send([text](std::string& block) {
+    block.append(text);
+    block.append("\r\n");
+  });
 }
 
 void Report::printUsing(std::string_view format, std::initializer_list<UsingValue> values) {
-  buffer_.clear();
-  appendUsing(buffer_, format, values);
-  send(buffer_);
+  send([&](std::string& block) { appendUsing(block, format, values); });
 }
 
 void Report::lineUsing(std::string_view format, std::initializer_list<UsingValue> values) {
-  buffer_.clear();
-  appendUsing(buffer_, format, values);
-  buffer_.append("\r\n");
-  send(buffer_);
+  send([&](std::string& block) {
+    appendUsing(block, format, values);
+    block.append("\r\n");
+  });
 }
 
 void Report::blankLines(int n) {
@@ -122,12 +138,11 @@ void Report::blankLines(int n) {
 
 void Report::tab(int col) {
   if (col <= column_) return;
-  buffer_.assign(static_cast<size_t>(col - column_), ' ');
-  send(buffer_);
+  send([n = static_cast<size_t>(col - column_)](std::string& block) { block.append(n, ' '); });
 }
 
 void Report::formFeed() {
-  send("\f");
+  print("\f");
 }
 
 void Report::startPage() {
@@ -152,11 +167,11 @@ std::string printerCodePart(std::string_view codes, size_t from) {
 }
 
 void Report::compressedOn() {
-  send(printerCodePart(common.PrinterCodes, 1));
+  print(printerCodePart(common.PrinterCodes, 1));
 }
 
 void Report::compressedOff() {
-  send(printerCodePart(common.PrinterCodes, 4));
+  print(printerCodePart(common.PrinterCodes, 4));
 }
 
 void Report::flush() {
