@@ -173,6 +173,10 @@ struct File::State {
   bool inTransaction = false;
 
   std::vector<sqlite3_stmt*> queries;  // kQueryCount per key, prepared on first use
+  // An add's key columns and duplicate orders, kept from add to add so that their room is made
+  // once per connection.
+  std::vector<std::string> insertColumns;
+  std::vector<int64_t> insertSeqs;
   sqlite3_stmt* insert = nullptr;
   sqlite3_stmt* update = nullptr;
   sqlite3_stmt* erase = nullptr;
@@ -380,16 +384,23 @@ struct File::State {
     return toColumn(k, record.substr(static_cast<size_t>(k.position - 1)));
   }
 
+  /// column() into `out`, reusing its room.
+  void columnInto(std::string_view record, int key, std::string* out) const {
+    const KeySpec& k = fileSpec.keys[static_cast<size_t>(key)];
+    out->assign(record.substr(static_cast<size_t>(k.position - 1), static_cast<size_t>(k.length)));
+    if (k.flags & kKeyBinary) std::reverse(out->begin(), out->end());
+  }
+
   std::string rawKey(std::string_view record, int key) const {
     const KeySpec& k = fileSpec.keys[static_cast<size_t>(key)];
     return std::string(
         record.substr(static_cast<size_t>(k.position - 1), static_cast<size_t>(k.length)));
   }
 
-  void setPosition(int key, int64_t id, std::string col, int64_t s) {
+  void setPosition(int key, int64_t id, std::string_view col, int64_t s) {
     positioned = true;
     posKey = key;
-    posColumn = std::move(col);
+    posColumn.assign(col);  // into the room it had
     posSeq = s;
     currentId = id;
   }
@@ -398,7 +409,7 @@ struct File::State {
 
   /// Binds data and every key column (with its order value) from ?1 on; the strings must live
   /// until the statement has run.
-  void bindRecord(sqlite3_stmt* st, const std::string& data, const std::vector<std::string>& cols,
+  void bindRecord(sqlite3_stmt* st, std::string_view data, const std::vector<std::string>& cols,
                   const std::vector<int64_t>& seqs) {
     sqlite3_bind_blob(st, 1, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
     for (size_t i = 0; i < cols.size(); ++i) {
@@ -603,16 +614,20 @@ int File::insert(std::string_view record, int key) {
 
   int64_t seq = 0;
   if (s.hasDuplicates) result = s.nextSeq(&seq);
-  const std::string data(record);
-  std::vector<std::string> cols;
-  std::vector<int64_t> seqs;
-  for (int i = 0; i < static_cast<int>(s.fileSpec.keys.size()); ++i) {
-    cols.push_back(s.column(data, i));
-    seqs.push_back(s.duplicates(i) ? seq : 0);
+  // The key columns are built in the connection's own room (kept from add to add); the record
+  // is bound where the caller holds it, which lasts until the statement has run.
+  std::vector<std::string>& cols = s.insertColumns;
+  std::vector<int64_t>& seqs = s.insertSeqs;
+  const size_t keys = s.fileSpec.keys.size();
+  cols.resize(keys);
+  seqs.resize(keys);
+  for (size_t i = 0; i < keys; ++i) {
+    s.columnInto(record, static_cast<int>(i), &cols[i]);
+    seqs[i] = s.duplicates(static_cast<int>(i)) ? seq : 0;
   }
   int64_t id = 0;
   if (result == status::kOk) {
-    s.bindRecord(s.insert, data, cols, seqs);
+    s.bindRecord(s.insert, record, cols, seqs);
     result = s.run(s.insert);
     id = sqlite3_last_insert_rowid(s.db);
   }
@@ -774,7 +789,7 @@ int File::get(int opCode, int key, std::string_view keyValue, std::string* recor
   if (s.column(f.data, key) != f.column) return status::kIoError;
   *keyOut = s.rawKey(f.data, key);
   *record = std::move(f.data);
-  s.setPosition(key, f.id, std::move(f.column), f.seq);
+  s.setPosition(key, f.id, f.column, f.seq);
   return status::kOk;
 }
 

@@ -45,6 +45,16 @@ DateTime parsePinned(const std::string& text) {
   return t;
 }
 
+/// Two digits of `v` (0..99) at `out`.
+void putTwoDigits(char* out, int v) {
+  out[0] = static_cast<char>('0' + v / 10);
+  out[1] = static_cast<char>('0' + v % 10);
+}
+
+bool twoDigits(int v) {
+  return v >= 0 && v <= 99;
+}
+
 const char* pinnedClock() {
   const char* v = std::getenv("KV_CLOCK");
   return (v != nullptr && *v != '\0') ? v : nullptr;
@@ -61,8 +71,20 @@ DateTime now() {
                   tm.tm_hour,        tm.tm_min,     tm.tm_sec > 59 ? 59 : tm.tm_sec};
 }
 
+// The date and time texts are put together digit by digit: every page heading of a report asks
+// for both. A part outside what its digits hold is left to printf, which widens the text.
 std::string systemDateText() {
   DateTime t = now();
+  if (twoDigits(t.month) && twoDigits(t.day) && t.year >= 0 && t.year <= 9999) {
+    char text[10];
+    putTwoDigits(text, t.month);
+    text[2] = '-';
+    putTwoDigits(text + 3, t.day);
+    text[5] = '-';
+    putTwoDigits(text + 6, t.year / 100);
+    putTwoDigits(text + 8, t.year % 100);
+    return std::string(text, sizeof text);
+  }
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.month, t.day, t.year);
   return buf;
@@ -70,6 +92,15 @@ std::string systemDateText() {
 
 std::string systemTimeText() {
   DateTime t = now();
+  if (twoDigits(t.hour) && twoDigits(t.minute) && twoDigits(t.second)) {
+    char text[8];
+    putTwoDigits(text, t.hour);
+    text[2] = ':';
+    putTwoDigits(text + 3, t.minute);
+    text[5] = ':';
+    putTwoDigits(text + 6, t.second);
+    return std::string(text, sizeof text);
+  }
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
   return buf;
