@@ -265,10 +265,11 @@ bool PayablesTransfer::handleInvoice(long recordNo, Invoice& invoice, InvoicePos
   InvoiceBlock& block = block_;
   block.clear();
   block.invoiceDate = invoice.invoiceDate();
-  std::string invoiceNo = invoice.invoiceNo();
-  // An invoice without a number goes under the transaction number current at the time.
-  if (val(invoiceNo) == 0) invoiceNo = numTextDouble(nextTransactionNo_);
-  block.invoiceNoField = transactionInvoiceNoText(val(invoiceNo));
+  // An invoice without a number goes under the transaction number current at the time (read
+  // back from its text, as the invoice's own number is).
+  double invoiceNo = val(invoice.invoiceNo());
+  if (invoiceNo == 0) invoiceNo = val(numTextDouble(nextTransactionNo_));
+  block.invoiceNoField = transactionInvoiceNoText(invoiceNo);
   const std::string vendorNo = invoice.vendorNo();
   block.total = roundToCents(invoice.total());
   block.dueDate = invoice.effectiveDueDate();

@@ -232,14 +232,17 @@ double val(std::string_view text) {
     }
   }
   if (!anyDigit) return 0.0;
-  const bool exponentFollows = i < text.size() && std::strchr("EeDd", text[i]) != nullptr;
+  const char next = i < text.size() ? text[i] : '\0';
+  const bool exponentFollows = next == 'E' || next == 'e' || next == 'D' || next == 'd';
   if (digitCount <= 15 && !exponentFollows) {
     // Amounts and account numbers as typed and stored: at most 15 digits are below 2^53 and a
     // power of ten up to 10^15 is exact, so one division is the correctly rounded value, the
     // same as the full conversion gives.
     static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double v = static_cast<double>(mantissa) / kPow10[fractionDigits];
+    // A whole number (an account or store number) needs no division.
+    const double v = fractionDigits == 0 ? static_cast<double>(mantissa)
+                                         : static_cast<double>(mantissa) / kPow10[fractionDigits];
     return negative ? -v : v;
   }
 

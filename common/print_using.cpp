@@ -13,6 +13,23 @@ namespace kv {
 
 namespace {
 
+// Short copies and fills of a line's pieces, done in fixed 16-byte moves (no library call for
+// a few bytes). The destination has room for 16 bytes past `n`, the source 16 readable bytes.
+void copyShort(char* to, const char* from, size_t n) {
+  if (n <= 16) {
+    std::memcpy(to, from, 16);
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+void fillShort(char* to, char c, size_t n) {
+  if (n <= 16) {
+    std::memset(to, c, 16);
+  } else {
+    std::memset(to, c, n);
+  }
+}
+
 // One piece of a parsed format: plain text, a text field or a numeric field.
 struct Piece {
   enum Kind { kPlain, kText, kNumber } kind = kPlain;
@@ -25,6 +42,7 @@ struct Piece {
   int decimals = 0;
   char trailingSign = 0;  // '+', '-' or 0 (sign in front)
   char fill = ' ';
+  bool bare = false;  // kNumber without commas, "$", "*" or a sign position of its own
 };
 
 Piece plainPiece(std::string text) {
@@ -85,6 +103,7 @@ size_t parseNumber(std::string_view f, size_t i, Piece& p) {
   }
   if (!p.plus && (at(k) == '+' || at(k) == '-')) p.trailingSign = at(k++);
   p.kind = Piece::kNumber;
+  p.bare = !p.comma && !p.dollar && !p.plus && !p.trailingSign && p.fill == ' ';
   return k - i;
 }
 
@@ -131,67 +150,136 @@ std::vector<Piece> parseFormat(std::string_view f) {
   return pieces;
 }
 
-// The digits of |x| (a >= 0) with `decimals` decimals, rounded to nearest with a half away
-// from zero: the whole part (at least "0"), then the point and the decimals when there are
-// any.
-class Digits {
+// The line being built: held in a buffer on the stack and added to the caller's string in one
+// piece (a long line in a few), rather than one append per field.
+class LineBuffer {
  public:
-  Digits(double a, int decimals) {
-    if (!exact(a, decimals)) general(a, decimals);
+  static constexpr size_t kSize = 512;
+
+  explicit LineBuffer(std::string& out) : out_(out) {}
+  LineBuffer(const LineBuffer&) = delete;
+  LineBuffer& operator=(const LineBuffer&) = delete;
+
+  /// Where the next `n` bytes (at most kSize) go; they count once `added(n)` is called.
+  char* room(size_t n) {
+    if (n > kSize - used_) flush();
+    return buf_ + used_;
   }
-  std::string_view whole() const { return {buf_, dot_}; }
-  std::string_view fraction() const {  // the decimals, without the point
-    return dot_ < end_ ? std::string_view(buf_ + dot_ + 1, end_ - dot_ - 1) : std::string_view();
+  void added(size_t n) { used_ += n; }
+
+  void put(const char* p, size_t n) {
+    if (n > kSize) {
+      flush();
+      out_.append(p, n);
+      return;
+    }
+    std::memcpy(room(n), p, n);
+    used_ += n;
+  }
+  void fill(char c, size_t n) {
+    if (n + 16 > kSize) {
+      flush();
+      out_.append(n, c);
+      return;
+    }
+    fillShort(room(n + 16), c, n);
+    used_ += n;
+  }
+  void flush() {
+    out_.append(buf_, used_);
+    used_ = 0;
   }
 
  private:
-  // Values of a report (amounts, counts, percentages) are rounded on their exact binary value
-  // in integer arithmetic: a = m / 2^k, so a x 10^d = m x 10^d / 2^k, and the remainder says
-  // whether the value lies at or past the half. Only where the result fits in 64 bits.
-  bool exact(double a, int decimals) {
-    if (decimals > 9 || !(a < kLimit[decimals])) return false;
-    // a = m / 2^k, from the bits of the double (a >= 0).
-    const auto bits = std::bit_cast<uint64_t>(a);
-    const int biased = static_cast<int>(bits >> 52);
-    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-    const uint64_t m = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
-    const int k = biased == 0 ? 1074 : 1075 - biased;
-    const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * kPow10[decimals];
+  std::string& out_;
+  size_t used_ = 0;
+  char buf_[kSize];
+};
+
+// a x 10^decimals (a >= 0) rounded to a whole number, a half away from zero, on the exact
+// binary value, in integer arithmetic: a = m / 2^k, so a x 10^d = m x 10^d / 2^k, and the
+// remainder says whether the value lies at or past the half. False where the result might
+// not fit in 64 bits (more than 9 decimals, or a x 10^d from 10^18 up).
+bool roundedExactly(double a, size_t decimals, uint64_t& q) {
+  static constexpr uint64_t kPow10[10] = {1,      10,      100,      1000,      10000,
+                                          100000, 1000000, 10000000, 100000000, 1000000000};
+  // Below these, a x 10^d stays under 10^18.
+  static constexpr double kLimit[10] = {1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9};
+  if (decimals > 9 || !(a < kLimit[decimals])) return false;
+  // a = m / 2^k, from the bits of the double (a >= 0).
+  const auto bits = std::bit_cast<uint64_t>(a);
+  const int biased = static_cast<int>(bits >> 52);
+  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  const uint64_t m = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
+  const int k = biased == 0 ? 1074 : 1075 - biased;
+  const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * kPow10[decimals];
+  q = 0;
+  if (k <= 0) {
+    q = static_cast<uint64_t>(scaled << -k);  // a whole number: no rounding
+  } else if (k < 127) {
+    const unsigned __int128 one = static_cast<unsigned __int128>(1) << k;
+    q = static_cast<uint64_t>(scaled >> k);
+    if ((scaled & (one - 1)) >= (one >> 1)) ++q;  // at or past the half: away from zero
+  }  // else far below the last decimal shown (or 0): q = 0
+  return true;
+}
+
+// The digits of |x| (a >= 0) rounded to `decimals` decimals, a half away from zero: the whole
+// part without leading zeros (no digit at all for a value below 1), followed by exactly
+// `decimals` digits of the fraction, without the point.
+class Digits {
+ public:
+  Digits(double a, int decimals) : decimals_(static_cast<size_t>(decimals)) {
+    if (!exact(a)) general(a);
+  }
+  std::string_view whole() const { return {whole_, wholeSize_}; }
+  std::string_view fraction() const { return {fraction_, decimals_}; }
+
+ private:
+  // Values of a report (amounts, counts, percentages): see roundedExactly. The digits are
+  // written from the last, two at a time.
+  bool exact(double a) {
     uint64_t q = 0;
-    if (k <= 0) {
-      q = static_cast<uint64_t>(scaled << -k);  // a whole number: no rounding
-    } else if (k < 127) {
-      const unsigned __int128 one = static_cast<unsigned __int128>(1) << k;
-      q = static_cast<uint64_t>(scaled >> k);
-      if ((scaled & (one - 1)) >= (one >> 1)) ++q;  // at or past the half: away from zero
-    }  // else far below the last decimal shown (or 0): q = 0
-    const uint64_t p = kPow10[decimals];
-    // Cents and whole numbers divide by a constant, which costs a multiplication.
-    const uint64_t whole = decimals == 2 ? q / 100 : decimals == 0 ? q : q / p;
-    end_ = static_cast<size_t>(std::to_chars(buf_, buf_ + sizeof buf_, whole).ptr - buf_);
-    dot_ = end_;
-    if (decimals > 0) {
-      buf_[end_++] = '.';
-      uint64_t frac = q - whole * p;
-      for (int i = decimals - 1; i >= 0; --i) {
-        buf_[end_ + static_cast<size_t>(i)] = static_cast<char>('0' + frac % 10);
-        frac /= 10;
-      }
-      end_ += static_cast<size_t>(decimals);
+    if (!roundedExactly(a, decimals_, q)) return false;
+    char* const end = buf_ + kExactDigits;
+    char* p = end;
+    while (q >= 100) {
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * (q % 100), 2);
+      q /= 100;
     }
+    if (q >= 10) {
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * q, 2);
+    } else {
+      *--p = static_cast<char>('0' + q);
+    }
+    size_t size = static_cast<size_t>(end - p);
+    if (size < decimals_) {  // the decimals' leading zeros
+      p -= decimals_ - size;
+      std::memset(p, '0', decimals_ - size);
+      size = decimals_;
+    }
+    whole_ = p;
+    wholeSize_ = size - decimals_;
+    if (wholeSize_ == 1 && *p == '0') wholeSize_ = 0;  // 0 with no decimals
+    fraction_ = p + wholeSize_;
     return true;
   }
 
   // Any other value: the decimal conversion of the library, which rounds a half to even. A
   // value exactly halfway has at most decimals + 1 binary fraction digits, so then it prints
   // exactly with one decimal more, ending in 5; the next double up rounds away from zero.
-  void general(double a, int decimals) {
-    const double scaled = std::ldexp(a, decimals + 1);
-    if (scaled == std::floor(scaled) && print(a, decimals + 1).back() == '5')
+  void general(double a) {
+    const int d = static_cast<int>(decimals_);
+    const double scaled = std::ldexp(a, d + 1);
+    if (scaled == std::floor(scaled) && print(a, d + 1).back() == '5')
       a = std::nextafter(a, INFINITY);
-    const std::string_view s = print(a, decimals);
-    end_ = s.size();
-    dot_ = std::min(s.find('.'), end_);
+    const std::string_view s = print(a, d);
+    whole_ = buf_;
+    wholeSize_ = std::min(s.find('.'), s.size());
+    fraction_ = buf_ + std::min(wholeSize_ + 1, s.size());
+    if (wholeSize_ == 1 && buf_[0] == '0') wholeSize_ = 0;
   }
   std::string_view print(double v, int d) {
     const auto r = std::to_chars(buf_, buf_ + sizeof buf_, v, std::chars_format::fixed, d);
@@ -199,62 +287,153 @@ class Digits {
     return {buf_, static_cast<size_t>(r.ptr - buf_)};
   }
 
-  static constexpr uint64_t kPow10[10] = {1,      10,      100,      1000,      10000,
-                                          100000, 1000000, 10000000, 100000000, 1000000000};
-  // Below these, a x 10^d stays under 10^18.
-  static constexpr double kLimit[10] = {1e18, 1e17, 1e16, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9};
+  // "00" to "99".
+  static constexpr char kPairs[201] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  static constexpr size_t kExactDigits = 24;  // room for 10^18 and the decimals' zeros
+
   char buf_[512];
-  size_t dot_ = 0;  // where the point is (or the end)
-  size_t end_ = 0;
+  const char* whole_ = buf_;
+  size_t wholeSize_ = 0;
+  const char* fraction_ = buf_;
+  size_t decimals_;
 };
 
-void appendNumber(std::string& out, const Piece& p, double x) {
-  if (!std::isfinite(x)) throw RunError(err::kOverflow, 0, "number cannot be printed");
-  const bool negative = x < 0;
-  const Digits digits(std::fabs(x), p.decimals);
-  std::string_view whole = digits.whole();
-  if (whole == "0") whole = {};  // the 0 before the point only where there is room
-  const size_t wholeWidth =
-      p.comma && !whole.empty() ? whole.size() + (whole.size() - 1) / 3 : whole.size();
+// The field's bytes after its fill: the sign in front, "$", the whole part (or its "0"), the
+// point and decimals, the sign after; `toFill` is the fill's count, or -1 for the "%" of a
+// value that does not fit.
+struct NumberLayout {
+  long toFill = 0;
+  size_t size = 0;  // every byte of the field, the fill or "%" included
+  char lead[2] = {};
+  size_t leadSize = 0;
+  bool zero = false;      // the "0" of a value below 1
+  size_t wholeWidth = 0;  // the whole part's digits and commas
+};
 
-  // The field after its fill, put together here and added to the line at once.
-  char text[1536];
-  size_t n = 0;
-  if (!p.trailingSign && (negative || p.plus)) text[n++] = negative ? '-' : '+';
-  if (p.dollar) text[n++] = '$';
-  const size_t body = n + (whole.empty() && n < p.width ? 1 : wholeWidth);
-  if (body > p.width)
-    out += '%';
-  else
-    out.append(p.width - body, p.fill);
-  if (whole.empty()) {
-    if (n < p.width || body > p.width) text[n++] = '0';
+NumberLayout layoutNumber(const Piece& p, bool negative, std::string_view whole) {
+  NumberLayout l;
+  if (!p.trailingSign && (negative || p.plus)) l.lead[l.leadSize++] = negative ? '-' : '+';
+  if (p.dollar) l.lead[l.leadSize++] = '$';
+  const size_t n = l.leadSize;
+  l.wholeWidth =
+      p.comma && !whole.empty() ? whole.size() + (whole.size() - 1) / 3 : whole.size();
+  const size_t body = n + (whole.empty() && n < p.width ? 1 : l.wholeWidth);
+  l.toFill = body > p.width ? -1 : static_cast<long>(p.width - body);
+  l.zero = whole.empty() && (n < p.width || body > p.width);
+  l.size = (body > p.width ? 1 : p.width - body) + n + (l.zero ? 1 : l.wholeWidth) +
+           (p.point ? 1 + static_cast<size_t>(p.decimals) : 0) + (p.trailingSign ? 1 : 0);
+  return l;
+}
+
+// Writes the field laid out by `l` at `w` (room for l.size bytes).
+void writeNumber(char* w, const Piece& p, const NumberLayout& l, bool negative,
+                 const Digits& digits) {
+  if (l.toFill < 0) {
+    *w++ = '%';
+  } else {
+    fillShort(w, p.fill, static_cast<size_t>(l.toFill));
+    w += l.toFill;
+  }
+  for (size_t i = 0; i < l.leadSize; ++i) *w++ = l.lead[i];
+  const std::string_view whole = digits.whole();
+  if (l.zero) {
+    *w++ = '0';
   } else if (p.comma) {
     for (size_t i = 0; i < whole.size(); ++i) {
-      if (i > 0 && (whole.size() - i) % 3 == 0) text[n++] = ',';
-      text[n++] = whole[i];
+      if (i > 0 && (whole.size() - i) % 3 == 0) *w++ = ',';
+      *w++ = whole[i];
     }
   } else {
-    std::memcpy(text + n, whole.data(), whole.size());
-    n += whole.size();
+    copyShort(w, whole.data(), whole.size());
+    w += whole.size();
   }
   if (p.point) {
-    text[n++] = '.';
+    *w++ = '.';
     const std::string_view fraction = digits.fraction();  // none for "##."
-    fraction.copy(text + n, fraction.size());
-    n += fraction.size();
+    copyShort(w, fraction.data(), fraction.size());
+    w += fraction.size();
   }
-  if (p.trailingSign) text[n++] = negative ? '-' : p.trailingSign == '+' ? '+' : ' ';
-  out.append(text, n);
+  if (p.trailingSign) *w = negative ? '-' : p.trailingSign == '+' ? '+' : ' ';
 }
 
-void appendText(std::string& out, size_t width, std::string_view text) {
+// A bare field ("######.##") whose value fits: blanks, "-" for a negative value, the whole
+// part (or its "0"), the point and the decimals, written from the right end of the field
+// straight from the rounded value `q` (|x| x 10^decimals). False, nothing added, when the
+// value needs more room (it is then laid out as any field is).
+bool putBareNumber(LineBuffer& out, const Piece& p, bool negative, uint64_t q) {
+  static constexpr uint64_t kPow10[20] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000,
+                                          10000000000000000000u};
+  const auto decimals = static_cast<size_t>(p.decimals);
+  const size_t size = p.width + (p.point ? 1 + decimals : 0);
+  if (size + 16 > LineBuffer::kSize) return false;
+  // The whole part's digits: those of q past its decimals (a "0" for a value below 1).
+  size_t wholeDigits = 1;
+  while (wholeDigits < 20 - decimals && q >= kPow10[decimals + wholeDigits]) ++wholeDigits;
+  if (wholeDigits + (negative ? 1 : 0) > p.width) return false;
+  char* const field = out.room(size + 16);
+  fillShort(field, ' ', p.width);
+  char* w = field + size;
+  for (size_t i = 0; i < decimals; ++i) {
+    *--w = static_cast<char>('0' + q % 10);
+    q /= 10;
+  }
+  if (p.point) *--w = '.';
+  do {
+    *--w = static_cast<char>('0' + q % 10);
+    q /= 10;
+  } while (q != 0);
+  if (negative) *--w = '-';
+  out.added(size);
+  return true;
+}
+
+void appendNumber(LineBuffer& out, const Piece& p, double x) {
+  if (!std::isfinite(x)) throw RunError(err::kOverflow, 0, "number cannot be printed");
+  const bool negative = x < 0;
+  uint64_t q = 0;
+  if (p.bare && roundedExactly(std::fabs(x), static_cast<size_t>(p.decimals), q) &&
+      putBareNumber(out, p, negative, q))
+    return;
+  const Digits digits(std::fabs(x), p.decimals);
+  const NumberLayout l = layoutNumber(p, negative, digits.whole());
+  if (l.size + 16 <= LineBuffer::kSize) {
+    writeNumber(out.room(l.size + 16), p, l, negative, digits);
+    out.added(l.size);
+    return;
+  }
+  std::string wide(l.size + 16, ' ');  // a field wider than the line buffer
+  writeNumber(wide.data(), p, l, negative, digits);
+  out.put(wide.data(), l.size);
+}
+
+void appendText(LineBuffer& out, size_t width, std::string_view text) {
   const size_t n = std::min(width, text.size());
-  out.append(text.data(), n);
-  out.append(width - n, ' ');
+  out.put(text.data(), n);
+  out.fill(' ', width - n);
 }
 
-void appendValue(std::string& out, const Piece& p, const UsingValue& v) {
+void appendValue(LineBuffer& out, const Piece& p, const UsingValue& v) {
   if (v.isText != (p.kind == Piece::kText)) {
     throw RunError(err::kTypeMismatch, 0, "value does not match its format field");
   }
@@ -269,7 +448,37 @@ struct Parsed {
   std::string format;
   std::vector<Piece> pieces;
   bool anyField = false;
+  uint64_t ends = 0;  // the format's first and last bytes (see endsOf)
 };
+
+// Up to eight bytes from each end of a format, folded into one word: formats that differ
+// there are told apart without comparing them whole.
+uint64_t endsOf(std::string_view f) {
+  uint64_t head = 0, tail = 0;
+  const size_t n = std::min<size_t>(f.size(), 8);
+  if (n > 0) {
+    std::memcpy(&head, f.data(), n);
+    std::memcpy(&tail, f.data() + f.size() - n, n);
+  }
+  return head ^ (tail * 31) ^ f.size();
+}
+
+// Whether two texts are the same, compared eight bytes at a time (a format is a few dozen
+// bytes: no library call).
+bool sameText(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n < 8) return a == b;
+  uint64_t x, y;
+  for (size_t i = 0; i + 8 <= n; i += 8) {
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
+  }
+  std::memcpy(&x, a.data() + n - 8, 8);  // the last eight bytes, over what was compared
+  std::memcpy(&y, b.data() + n - 8, 8);
+  return x == y;
+}
 
 // A report prints thousands of lines through a handful of formats: the pieces of the formats
 // used last are kept (a few dozen, the oldest giving way) instead of parsing the format again
@@ -279,14 +488,16 @@ const Parsed& parsedFormat(std::string_view format) {
   thread_local std::vector<Parsed> kept;
   thread_local size_t oldest = 0;
   thread_local size_t last = 0;
-  if (last < kept.size() && kept[last].format == format) return kept[last];
+  const uint64_t ends = endsOf(format);
+  auto same = [&](const Parsed& p) { return p.ends == ends && sameText(p.format, format); };
+  if (last < kept.size() && same(kept[last])) return kept[last];
   for (size_t i = 0; i < kept.size(); ++i) {
-    if (kept[i].format == format) {
+    if (same(kept[i])) {
       last = i;
       return kept[i];
     }
   }
-  Parsed parsed{std::string(format), parseFormat(format), false};
+  Parsed parsed{std::string(format), parseFormat(format), false, ends};
   parsed.anyField = std::any_of(parsed.pieces.begin(), parsed.pieces.end(),
                                 [](const Piece& p) { return p.kind != Piece::kPlain; });
   if (kept.size() < kKept) {
@@ -307,18 +518,26 @@ void appendUsing(std::string& out, std::string_view format, const UsingValue* va
   if (!parsed.anyField && n > 0) {
     throw RunError(err::kIllegalFunctionCall, 0, "format has no field");
   }
+  LineBuffer line(out);
   size_t next = 0;
-  do {
-    for (const Piece& p : parsed.pieces) {
-      if (p.kind == Piece::kPlain) {
-        out += p.plain;
-      } else if (next == n) {
-        return;
-      } else {
-        appendValue(out, p, values[next++]);
+  try {
+    do {
+      for (const Piece& p : parsed.pieces) {
+        if (p.kind == Piece::kPlain) {
+          line.put(p.plain.data(), p.plain.size());
+        } else if (next == n) {
+          line.flush();
+          return;
+        } else {
+          appendValue(line, p, values[next++]);
+        }
       }
-    }
-  } while (next < n);
+    } while (next < n);
+  } catch (...) {
+    line.flush();  // the line up to the field in error, as it was made
+    throw;
+  }
+  line.flush();
 }
 
 void appendUsing(std::string& out, std::string_view format,

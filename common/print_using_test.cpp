@@ -161,9 +161,31 @@ TEST(PrintUsingTest, LineEndsBeforeTheFirstFieldWithoutValue) {
   });
 }
 
+// Lines and fields longer than any report line (the line is put together in pieces): every
+// byte in its place.
+TEST(PrintUsingTest, LongLinesAndWideFieldsPrintWhole) {
+  const std::string rule(600, '=');
+  const std::string wideText = "\\" + std::string(698, ' ') + "\\";  // 700 characters
+  const std::string name = std::string(720, 'N') + "END";
+  expectLines({
+      {(rule + " ####.##").c_str(), {12.5}, rule + "   12.50"},
+      {(wideText + "|").c_str(), {name}, std::string(700, 'N') + "|"},
+      {(wideText + "|").c_str(), {"SHORT"}, "SHORT" + std::string(695, ' ') + "|"},
+      {(std::string(600, '#') + ".##").c_str(), {-7.125}, std::string(598, ' ') + "-7.13"},
+      {"**$####.##", {1.5}, "*****$1.50"},
+      {"#.#", {1e22}, "%1" + std::string(22, '0') + ".0"},
+      {(rule + "##").c_str(), {1, 2, 3}, rule + " 1" + rule + " 2" + rule + " 3"},
+  });
+}
+
 // Formats are kept parsed between lines: many formats in turn, more than are kept, and each
 // used again, still print as their own.
 TEST(PrintUsingTest, ManyFormatsInTurnEachPrintAsItself) {
+  // Formats alike at both ends and in length, told apart by their middle.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(printUsing("TOTAL OF ## AND ## ITEMS", {1, 2}), "TOTAL OF  1 AND  2 ITEMS");
+    EXPECT_EQ(printUsing("TOTAL OF ##.### ## ITEMS", {1, 2}), "TOTAL OF  1.000  2 ITEMS");
+  }
   for (int round = 0; round < 3; ++round) {
     for (int width = 1; width <= 45; ++width) {
       const std::string format(static_cast<size_t>(width), '#');

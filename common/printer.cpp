@@ -65,9 +65,6 @@ int printerErrorNumber(int errnum) {
 
 namespace {
 
-// Bytes held before a block is written, for a report with long pages or none.
-constexpr size_t kBlockBytes = 64 * 1024;
-
 void ignoreSigpipe(int) {}
 
 // A reader that went away must come back as EPIPE (a device fault the user can fix), not end
@@ -214,16 +211,15 @@ void Printer::untilDone(Attempt attempt) {
 void Printer::print(std::string_view bytes) {
   if (bytes.empty()) return;
   report_.append(bytes);
-  // The report's first bytes go at once; then a page (its form feed) or a full block.
-  if (started_ && heldBytes() < kBlockBytes && bytes.find('\f') == std::string_view::npos)
-    return;
-  flush();
+  held(bytes.find('\f') != std::string_view::npos);
 }
 
 void Printer::printLine(std::string_view line) {
-  std::string bytes(line);
-  bytes += "\r\n";
-  print(bytes);
+  printBuilt([line](std::string& block) {
+    block.append(line);
+    block.append("\r\n");
+    return line.find('\f') != std::string_view::npos;
+  });
 }
 
 void Printer::flush() {

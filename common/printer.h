@@ -91,6 +91,22 @@ class Printer : public OpenFile {
   void print(std::string_view bytes);
   /// `line` followed by CR LF, the end of a printed line.
   void printLine(std::string_view line = "");
+  /// Prints the bytes `build(block)` adds to the end of `block`, the bytes held for the
+  /// printer: a report's line made where it is held rather than made and then copied there.
+  /// `build` returns whether they may hold a form feed. When `build` throws, what it added is
+  /// taken back: nothing of it is printed.
+  template <class Build>
+  void printBuilt(Build&& build) {
+    const size_t from = report_.size();
+    bool pageEnds = false;
+    try {
+      pageEnds = build(report_);
+    } catch (...) {
+      report_.resize(from);
+      throw;
+    }
+    if (report_.size() > from) held(pageEnds);
+  }
 
   /// Writes every byte held so far to the destination (with the not-ready prompt on a printer
   /// error), so that what was printed is on paper before the program goes on.
@@ -123,6 +139,15 @@ class Printer : public OpenFile {
   const std::string& lastPdf() const { return lastPdf_; }
 
  private:
+  // Bytes held before a block is written, for a report with long pages or none.
+  static constexpr size_t kBlockBytes = 64 * 1024;
+
+  // Bytes have been added to the report: the report's first bytes go at once, then a page
+  // (its form feed) or a full block.
+  void held(bool pageEnds) {
+    if (started_ && heldBytes() < kBlockBytes && !pageEnds) return;
+    flush();
+  }
   // One attempt: open when closed, send everything pending; returns 0 or a printer error.
   int trySend();
   int tryOpen();

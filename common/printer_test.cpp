@@ -17,6 +17,7 @@
 #include "common/fake_terminal_test_util.h"
 #include "common/program.h"
 #include "common/run_error.h"
+#include "common/report.h"
 #include "common/spool_index.h"
 #include "common/temp_dir_test_util.h"
 #include "common/thread_io_test_util.h"
@@ -514,6 +515,60 @@ TEST_F(PrinterTest, AFileThatStopsInMidReportGetsEveryByteOnce) {
   EXPECT_EQ(terminal->waits.size(), 1u);
   EXPECT_EQ(atPrompt.size(), cut);
   EXPECT_TRUE(dir.get("lpt1.prn") == report);
+  EXPECT_EQ(printer.pendingBytes(), 0u);
+}
+
+// The report writer makes its lines where the printer holds them: the report is written once
+// per page, and a file that stops in the middle of a page still gets every byte once after the
+// prompt.
+TEST_F(PrinterTest, AReportsLinesAreWrittenByPagesAndOnceThroughThePrompt) {
+  std::string expected;
+  for (int p = 1; p <= 4; ++p) {
+    for (int l = 1; l <= 60; ++l)
+      expected += "PAGE " + std::to_string(p) + (l < 10 ? " LINE  " : " LINE ") +
+                  std::to_string(l) + " OF THE DAY\r\n";
+    expected += "\f";
+  }
+  auto printPages = [](Report& report) {
+    for (int p = 1; p <= 4; ++p) {
+      for (int l = 1; l <= 60; ++l) report.lineUsing("PAGE # LINE ## OF THE DAY", {p, l});
+      report.formFeed();
+    }
+  };
+  {
+    ScopedEnv env("KV_PRINTER", dir.file("lpt0.prn"));
+    Report report{printer};
+    const long before = writeCalls();
+    printPages(report);
+    const long writes = writeCalls() - before;  // the first line, then the four pages
+    report.end();
+    EXPECT_GE(writes, 5);
+    EXPECT_LE(writes, 5 + kProbeWrites);
+    EXPECT_TRUE(dir.get("lpt0.prn") == expected);
+  }
+
+  ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));
+  const rlim_t cut = expected.size() / 2 + 17;  // in the middle of page 3
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto* const oldHandler = signal(SIGXFSZ, SIG_IGN);
+  const rlimit limited{cut, saved.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  std::string atPrompt;
+  terminal->key(keys::Enter, [&] {
+    atPrompt = dir.get("lpt1.prn");
+    setrlimit(RLIMIT_FSIZE, &saved);
+  });
+  Report report{printer};
+  printPages(report);
+  report.end();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+
+  EXPECT_TRUE(promptShown(0));
+  EXPECT_EQ(terminal->waits.size(), 1u);
+  EXPECT_EQ(atPrompt.size(), cut);
+  EXPECT_TRUE(dir.get("lpt1.prn") == expected);
   EXPECT_EQ(printer.pendingBytes(), 0u);
 }
 

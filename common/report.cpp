@@ -1,6 +1,7 @@
 #include "common/report.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -16,51 +17,73 @@ Report::Report(Printer& printer) : printer_(printer) {}
 
 namespace {
 
-// Whether any of eight bytes is a control code (below 32, or DEL). Bytes from 128 up are the
-// code page's letters and lines: text.
-bool anyControlCode(uint64_t w) {
+// Not zero when any of eight bytes is a control code (below 32, or DEL). Bytes from 128 up
+// are the code page's letters and lines: text.
+uint64_t controlCodes(uint64_t w) {
   constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
   const uint64_t below32 = (w - kOnes * 0x20) & ~w & kHighs;
   const uint64_t del = w ^ (kOnes * 0x7F);
-  return ((below32 | ((del - kOnes) & ~del)) & kHighs) != 0;
+  return (below32 | ((del - kOnes) & ~del)) & kHighs;
+}
+
+// Which byte of a word (its bytes in memory order from the lowest) the first code flagged by
+// controlCodes is. The lowest flagged byte is
+// always a code; bytes after it may be flagged wrongly, and are looked at again.
+int firstCode(uint64_t codes) {
+  return std::countr_zero(codes) / 8;
+}
+
+// A line end's code counted; false for any other code (the line is not plain text).
+bool countCode(char c, int& column, int& lines) {
+  if (c == '\r') {
+    column = 1;
+    return true;
+  }
+  if (c == '\n') {
+    ++lines;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-void Report::send(std::string_view bytes) {
+bool Report::count(std::string_view bytes) {
   // Nearly every line of a report is text and line ends only: counted here in one pass, eight
-  // bytes at a time where they are all text, as the stream reader would count it. A line with
-  // any other control code goes to the reader.
+  // bytes at a time, as the stream reader would count it; a word holding a code goes on at
+  // its first code. A line with any other control code goes to the reader.
   int column = column_;
   int lines = 0;
   bool plain = true;
-  const char* d = bytes.data();
-  for (size_t i = 0, size = bytes.size(); i < size && plain;) {
-    if (i + 8 <= size) {
-      uint64_t w;
-      std::memcpy(&w, d + i, 8);
-      if (!anyControlCode(w)) {
-        column += 8;
-        i += 8;
-        continue;
-      }
+  const char* const d = bytes.data();
+  const size_t size = bytes.size();
+  size_t i = 0;
+  while (plain && i + 8 <= size) {
+    uint64_t w;
+    std::memcpy(&w, d + i, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    const uint64_t codes = controlCodes(w);
+    if (codes == 0) {
+      column += 8;
+      i += 8;
+      continue;
     }
-    const char c = d[i++];
-    const auto u = static_cast<unsigned char>(c);
+    const auto text = static_cast<size_t>(firstCode(codes));  // the bytes before the code
+    column += static_cast<int>(text);
+    i += text;
+    plain = countCode(d[i++], column, lines);
+  }
+  for (; plain && i < size; ++i) {  // the last few bytes
+    const auto u = static_cast<unsigned char>(d[i]);
     if (u >= 0x20 && u != 0x7F)
       ++column;
-    else if (c == '\r')
-      column = 1;
-    else if (c == '\n')
-      ++lines;
     else
-      plain = false;
+      plain = countCode(d[i], column, lines);
   }
   if (plain) {
     column_ = column;
     linesOnSheet_ += lines;
-    printer_.print(bytes);
-    return;
+    return false;
   }
   // The column counts what the printer prints: escape sequences and other control codes take
   // no column (the stream reader leaves them out).
@@ -89,31 +112,39 @@ void Report::send(std::string_view bytes) {
         break;
     }
   });
-  printer_.print(bytes);
+  return bytes.find('\f') != std::string_view::npos;
+}
+
+template <class Add>
+void Report::send(Add&& add) {
+  printer_.printBuilt([this, &add](std::string& block) {
+    const size_t from = block.size();
+    add(block);
+    return count(std::string_view(block).substr(from));
+  });
 }
 
 void Report::print(std::string_view text) {
-  send(text);
+  send([text](std::string& block) { block.append(text); });
 }
 
 void Report::line(std::string_view text) {
   // The text and its line end go to the printer together.
-  buffer_.assign(text);
-  buffer_.append("\r\n");
-  send(buffer_);
+  send([text](std::string& block) {
+    block.append(text);
+    block.append("\r\n");
+  });
 }
 
 void Report::printUsing(std::string_view format, std::initializer_list<UsingValue> values) {
-  buffer_.clear();
-  appendUsing(buffer_, format, values);
-  send(buffer_);
+  send([&](std::string& block) { appendUsing(block, format, values); });
 }
 
 void Report::lineUsing(std::string_view format, std::initializer_list<UsingValue> values) {
-  buffer_.clear();
-  appendUsing(buffer_, format, values);
-  buffer_.append("\r\n");
-  send(buffer_);
+  send([&](std::string& block) {
+    appendUsing(block, format, values);
+    block.append("\r\n");
+  });
 }
 
 void Report::blankLines(int n) {
@@ -122,12 +153,11 @@ void Report::blankLines(int n) {
 
 void Report::tab(int col) {
   if (col <= column_) return;
-  buffer_.assign(static_cast<size_t>(col - column_), ' ');
-  send(buffer_);
+  send([n = static_cast<size_t>(col - column_)](std::string& block) { block.append(n, ' '); });
 }
 
 void Report::formFeed() {
-  send("\f");
+  print("\f");
 }
 
 void Report::startPage() {
@@ -152,11 +182,11 @@ std::string printerCodePart(std::string_view codes, size_t from) {
 }
 
 void Report::compressedOn() {
-  send(printerCodePart(common.PrinterCodes, 1));
+  print(printerCodePart(common.PrinterCodes, 1));
 }
 
 void Report::compressedOff() {
-  send(printerCodePart(common.PrinterCodes, 4));
+  print(printerCodePart(common.PrinterCodes, 4));
 }
 
 void Report::flush() {

@@ -9,9 +9,10 @@
 // callback). What the writer counts by itself is the column of the line being printed and the
 // lines printed on the current sheet.
 //
-// Bytes go to the printer as they are given: the writer holds nothing back of its own. The
-// printer writes them by pages (printer.h), so a printer that is not ready stops the report at
-// the page it refused, exactly as printing straight to the printer does.
+// Bytes go to the printer as they are given: the writer holds nothing back of its own (a line
+// is made straight into the bytes the printer holds). The printer writes them by pages
+// (printer.h), so a printer that is not ready stops the report at the page it refused, exactly
+// as printing straight to the printer does.
 #pragma once
 
 #include <functional>
@@ -101,11 +102,15 @@ class Report {
   void end();
 
  private:
-  void send(std::string_view bytes);
+  // Prints what `add(block)` appends to the printer's held bytes, counting its columns and
+  // lines.
+  template <class Add>
+  void send(Add&& add);
+  // Counts the columns and lines of bytes printed; returns whether they may end a page.
+  bool count(std::string_view bytes);
 
   Printer& printer_;
   Heading heading_;
-  std::string buffer_;  // the line being sent, kept for its room
   int page_ = 0;
   int lineCount_ = 0;
   int column_ = 1;

@@ -6,6 +6,7 @@
 
 #include "common/common_block.h"
 #include "common/printer.h"
+#include "common/run_error.h"
 #include "common/temp_dir_test_util.h"
 
 namespace kv {
@@ -105,6 +106,18 @@ TEST_F(ReportTest, FormatLinesPrintWithOrWithoutTheirLineEnd) {
   EXPECT_EQ(printed(), "ABCDE  2.50 [ 7]\r\nTOTAL %1,234,567\r\n");
 }
 
+// A value that does not fit its field stops the line: nothing of that line is printed and the
+// column stays where it was; the report goes on with the next line.
+TEST_F(ReportTest, ALineWithAValueForTheWrongFieldPrintsNothing) {
+  report.print("AB");
+  EXPECT_THROW(report.lineUsing("CD ## \\ \\", {5, 7}), RunError);
+  EXPECT_EQ(report.column(), 3);
+  EXPECT_THROW(report.printUsing(std::string(700, '=') + " \\ \\ ##", {"X", "Y"}), RunError);
+  report.line("EF");
+  report.end();
+  EXPECT_EQ(printed(), "ABEF\r\n");
+}
+
 // The column after a text, whether it holds printer codes or not: every printed character
 // takes one (code page 437 letters and box lines too), codes and escape sequences none.
 TEST_F(ReportTest, TheColumnCountsPrintedCharactersOnly) {
@@ -130,8 +143,8 @@ TEST_F(ReportTest, TheColumnCountsPrintedCharactersOnly) {
   }
 }
 
-// A code anywhere in a long line (the writer looks at eight bytes at a time) takes no column;
-// the code page's bytes from 128 up, the blank and "~" each take one.
+// A code anywhere in a long line (the writer looks at 16 or eight bytes at a time) takes no
+// column; the code page's bytes from 128 up, the blank and "~" each take one.
 TEST_F(ReportTest, ACodeAnywhereInALongLineTakesNoColumn) {
   const std::string text = "A~ \x80\xFF\xB3" "BCDEFGHIJKLMNOPQRSTU";  // 26 printed characters
   for (const char code : {'\x00', '\x0f', '\x1f', '\x7f'}) {
@@ -145,6 +158,19 @@ TEST_F(ReportTest, ACodeAnywhereInALongLineTakesNoColumn) {
       EXPECT_EQ(r.column(), 1);
       EXPECT_EQ(r.linesOnSheet(), 1);
     }
+  }
+  // A line end anywhere: the carriage return starts the column again, the line feed counts a
+  // line.
+  for (size_t at = 0; at <= text.size(); ++at) {
+    std::string line = text;
+    line.insert(at, "\r");
+    Report r{printer};
+    r.print(line);
+    EXPECT_EQ(r.column(), static_cast<int>(text.size() - at) + 1) << "CR at " << at;
+    line[at] = '\n';
+    r.print(line);
+    EXPECT_EQ(r.column(), static_cast<int>(2 * text.size() - at) + 1) << "LF at " << at;
+    EXPECT_EQ(r.linesOnSheet(), 1);
   }
 }
 

@@ -1,6 +1,5 @@
 #include "formats/payables.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -208,14 +207,18 @@ std::string rightJustifiedNumber(double wholeNumber, int width) {
   // integer (a record has several such fields, and the posting asks for numbers often).
   const double magnitude = std::fabs(wholeNumber);
   if (magnitude < 1e15 && magnitude == std::floor(magnitude) && width >= 0 && width <= 32) {
-    char buf[16];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(magnitude));
-    const size_t n = static_cast<size_t>(end - buf);
-    if (ec == std::errc() && n <= static_cast<size_t>(width)) {
-      std::string out(static_cast<size_t>(width), ' ');
-      std::memcpy(out.data() + (static_cast<size_t>(width) - n), buf, n);
-      return out;
+    // The digits from the last one back, in a field of blanks; the string made once.
+    char field[32];
+    std::memset(field, ' ', sizeof field);
+    auto n = static_cast<unsigned long long>(magnitude);
+    int at = width;
+    bool written = false;
+    while (at > 0 && !written) {
+      field[--at] = static_cast<char>('0' + n % 10);
+      n /= 10;
+      written = n == 0;
     }
+    if (written) return std::string(field, static_cast<size_t>(width));
   }
   std::string digits = numTextDouble(magnitude);
   if (!digits.empty() && digits[0] == ' ') digits.erase(0, 1);

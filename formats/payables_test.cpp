@@ -260,6 +260,7 @@ TEST(PayablesNumbers, RightJustifiedNumbersAreDigitsWithoutSign) {
   EXPECT_EQ(errorNumberOf([] { rightJustifiedNumber(1000000, 6); }), err::kOverflow);
   EXPECT_EQ(errorNumberOf([] { rightJustifiedNumber(10, 1); }), err::kOverflow);
   EXPECT_EQ(errorNumberOf([] { rightJustifiedNumber(123456789012345, 14); }), err::kOverflow);
+  EXPECT_EQ(errorNumberOf([] { rightJustifiedNumber(0, 0); }), err::kOverflow);
   // Every whole number is the digits it prints as, blanks in front.
   for (double n = 1; n < 1e16; n = n * 7 + 3) {
     std::string digits = numTextDouble(n);
