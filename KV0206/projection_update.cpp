@@ -277,7 +277,9 @@ bool ProjectionUpdate::makeNewWeek() {
   buildWeekLines(b);
   writeWeekLines(projection, projection::kWeeks);
   projection.close();
-  save.commit();
+  // Two files, so the save is whole once its mark is on the disk: its list goes later, its
+  // folder synced along with the next save or the common block.
+  save.commit(SaveSet::Tidy::kLater);
   projection_ = openProjectionFile(currentInstallation());
   newWeekBuilt_ = true;
   return true;
@@ -342,6 +344,10 @@ void ProjectionUpdate::loadWeek(int week) {
 
 void ProjectionUpdate::saveWeek(int week) {
   setCurrentLine(460);
+  // A week whose seven records would be written back byte for byte as the file holds them (a
+  // day picked, or the screen left, without a change) is not saved again: the file would only
+  // be replaced by a copy of itself, and the key would wait for the disk for nothing.
+  if (!weekLinesChange(projection_, week)) return;
   // The seven days are one save: a kill leaves the week as it was or as entered, never some
   // days' manager hours new and others old.
   SaveSet save;
@@ -358,14 +364,28 @@ void ProjectionUpdate::writeWeekLines(ProjectionFile& file, int week) const {
   // stay as they are.
   for (int n = 1; n <= 7; ++n) {
     const long r = projectionRecordNo(week, n);
-    ProjectionDay d = file.read(r);
-    const WeekLine& line = lines_[n - 1];
-    d.setDate(line.month, line.day, line.year);
-    d.setAvg(line.avg);
-    d.setProj(line.proj);
-    d.setMgr(line.mgr);
-    file.write(r, d);
+    file.write(r, withWeekLine(file.read(r), n));
   }
+}
+
+ProjectionDay ProjectionUpdate::withWeekLine(ProjectionDay d, int n) const {
+  const WeekLine& line = lines_[n - 1];
+  d.setDate(line.month, line.day, line.year);
+  d.setAvg(line.avg);
+  d.setProj(line.proj);
+  d.setMgr(line.mgr);
+  return d;
+}
+
+bool ProjectionUpdate::weekLinesChange(ProjectionFile& file, int week) const {
+  for (int n = 1; n <= 7; ++n) {
+    const long r = projectionRecordNo(week, n);
+    // A day the file does not hold whole is written out (the file grows to hold the week).
+    if (static_cast<double>(r) > file.count()) return true;
+    const ProjectionDay d = file.read(r);
+    if (withWeekLine(d, n).rec.bytes() != d.rec.bytes()) return true;
+  }
+  return false;
 }
 
 void ProjectionUpdate::paintWeek() {
@@ -755,7 +775,9 @@ void ProjectionUpdate::leaveDailyAverages(int week, int line, int weekday) {
   day.setProj(volume);
   projection.write(r, day);
   projection.close();
-  save.commit();
+  // Two or three files, so the save is whole once its mark is on the disk: its list goes
+  // later, its folder synced along with the next save or the common block.
+  save.commit(SaveSet::Tidy::kLater);
   projection_ = openProjectionFile(currentInstallation());
   if (newTotals) historyTotal_ = *newTotals;
 }

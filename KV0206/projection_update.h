@@ -47,6 +47,10 @@ class ProjectionUpdate : public Program {
   void saveWeek(int week);
   /// The seven lines in memory written over week `week` of `file`.
   void writeWeekLines(ProjectionFile& file, int week) const;
+  /// Day `n`'s record with the date, AVG, PROJ and MGR of line n.
+  ProjectionDay withWeekLine(ProjectionDay d, int n) const;
+  /// Whether writing the lines as week `week` would change any byte of `file`.
+  bool weekLinesChange(ProjectionFile& file, int week) const;
   void weekScreen(int week);
   void paintWeek();
   void enterManagerHours();

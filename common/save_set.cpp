@@ -129,19 +129,25 @@ void tidyUp(std::vector<Untidied>& saves) {
   saves.clear();
 }
 
+// The whole file from its start (what could be read, on an error), read straight into the
+// text with room for all of it: a copy of a large file is staged in a read or two.
 std::string readAll(int fd) {
-  std::string bytes;
-  char chunk[4096];
-  for (off_t at = 0;;) {
-    const ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return bytes;
-    }
-    if (n == 0) return bytes;
-    bytes.append(chunk, static_cast<size_t>(n));
-    at += n;
+  struct stat st {};
+  size_t room = 4096;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    room = static_cast<size_t>(st.st_size) + 1;  // + 1: the read that finds the end
+  std::string bytes(room, '\0');
+  size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n =
+        ::pread(fd, bytes.data() + used, bytes.size() - used, static_cast<off_t>(used));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    used += static_cast<size_t>(n);
   }
+  bytes.resize(used);
+  return bytes;
 }
 
 // The whole lines of a list or pointer file; a last line cut short by a kill is not one.

@@ -268,6 +268,31 @@ TEST(SaveSet, ASaveTidiedLaterIsWholeAtOnceAndItsListGoesWithTheNextSync) {
   EXPECT_EQ(a.get("A.TXT"), "newer a");
 }
 
+// A copy of a file larger than any one read holds every byte of it: records changed at its
+// start, in its middle and at its end, the rest as it was.
+TEST(SaveSet, ACopyOfALargeFileKeepsEveryByte) {
+  TempDir a;
+  std::string old;
+  for (int i = 0; old.size() < 300 * 1024 + 7; ++i) old += static_cast<char>('A' + i % 23);
+  a.put("BIG.DAT", old);
+  std::string expected = old;
+  {
+    SaveSet save;
+    RecordFile f;
+    f.open(save.stage(a.file("BIG.DAT")), 100);
+    for (const long n : {1L, 1500L, 3072L}) {
+      const char digit = static_cast<char>('0' + n % 10);
+      f.buffer().assign(100, static_cast<uint8_t>(digit));
+      f.write(n);
+      expected.replace(static_cast<size_t>(n - 1) * 100, 100, std::string(100, digit));
+    }
+    f.close();
+    save.commit();
+  }
+  EXPECT_EQ(a.listing(), "BIG.DAT");
+  EXPECT_TRUE(a.get("BIG.DAT") == expected);
+}
+
 // A save still running in another program is not taken for one left behind.
 TEST(SaveSet, ASaveStillRunningElsewhereIsLeftAlone) {
   TwoFolders t;

@@ -11,6 +11,7 @@
 // (a day of $180, 40 transactions, average check 4.50).
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -707,6 +708,58 @@ TEST(KV0206WeekScreen, UndefinedLineIsSavedAsZeroDateTexts) {
   EXPECT_EQ(s.row(8), framed(32, " TUE, 12/01/26     "));  // back at the week list
 }
 
+// Leaving the week screen, or picking a day, saves the week only when a byte of its seven
+// records changes: a week left as the file holds it keeps the file itself (the same inode), one
+// that changes is replaced by its saved copy.
+TEST(KV0206WeekScreen, AWeekLeftAsTheFileHoldsItIsNotSavedAgain) {
+  auto inode = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  std::string undefinedLine = fourWeeks();
+  undefinedLine.replace(2 * kProjLen, kProjLen, std::string(kProjLen, '\0'));
+  const std::string week4Short = fourWeeks().substr(0, 24 * kProjLen);
+  static const struct {
+    const char* what;
+    int which;  // the projection file: 0 four weeks, 1 line 3 undefined, 2 week 4 of three days
+    const char* keys;
+    bool saved;
+  } cases[] = {
+      {"day picked", 0, "<Enter>D1", false},
+      {"week screen left", 0, "<Enter><F1>", false},
+      {"the stored manager hours typed again", 0, "<Enter>M1<Enter><F1><F1>", false},
+      {"manager hours changed", 0, "<Enter>M5<Enter><F1><F1>", true},
+      {"an undefined line written as zero dates", 1, "<Enter><F1>", true},
+      {"a week the file holds in part", 2, "<Down><Down><Down><Enter><F1>", true},
+  };
+  for (const auto& c : cases) {
+    Install s;
+    s.withFourWeeks();
+    const std::string before = c.which == 0   ? fourWeeks()
+                               : c.which == 1 ? undefinedLine
+                                              : week4Short;
+    writeFile(s.data("KVDPROJ.001"), before);
+    const auto was = inode(s.data("KVDPROJ.001"));
+    EXPECT_EQ(s.run("KV0206", c.keys), 3) << c.what;
+    EXPECT_EQ(inode(s.data("KVDPROJ.001")) != was, c.saved) << c.what;
+    const std::string after = s.file("KVDPROJ.001");
+    if (!c.saved) {
+      EXPECT_EQ(after, before) << c.what;
+    }
+    if (c.which == 1) {
+      EXPECT_EQ(s.proj(3), "000000" + std::string(kProjLen - 6, '\0'));
+    }
+    if (c.which == 2) {
+      EXPECT_EQ(after.size(), 28u * kProjLen);
+      EXPECT_EQ(after.substr(0, 24 * kProjLen), before);
+    }
+    if (c.which == 0 && c.saved) {
+      EXPECT_EQ(s.proj(1), withLine(fourWeeksRecord(1), "120126", 1001, 2001, 5));
+      EXPECT_EQ(after.substr(kProjLen), fourWeeks().substr(kProjLen));
+    }
+  }
+}
+
 // ---- Daily averages -------------------------------------------------------------------------
 
 // Opens the daily averages of week 1, line 1 (Tuesday 12/01/26, averages record 5).
@@ -1004,6 +1057,40 @@ TEST(KV0206Averages, HistoryUpdateGivesNewTotalsAndWholeTransactions) {
   EXPECT_GT(s.firstWaitWith(5, " 1 12/ 1/26  TUE     180     180     0"), 0);
   EXPECT_EQ(s.proj(1), withLine(fourWeeksRecord(1), "120126", 180, 180, 0));
   EXPECT_EQ(s.proj(2), withLine(fourWeeksRecord(2), "120226", 160, 160, 0));
+}
+
+// Two saves of a day's averages, its projection and history, then the hand-over: both saves
+// are whole, and nothing of them (copy, list, pointer) stays in the data folder, whether the
+// main menu is handed on by name or started in the program's place.
+TEST(KV0206Averages, TwoDaySavesAndTheHandOverLeaveNothingBeside) {
+  const std::string keys = kOpenDay +
+                           "H<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>150<Enter>"
+                           "<F1><F1>Y"  // hour 5 at $150, into the history too
+                           "D1<F1>N"    // the same day again, left as it is
+                           "<F1><F1>";  // the week screen, then the list
+  for (const bool exec : {false, true}) {
+    SCOPED_TRACE(exec ? "hand-over by exec" : "hand-over by name");
+    Install s;
+    s.withFourWeeks();
+    if (exec) {
+      // The main menu started in its place ends on the F1 after the run's keys.
+      ASSERT_EQ(s.run("KV0206", keys + "<F1>", {{"KV_NEXT", ""}}), 0);
+    } else {
+      ASSERT_EQ(s.run("KV0206", keys), 0);
+      EXPECT_EQ(s.next(), "KV0000");
+    }
+    std::string avg5 = averagesRecord(5);
+    avg5.replace(24, 4, mbf(150));
+    avg5.replace(28, 2, i16(30));
+    EXPECT_EQ(s.avg(5), avg5);
+    EXPECT_EQ(s.hist(5), avg5);
+    EXPECT_EQ(s.proj(1), withLine(fourWeeksRecord(1), "120126", 230, 230, 1));
+    for (int r = 2; r <= 28; ++r) EXPECT_EQ(s.proj(r), fourWeeksRecord(r)) << r;
+    std::string beside;
+    for (const auto& e : fs::directory_iterator(s.dir / "data"))
+      if (e.path().filename().string().front() == '.') beside += " " + e.path().filename().string();
+    EXPECT_EQ(beside, "");
+  }
 }
 
 TEST(KV0206Averages, FieldPositionsAndMoveBacks) {

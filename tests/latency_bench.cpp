@@ -223,6 +223,19 @@ void BM_KeyToScreen_DailyAverages(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyToScreen_DailyAverages)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// KV0206 the same, then the day left and saved (averages, projection and history on "Y"), and
+// the second day's daily totals saved without the history.
+void BM_KeyToScreen_DailyAveragesSaved(benchmark::State& state) {
+  const std::string keys =
+      "<Enter>D1H" + repeat("12<Enter>3<Enter>", 12) + repeat("<Enter>", 24) + "<F1>" +
+      "D" + repeat("<Enter>", 3) + "<F1>Y" + "D2D" + repeat("<Enter>", 3) + "<F1>N";
+  session(state, blockFor<1>, "KV0206", make<kv::ProjectionUpdate>(), keys);
+}
+BENCHMARK(BM_KeyToScreen_DailyAveragesSaved)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+
 // KV0210, the labor table editor (table A): rows chosen and their cells typed.
 void BM_KeyToScreen_LaborTable(benchmark::State& state) {
   std::string keys;
