@@ -318,8 +318,7 @@ NumberLayout layoutNumber(const Piece& p, bool negative, std::string_view whole)
   if (!p.trailingSign && (negative || p.plus)) l.lead[l.leadSize++] = negative ? '-' : '+';
   if (p.dollar) l.lead[l.leadSize++] = '$';
   const size_t n = l.leadSize;
-  l.wholeWidth =
-      p.comma && !whole.empty() ? whole.size() + (whole.size() - 1) / 3 : whole.size();
+  l.wholeWidth = p.comma && !whole.empty() ? whole.size() + (whole.size() - 1) / 3 : whole.size();
   const size_t body = n + (whole.empty() && n < p.width ? 1 : l.wholeWidth);
   l.toFill = body > p.width ? -1 : static_cast<long>(p.width - body);
   l.zero = whole.empty() && (n < p.width || body > p.width);
