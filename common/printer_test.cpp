@@ -55,6 +55,32 @@ std::string pagedReport(int pages) {
   return report;
 }
 
+// Printer files stop growing at `bytes` (a disk quota, a full spool) while one is held: a write
+// past it fails instead of raising SIGXFSZ. lift() lets them grow again, as the manager does by
+// making room before answering the prompt; the end of the scope puts everything back.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    const rlimit limited{bytes, saved_.rlim_max};
+    ok_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+  }
+  ~FileSizeLimit() {
+    lift();
+    signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool ok() const { return ok_; }
+  void lift() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+  bool ok_ = false;
+};
+
 // Prints a report line by line (as a program does) on `printer`.
 void printByLines(Printer& printer, const std::string& report) {
   for (size_t at = 0; at < report.size();) {
@@ -495,20 +521,17 @@ TEST_F(PrinterTest, AFileThatStopsInMidReportGetsEveryByteOnce) {
   ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));
   const std::string report = pagedReport(4);
   const rlim_t cut = report.size() / 2 + 17;  // in the middle of page 3
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto* const oldHandler = signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
-  const rlimit limited{cut, saved.rlim_max};
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   std::string atPrompt;
-  terminal->key(keys::Enter, [&] {
-    atPrompt = dir.get("lpt1.prn");
-    setrlimit(RLIMIT_FSIZE, &saved);
-  });
-  printByLines(printer, report);
-  printer.endReport();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, oldHandler);
+  {
+    FileSizeLimit limit(cut);
+    ASSERT_TRUE(limit.ok());
+    terminal->key(keys::Enter, [&] {
+      atPrompt = dir.get("lpt1.prn");
+      limit.lift();
+    });
+    printByLines(printer, report);
+    printer.endReport();
+  }
 
   EXPECT_EQ(printer.lastError(), err::kDeviceFault);
   EXPECT_TRUE(promptShown(0));
@@ -549,21 +572,18 @@ TEST_F(PrinterTest, AReportsLinesAreWrittenByPagesAndOnceThroughThePrompt) {
 
   ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));
   const rlim_t cut = expected.size() / 2 + 17;  // in the middle of page 3
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto* const oldHandler = signal(SIGXFSZ, SIG_IGN);
-  const rlimit limited{cut, saved.rlim_max};
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   std::string atPrompt;
-  terminal->key(keys::Enter, [&] {
-    atPrompt = dir.get("lpt1.prn");
-    setrlimit(RLIMIT_FSIZE, &saved);
-  });
-  Report report{printer};
-  printPages(report);
-  report.end();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, oldHandler);
+  {
+    FileSizeLimit limit(cut);
+    ASSERT_TRUE(limit.ok());
+    terminal->key(keys::Enter, [&] {
+      atPrompt = dir.get("lpt1.prn");
+      limit.lift();
+    });
+    Report report{printer};
+    printPages(report);
+    report.end();
+  }
 
   EXPECT_TRUE(promptShown(0));
   EXPECT_EQ(terminal->waits.size(), 1u);

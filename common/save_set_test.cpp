@@ -56,6 +56,34 @@ struct TwoFolders {
 int stopAt = 0;
 int lastStep = 0;
 
+// How many steps `save` takes, counted on a run of its own.
+template <class Save>
+int stepsOf(Save&& save) {
+  save_set_testing::afterStep = [](int n) { lastStep = n; };
+  save();
+  save_set_testing::afterStep = nullptr;
+  return lastStep;
+}
+
+// Runs `save` in a child process killed right after its step `n`; the files are then as the
+// kill left them.
+template <class Save>
+void killAfterStep(int n, Save&& save) {
+  stopAt = n;
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    save_set_testing::afterStep = [](int k) {
+      if (k == stopAt) ::raise(SIGKILL);
+    };
+    save();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step " << n;
+}
+
 TEST(SaveSet, CommitPutsEveryFileInPlaceAndLeavesNothingBeside) {
   TwoFolders t;
   ::chmod(t.a.file("A.DAT").c_str(), 0640);
@@ -116,31 +144,13 @@ TEST(SaveSet, ASaveOverManyFilesInTwoFoldersPutsEachInPlace) {
 // opens first, the save is settled: before the commit mark every file is old, from it on every
 // file is new, and no copy, list or pointer is left.
 TEST(SaveSet, AKillAtEveryStepLeavesTheOldStateOrTheNew) {
-  {
-    TwoFolders dry;
-    save_set_testing::afterStep = [](int n) { lastStep = n; };
-    dry.save();
-    save_set_testing::afterStep = nullptr;
-  }
-  const int steps = lastStep;
+  const int steps = stepsOf([] { TwoFolders().save(); });
   ASSERT_GT(steps, 8);
   int olds = 0, news = 0;
   bool sawNew = false;
   for (int n = 1; n <= steps; ++n) {
     TwoFolders t;
-    stopAt = n;
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      save_set_testing::afterStep = [](int k) {
-        if (k == stopAt) ::raise(SIGKILL);
-      };
-      t.save();
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << n;
+    ASSERT_NO_FATAL_FAILURE(killAfterStep(n, [&t] { t.save(); }));
     if (n % 2 == 0) {
       recoverSaves(t.b.path());
       recoverSaves(t.a.path());
@@ -181,33 +191,16 @@ TEST(SaveSet, AOneFileSaveKilledAtEveryStepLeavesTheOldFileOrTheNew) {
   };
   for (const SaveSet::Tidy tidy : {SaveSet::Tidy::kNow, SaveSet::Tidy::kLater}) {
     SCOPED_TRACE(tidy == SaveSet::Tidy::kNow ? "tidied at once" : "tidied later");
-    {
-      OneFile dry;
-      save_set_testing::afterStep = [](int n) { lastStep = n; };
-      dry.save(tidy);
-      save_set_testing::afterStep = nullptr;
-      finishSaves();
-      EXPECT_EQ(dry.a.listing(), "A.DAT");
-      EXPECT_EQ(dry.a.get("A.DAT"), "OLD1NEW2");
-    }
-    const int steps = lastStep;
+    OneFile dry;
+    const int steps = stepsOf([&] { dry.save(tidy); });
+    finishSaves();
+    EXPECT_EQ(dry.a.listing(), "A.DAT");
+    EXPECT_EQ(dry.a.get("A.DAT"), "OLD1NEW2");
     ASSERT_GE(steps, 4);
     bool sawNew = false;
     for (int n = 1; n <= steps; ++n) {
       OneFile t;
-      stopAt = n;
-      const pid_t pid = ::fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        save_set_testing::afterStep = [](int k) {
-          if (k == stopAt) ::raise(SIGKILL);
-        };
-        t.save(tidy);
-        ::_exit(0);
-      }
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << n;
+      ASSERT_NO_FATAL_FAILURE(killAfterStep(n, [&] { t.save(tidy); }));
       recoverSaves(t.a.path());
       const std::string now = t.a.get("A.DAT");
       EXPECT_EQ(t.a.listing(), "A.DAT") << "step " << n;
