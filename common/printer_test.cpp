@@ -109,6 +109,21 @@ class PrinterTest : public ::testing::Test {
                fullRow("* * * P R I N T E R   N O T   R E A D Y * * *");
   }
 
+  // Runs `print` with the printer file `name` of `dir` held at `cut` bytes; Enter at the
+  // not-ready prompt makes room again. Returns the file as it stood at the prompt.
+  template <class Print>
+  std::string printHeldAt(rlim_t cut, const std::string& name, Print&& print) {
+    std::string atPrompt;
+    FileSizeLimit limit(cut);
+    EXPECT_TRUE(limit.ok());
+    terminal->key(keys::Enter, [&] {
+      atPrompt = dir.get(name);
+      limit.lift();
+    });
+    print();
+    return atPrompt;
+  }
+
   TempDir dir;
   FakeTerminal* terminal = nullptr;
   Printer printer;
@@ -521,17 +536,10 @@ TEST_F(PrinterTest, AFileThatStopsInMidReportGetsEveryByteOnce) {
   ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));
   const std::string report = pagedReport(4);
   const rlim_t cut = report.size() / 2 + 17;  // in the middle of page 3
-  std::string atPrompt;
-  {
-    FileSizeLimit limit(cut);
-    ASSERT_TRUE(limit.ok());
-    terminal->key(keys::Enter, [&] {
-      atPrompt = dir.get("lpt1.prn");
-      limit.lift();
-    });
+  const std::string atPrompt = printHeldAt(cut, "lpt1.prn", [&] {
     printByLines(printer, report);
     printer.endReport();
-  }
+  });
 
   EXPECT_EQ(printer.lastError(), err::kDeviceFault);
   EXPECT_TRUE(promptShown(0));
@@ -572,18 +580,11 @@ TEST_F(PrinterTest, AReportsLinesAreWrittenByPagesAndOnceThroughThePrompt) {
 
   ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));
   const rlim_t cut = expected.size() / 2 + 17;  // in the middle of page 3
-  std::string atPrompt;
-  {
-    FileSizeLimit limit(cut);
-    ASSERT_TRUE(limit.ok());
-    terminal->key(keys::Enter, [&] {
-      atPrompt = dir.get("lpt1.prn");
-      limit.lift();
-    });
+  const std::string atPrompt = printHeldAt(cut, "lpt1.prn", [&] {
     Report report{printer};
     printPages(report);
     report.end();
-  }
+  });
 
   EXPECT_TRUE(promptShown(0));
   EXPECT_EQ(terminal->waits.size(), 1u);
