@@ -16,6 +16,7 @@
 #include "formats/sales.h"
 #include "formats/store.h"
 #include "formats/store_params.h"
+#include "formats/store_settings.h"
 
 namespace kv {
 
@@ -41,6 +42,7 @@ const std::vector<const Layout*>& allLayouts() {
       &batchRecipeLayout(),
       &subRecipeLayout(),
       &storeParamsLayout(),
+      &storeSettingsLayout(),
       &dailyFinancialLayout(),
       &transferAccountLayout(),
       &glCompanyControlLayout(),
