@@ -28,6 +28,7 @@ const std::map<std::string, GuidePage>& programSections() {
       {"KV0204", {kGuide, "Inventory order projection (KV0204)", ""}},
       {"KV0260", {kGuide, "General ledger transfer, review and posting (KV0260, KV0261)", ""}},
       {"KV0262", {kGuide, "Accounts payable transfer (KV0262)", ""}},
+      {"KV0220", {kGuide, "Import point-of-sale sales (KV0220)", ""}},
   };
   return sections;
 }
@@ -282,6 +283,10 @@ GuidePage programPage(const std::string& program, int function, int helpScreenNo
   }
   const auto p = programSections().find(program);
   return p != programSections().end() ? p->second : GuidePage{kGuide, "The main menu", ""};
+}
+
+GuidePage jobPage(const std::string& section) {
+  return {kGuide, section, ""};
 }
 
 GuidePage ownEntryPage(const std::string& line) {
