@@ -12,6 +12,7 @@
 #include "formats/payables_posting.h"
 #include "formats/prep.h"
 #include "formats/projection.h"
+#include "formats/receiving.h"
 #include "formats/recipe.h"
 #include "formats/sales.h"
 #include "formats/store.h"
@@ -55,6 +56,7 @@ const std::vector<const Layout*>& allLayouts() {
       &apTermsLayout(),
       &termsCopyLayout(),
       &invoiceLayout(),
+      &receivingLayout(),
       &postingJournalLayout(),
   };
   return layouts;
