@@ -36,7 +36,7 @@ const Field kNumberField{4, 2, "Invoice number : ", 10};
 constexpr int kDateRow = 5;
 const Field kTermsField{6, 2, "Terms          : ", 1, false, false, true};
 constexpr int kDueRow = 7;
-const Field kTotalField{8, 2, "Total          : ", 10};
+const Field kTotalField{8, 2, "Total          : ", 10, false, false, false, true};
 const Field kCommandField{24, 2, "[S]ave [D]istribution [H]eader [R]eceiving [F1] Leave : ", 1};
 
 // The grid: buckets 1-11, 12-22 and 23-32 down three columns of rows 11-21.
@@ -377,7 +377,9 @@ void InvoiceEntry::distributionGrid(InvoiceDraft& d) {
   grid.wrap = false;
   grid.startBack = LineStartBack::kPreviousLine;
   grid.place = [](int b, int) {
-    return Field{bucketRow(b), bucketCol(b) + kAmountOffset, "", kAmountWidth};
+    Field f{bucketRow(b), bucketCol(b) + kAmountOffset, "", kAmountWidth};
+    f.number = true;
+    return f;
   };
   grid.take = [&](int b, int, const Answer& a) {
     if (a.exit()) return FormStep::leave();

@@ -153,6 +153,7 @@ void InvoiceEntry::receivingScreen(InvoiceDraft& d) {
     const int widths[] = {3, 8, 9};
     Field f{kFirstRow + line - 1, cols[cell], "", widths[cell]};
     f.lookUp = cell == 0;
+    f.number = true;
     return f;
   };
   grid.take = [&](int line, int cell, const Answer& a) {

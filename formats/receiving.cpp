@@ -146,4 +146,15 @@ std::vector<std::pair<long, ReceivingLine>> linesOfInvoice(LayoutFile& file, lon
   return lines;
 }
 
+std::vector<int> lastReceivedSlots(LayoutFile& file, long items) {
+  std::vector<int> slots(static_cast<size_t>(std::max(0L, items)), 0);
+  const long n = file.wholeRecords();
+  for (long r = 1; r <= n; ++r) {
+    const ReceivingLine line(file.read(r));
+    const long k = line.itemNo();
+    if (line.inStock() && k >= 1 && k <= items) slots[static_cast<size_t>(k - 1)] = line.slot();
+  }
+  return slots;
+}
+
 }  // namespace kv

@@ -143,4 +143,9 @@ LayoutFile openReceivingFile(const Installation& inst);
 /// order.
 std::vector<std::pair<long, ReceivingLine>> linesOfInvoice(LayoutFile& file, long invoiceRecord);
 
+/// For items 1..`items` (at k - 1), the vendor slot of the item's latest delivery still in
+/// stock, 0 for an item never received: the slot whose price is the item's last received price
+/// (the cost of an item, formats/item_cost).
+std::vector<int> lastReceivedSlots(LayoutFile& file, long items);
+
 }  // namespace kv

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/installation.h"
 #include "common/run_error.h"
 #include "formats/format_test_util.h"
 #include "formats/invoice.h"
@@ -116,6 +117,27 @@ TEST(Receiving, BucketOfTheItemsCategory) {
   EXPECT_EQ(deliveryBucket(item), kFirstMiscBucket);
   EXPECT_EQ(deliveryCents(3, 19.99f), 5997);
   EXPECT_EQ(deliveryCents(0.5f, 0.25f), 13);
+}
+
+TEST(Receiving, LastReceivedSlotOfEachItem) {
+  testing::DataDir dir;
+  LayoutFile file = openReceivingFile(currentInstallation());
+  const struct {
+    long item;
+    int slot;
+    bool takenBack;
+  } lines[] = {{2, 1, false}, {2, 3, false}, {1, 2, false}, {1, 3, true}, {9, 1, false}};
+  long r = 0;
+  for (const auto& l : lines) {
+    InventoryItem item = chicken();
+    Delivery d = cases(1, 52);
+    d.itemNo = l.item;
+    d.slot = l.slot;
+    ReceivingLine line = receive(item, d);
+    if (l.takenBack) takeBack(item, line);
+    file.write(++r, line.rec);
+  }
+  EXPECT_EQ(lastReceivedSlots(file, 3), (std::vector<int>{2, 3, 0}));
 }
 
 }  // namespace
