@@ -121,16 +121,107 @@ struct Install : Scenario {
   int enter(const std::string& keys) { return run("KV0240", keys); }
 };
 
-// Menu line 2 (Enter an invoice) is where the bar starts.
+// Menu line 2 (Enter an invoice) is where the bar starts; Down once is the list, twice the
+// register.
 const std::string kEnterInvoice = "<Enter>";
+const std::string kList = "<Down><Enter>";
+const std::string kRegister = "<Down><Down><Enter>";
+// Leaving: F1 on an empty invoice screen, then F1 in the menu.
+const std::string kLeave = "<F1><F1>";
 
-TEST(KV0240Explore, Screens) {
+// MDC's invoice 458812 of 12/15/26 under the vendor's terms C (30 days), 150.00 as 100.00 of
+// poultry and 50.00 of meat; the grid left with F1 and the invoice saved.
+const std::string kInvoiceKeys = "MDC458812<Enter>121526<Enter>150.00<Enter>100<Enter>50<Enter><F1>S";
+// PYA's credit memo CM-2231 (warned about: not a number) of 12/17/26 without terms, due
+// 12/31/26, -45.10 of paper (bucket J, ten cells down the grid).
+const std::string kCreditKeys =
+    "PYACM-2231<Enter><Esc>121726" "0" "123126" "-45.10<Enter>" + std::string() +
+    "<Down><Down><Down><Down><Down><Down><Down><Down><Down>-45.10<Enter><F1>S";
+
+/// Whether any screen of the run showed `text`.
+bool shown(const Scenario& s, const std::string& text) {
+  return s.screens().find(text) != std::string::npos;
+}
+
+std::string bucketsWith(std::vector<std::pair<int, float>> amounts) {
+  std::string b;
+  for (int k = 1; k <= 32; ++k) {
+    float x = 0;
+    for (const auto& [bucket, amount] : amounts)
+      if (bucket == k) x = amount;
+    b += mbf(x);
+  }
+  return b;
+}
+
+// ---- The invoice screen --------------------------------------------------------------------
+
+TEST(KV0240Screen, InvoiceScreenAndAGridThatDoesNotAddUp) {
   Install s;
-  EXPECT_EQ(s.enter(kEnterInvoice + "MDC458812<Enter><Enter><Enter><Enter><Enter>150.00<Enter>100<Enter>50<Enter><F1>S<F1><F1>"), 0);
-  for (const auto& r : s.screen()) std::cerr << r << "\n";
-  std::cerr << s.file("KVDINVO.001").size() << "[" << s.file("KVDINVO.001") << "]\n";
-  EXPECT_EQ(s.enter("<Down><Enter><Enter>"), 3);
-  for (const auto& r : s.screen()) std::cerr << r << "\n";
+  // The header, then 100.00 of the 150.00 distributed: the grid waits on bucket B.
+  EXPECT_EQ(s.enter(kEnterInvoice + "MDC458812<Enter>121526<Enter>150.00<Enter>100<Enter>"), 3);
+  expectScreen(s.finalScreen(), "golden/kv0240_invoice");
+  // Saving it shows the difference and goes back to the grid; F1 there and at the command
+  // line asks before leaving, and nothing is written.
+  EXPECT_EQ(s.enter(kEnterInvoice + "MDC458812<Enter>121526<Enter>150.00<Enter>100<Enter><F1>S"), 3);
+  expectScreen(s.finalScreen(), "golden/kv0240_difference");
+  EXPECT_EQ(s.enter(kEnterInvoice + "MDC458812<Enter>121526<Enter>150.00<Enter>100<Enter><F1>S" +
+                    "<Esc><F1><F1>Y" + kLeave),
+            0);
+  EXPECT_TRUE(shown(s, "Leave without saving (Y/N) ?"));
+  EXPECT_EQ(s.file("KVDINVO.001"), "");
+}
+
+TEST(KV0240Record, InvoiceAndCreditMemoBytesAsTheTransferReadsThem) {
+  Install s;
+  ASSERT_EQ(s.enter(kEnterInvoice + kInvoiceKeys + kCreditKeys + kLeave), 0);
+  EXPECT_TRUE(shown(s, "NOT A NUMBER: THE TRANSFER GIVES IT A NUMBER OF ITS OWN"));
+  // The due date 30 days on from the terms; the two bytes not used stay blank.
+  const std::string invoice = "U121526" + text("458812", 10) + "MDC" +
+                              std::string("\x00\x00\x16\x88", 4) +  // 150.00
+                              std::string("\x00\x00\x48\x87", 4) +  // 100.00 of category A
+                              std::string("\x00\x00\x48\x86", 4) +  // 50.00 of category B
+                              bucketsWith({}).substr(8) + text("Term C 2% 10 NET 30", 40) +
+                              "011427" + "  ";
+  EXPECT_EQ(s.invoice(1), invoice);
+  const std::string credit = "U121726" + text("CM-2231", 10) + "PYA" + mbf(-45.10f) +
+                             bucketsWith({{10, -45.10f}}) + text("", 40) + "123126" + "  ";
+  EXPECT_EQ(s.invoice(2), credit);
+  EXPECT_EQ(s.file("KVDINVO.001").size(), 400u);
+  EXPECT_EQ(s.file("KVDRECV.001"), "");  // nothing received
+}
+
+TEST(KV0240Refusals, WhatTheScreenRefuses) {
+  const struct {
+    const char* what;
+    std::string keys;
+    const char* message;
+  } cases[] = {
+      {"unknown vendor", "ZZZ<Esc><F1>", "VENDOR NOT ON FILE"},
+      {"same number as the vendor's first invoice", "MDC00458812<Enter><Esc><F1>Y",
+       "ALREADY ENTERED FOR THIS VENDOR ON 12/15/26"},
+      {"more than a single holds to the cent", "MDC1<Enter>121526<Enter>131072.01<Enter><Esc><F1>Y",
+       "TOO LARGE TO BE KEPT TO THE CENT"},
+      {"letters in an amount", "MDC1<Enter>121526<Enter>12A<Enter><Esc><F1>Y", "Invalid selection"},
+      {"a negative amount on an invoice", "MDC1<Enter>121526<Enter>10<Enter>-10<Enter><Esc><F1><F1>Y",
+       "A NEGATIVE AMOUNT GOES ON A CREDIT MEMO"},
+      {"a distribution that does not add up", "MDC1<Enter>121526<Enter>10<Enter>9.99<Enter><F1>S<Esc><F1><F1>Y",
+       "THE DISTRIBUTION DOES NOT ADD UP TO THE TOTAL"},
+      // A warning only: the invoice goes on.
+      {"a vendor without a payables number", "BKY<Esc>7<Enter>121526<Enter><Enter><Enter><Enter>5<Enter>5<Enter><F1>S",
+       "NO PAYABLES NUMBER: THE TRANSFER SKIPS THIS VENDOR"},
+  };
+  for (const auto& c : cases) {
+    Install s;
+    ASSERT_EQ(s.enter(kEnterInvoice + kInvoiceKeys + kLeave), 0);
+    const std::string before = s.file("KVDINVO.001");
+    EXPECT_EQ(s.enter(kEnterInvoice + c.keys + kLeave), 0) << c.what;
+    EXPECT_TRUE(shown(s, c.message)) << c.what;
+    if (std::string(c.what).starts_with("a vendor without"))
+      EXPECT_EQ(s.invoice(2).substr(0, 20), "U121526" + text("7", 10) + "BKY") << c.what;
+    else
+      EXPECT_EQ(s.file("KVDINVO.001"), before) << c.what;
+  }
 }
 
 }  // namespace
