@@ -1,6 +1,7 @@
 // The list of every layout, for kvfile and the look-up by file name. Each file family's
 // header declares its layouts; add them here.
 #include "formats/company.h"
+#include "formats/count_files.h"
 #include "formats/financial.h"
 #include "formats/gl_files.h"
 #include "formats/gl_transfer.h"
@@ -56,6 +57,9 @@ const std::vector<const Layout*>& allLayouts() {
       &termsCopyLayout(),
       &invoiceLayout(),
       &postingJournalLayout(),
+      &shelfOrderLayout(),
+      &movementLayout(),
+      &countHistoryLayout(),
   };
   return layouts;
 }
