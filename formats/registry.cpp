@@ -17,6 +17,7 @@
 #include "formats/sales.h"
 #include "formats/store.h"
 #include "formats/store_params.h"
+#include "formats/store_settings.h"
 
 namespace kv {
 
@@ -42,6 +43,7 @@ const std::vector<const Layout*>& allLayouts() {
       &batchRecipeLayout(),
       &subRecipeLayout(),
       &storeParamsLayout(),
+      &storeSettingsLayout(),
       &dailyFinancialLayout(),
       &transferAccountLayout(),
       &glCompanyControlLayout(),
