@@ -142,11 +142,7 @@ int InvoiceEntry::menuSelection() {
   screen().printAt(1, 1, titleBar("KVT Vendor Invoices"));
   screen().printAt(24, 1, titleBar("Press [F1] to exit"));
   normalColor();
-  menu.MenuItem = kMenuLines;
-  menu.MenuCount = static_cast<int>(kMenuLines.size());
-  menu.MenuStyle = 5;
-  menuSelect(kEnter, "");
-  return menu.MenuChoice;
+  return Menu{kMenuLines, 5, kEnter}.choose();
 }
 
 // ---- Reading and saving ------------------------------------------------------------------------

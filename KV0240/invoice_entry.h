@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/browser.h"
 #include "common/program.h"
 #include "formats/inventory.h"
 #include "formats/invoice.h"
@@ -121,7 +122,12 @@ class InvoiceEntry : public Program {
 
   std::array<std::string, kCategoryCount> categoryNames_{};
   std::string company_;
-  int listFirst_ = 0;  // where the invoice list was left
+  // The pick lists, each reopening where it was left.
+  PickList vendorList_{{3, 30, 18, 28}};
+  PickList termsList_{{3, 20, 18, 30}};
+  PickList itemList_{{3, 30, 18, 24}};
+  PickList orderList_{{8, 20, 10, 34}};
+  PickList invoiceList_{{2, 8, 20, 60}};
 };
 
 /// `s` blank-padded or cut to `n` characters.

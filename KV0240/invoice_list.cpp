@@ -16,8 +16,6 @@ namespace kv {
 
 namespace {
 
-constexpr int kListRows = 20;
-
 std::string statusWord(char status) {
   if (status == kOpenInvoice) return "U open";
   if (status == kTransferredInvoice) return "D transferred";
@@ -60,12 +58,10 @@ void InvoiceEntry::invoiceList() {
     for (const ListedInvoice& l : listed) lines.push_back(l.line);
     paintTitle(titleBar("KVT Vendor Invoices"));
     screen().printAt(24, 2, "[Enter] Choose   [?] Search a vendor, number or date   [F1] Back");
-    browser.BrowseFirst = listFirst_;
-    const BrowsePick pick = browseList(padBrowseList(lines, kListRows), 2, 8, kListRows, 60);
-    listFirst_ = browser.BrowseFirst;
-    const int at = pick.index - (kListRows / 2 - 1);
-    if (pick.line.empty() || at < 1 || at > static_cast<int>(listed.size())) return;
-    InvoiceDraft d = readDraft(listed[static_cast<size_t>(at - 1)].recordNo);
+    invoiceList_.setLines(lines);
+    const Pick pick = invoiceList_.choose();
+    if (pick.index < 1 || pick.index > static_cast<int>(listed.size())) return;
+    InvoiceDraft d = readDraft(listed[static_cast<size_t>(pick.index - 1)].recordNo);
     if (d.record.status() != kOpenInvoice) {
       viewInvoice(d);
       continue;

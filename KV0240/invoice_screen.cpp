@@ -328,9 +328,9 @@ std::string InvoiceEntry::chooseVendor() {
   LayoutFile vendors = openLayoutFile(vendorLayout(), currentInstallation());
   const std::vector<std::string> lines = vendorLookupLines(vendors);
   vendors.close();
-  browser.BrowseFirst = 0;
-  const BrowsePick pick = browseList(padBrowseList(lines, 18), 3, 30, 18, 28);
-  return pick.line.size() >= 3 ? pick.line.substr(0, 3) : "";
+  vendorList_.setLines(lines);
+  const Pick pick = vendorList_.choose();
+  return pick.index > 0 ? pick.line.substr(0, 3) : "";
 }
 
 char InvoiceEntry::chooseTerms() {
@@ -348,9 +348,9 @@ char InvoiceEntry::chooseTerms() {
     screen().bell();
     return ' ';
   }
-  browser.BrowseFirst = 0;
-  const BrowsePick pick = browseList(padBrowseList(lines, 18), 3, 20, 18, 30);
-  return pick.line.size() > 5 ? pick.line[5] : ' ';
+  termsList_.setLines(lines);
+  const Pick pick = termsList_.choose();
+  return pick.index > 0 && pick.line.size() > 5 ? pick.line[5] : ' ';
 }
 
 char InvoiceEntry::vendorDefaultTerms(const std::string& payablesNo) {

@@ -94,9 +94,9 @@ long InvoiceEntry::chooseItem(const InvoiceDraft& d) {
     if (item.vendorPosition(d.vendor) != 0) lines.push_back(itemLookupLine(k, item));
   }
   items.close();
-  browser.BrowseFirst = 0;
-  const BrowsePick pick = browseList(padBrowseList(lines, 18), 3, 30, 18, 24);
-  return pick.line.size() >= 3 ? static_cast<long>(val(pick.line.substr(0, 3))) : 0;
+  itemList_.setLines(lines);
+  const Pick pick = itemList_.choose();
+  return pick.index > 0 ? static_cast<long>(val(pick.line.substr(0, 3))) : 0;
 }
 
 void InvoiceEntry::proposeOrder(InvoiceDraft& d) {
@@ -110,11 +110,11 @@ void InvoiceEntry::proposeOrder(InvoiceDraft& d) {
   if (!yes.value_or(false)) return;
   std::vector<std::string> list;
   for (const VendorOrder& o : orders) list.push_back("Order of " + o.month + "/" + o.day + "  " + o.name);
-  browser.BrowseFirst = 0;
-  const BrowsePick pick = browseList(padBrowseList(list, 10), 8, 20, 10, 34);
-  const int at = pick.index - (10 / 2 - 1);  // the empty lines before the first order
-  if (pick.line.empty() || at < 1 || at > static_cast<int>(orders.size())) return;
-  for (const OrderedItem& o : readOrderFile(orders[static_cast<size_t>(at - 1)].path)) {
+  orderList_.setLines(list);
+  orderList_.toStart();
+  const Pick pick = orderList_.choose();
+  if (pick.index < 1 || pick.index > static_cast<int>(orders.size())) return;
+  for (const OrderedItem& o : readOrderFile(orders[static_cast<size_t>(pick.index - 1)].path)) {
     if (d.lines.size() >= static_cast<size_t>(kMostLines)) break;
     if (std::optional<DraftLine> l = lineOfItem(d, o.itemNo); l && o.quantity > 0) {
       l->quantity = o.quantity;
