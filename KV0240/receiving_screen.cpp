@@ -42,7 +42,7 @@ void InvoiceEntry::paintReceiving(const InvoiceDraft& d) {
                       padded(d.number, 10) + "  Total " + centsText(d.totalCents));
   s.printAt(5, 1, " Ln Item Description        Unit  Quantity      Price     Amount  Price on file");
   for (size_t i = 0; i < static_cast<size_t>(kMostLines); ++i) showReceivingLine(d, i);
-  s.printAt(24, 2, "Item ? lists the vendor's items   Item 0 removes a line   [F1] Back to the invoice");
+  s.printAt(24, 2, "Item [?] The vendor's items    Item [0] Removes the line    [F1] Invoice");
 }
 
 void InvoiceEntry::showReceivingLine(const InvoiceDraft& d, size_t i) {

@@ -41,9 +41,9 @@ std::vector<VendorOrder> vendorOrders(const Installation& inst, const std::strin
   for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
     const std::string name = e.path().filename().string();
     // letter, code (3), MMDD, ".", kind, store (2)
-    if (name.size() != 13 || !std::isalpha(static_cast<unsigned char>(name[0]))) continue;
+    if (name.size() != 12 || !std::isalpha(static_cast<unsigned char>(name[0]))) continue;
     if (!sameLetters(name.substr(1, 3), vendorCode) || !digits(name.substr(4, 4))) continue;
-    if (name[8] != '.' || !sameLetters(name.substr(11), store)) continue;
+    if (name[8] != '.' || !sameLetters(name.substr(10), store)) continue;
     const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(name[9])));
     if ((kind != 'P' && kind != 'Y') || fileLength(e.path().string()) <= 1) continue;
     orders.push_back({name, e.path().string(), name.substr(4, 2), name.substr(6, 2)});

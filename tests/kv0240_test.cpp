@@ -224,5 +224,180 @@ TEST(KV0240Refusals, WhatTheScreenRefuses) {
   }
 }
 
+// ---- The round trip through the payables transfer ------------------------------------------
+
+std::string rjust(const std::string& s, size_t n) {
+  return std::string(n > s.size() ? n - s.size() : 0, ' ') + s;
+}
+
+// The package's control record: no ledger distribution (the category names are used), next
+// transaction number 1000.
+std::string controlRecord() {
+  return std::string(160, 'c') + "N" + rjust("1000", 6) + std::string(18, 'k') + "N" +
+         std::string(198, 'k');
+}
+
+std::vector<std::string> transactions(const Scenario& s) {
+  std::unique_ptr<kv::bt::File> f;
+  std::vector<std::string> out;
+  if (kv::bt::File::open(s.acct("apd100.001").string(), true, &f) != 0) return out;
+  std::string rec, key;
+  for (int st = f->get(kv::bt::op::kGetFirst, 0, "", &rec, &key); st == 0;
+       st = f->get(kv::bt::op::kGetNext, 0, "", &rec, &key))
+    out.push_back(rec);
+  return out;
+}
+
+TEST(KV0240RoundTrip, WhatTheScreenWritesTheTransferReviewsAndPostsAsIs) {
+  Install s;
+  writeFile(s.acct("apd005.001"), controlRecord());
+  ASSERT_EQ(s.enter(kEnterInvoice + kInvoiceKeys + kCreditKeys + kLeave), 0);
+  const std::string entered = s.file("KVDINVO.001");
+
+  // The review prints both; the credit memo as a credit, its paper line beside its header.
+  ASSERT_EQ(s.run("KV0262", "<Down><Enter><F1>"), 0);
+  const std::string review = s.printer();
+  auto dist = [](const std::string& account, const std::string& description, const std::string& amount) {
+    return " " + text(account, 7) + text(description, 22) + " " + rjust(amount, 11);
+  };
+  EXPECT_NE(review.find("  1000 INV:  458812    C/D: DEBIT    " + dist("CAT A", "POULTRY", "100.00") + "\r\n"),
+            std::string::npos) << review;
+  EXPECT_NE(review.find("       PO#:           DATE: 12/15/26 " + dist("CAT B", "MEAT", "50.00") + "\r\n"),
+            std::string::npos);
+  EXPECT_NE(review.find("       DUE: 01/14/27                 \r\n"), std::string::npos);
+  // The credit memo's number is not a number: it goes under the transaction number.
+  EXPECT_NE(review.find("  1000 INV:  1000      C/D: CREDIT   " + dist("CAT J", "PAPER", "-45.10") + "\r\n"),
+            std::string::npos);
+  EXPECT_NE(review.find("       DEP: 01      Terms: A         \r\n"), std::string::npos);
+  // Without terms of its own the transfer takes the vendor's (A, 30 days) and their due date.
+  EXPECT_NE(review.find("       DUE: 01/16/27                 \r\n"), std::string::npos);
+  EXPECT_EQ(s.file("KVDINVO.001"), entered);  // a review writes nothing
+
+  // The posting: the invoice a debit of 15000 cents, the credit memo a credit of 4510; both
+  // marked transferred, nothing else of their records changed.
+  ASSERT_EQ(s.run("KV0262", "<Down><Down><Enter><F1>"), 0);
+  const std::vector<std::string> posted = transactions(s);
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(posted[0].substr(0, 17), "  1000 458812   D");
+  EXPECT_EQ(posted[0].substr(55, 17), "C011427     15000");  // terms C, due 30 days on
+  EXPECT_EQ(posted[1].substr(0, 17), "  1001 1000     C");
+  EXPECT_EQ(posted[1].substr(55, 17), "A011627      4510");
+  std::string marked = entered;
+  marked[0] = marked[200] = 'D';
+  EXPECT_EQ(s.file("KVDINVO.001"), marked);
+}
+
+// ---- The invoice list -----------------------------------------------------------------------
+
+TEST(KV0240List, NewestFirstChangedOrDeletedWhileOpenTransferredOnlyShown) {
+  Install s;
+  ASSERT_EQ(s.enter(kEnterInvoice + kInvoiceKeys + kCreditKeys + kLeave), 0);
+  std::string file = s.file("KVDINVO.001");
+  file[200] = 'D';  // the credit memo has been transferred
+  writeFile(s.data("KVDINVO.001"), file);
+  EXPECT_EQ(s.enter(kList), 3);
+  expectScreen(s.finalScreen(), "golden/kv0240_list");
+
+  // The transferred credit memo (newest, on the bar) is only shown; the invoice is changed:
+  // 90.00 of poultry and 60.00 of meat.
+  ASSERT_EQ(s.enter(kList + "<Enter><Enter>" + "<Down><Enter>C" + "D90<Enter>60<Enter><F1>S" + "<F1>" +
+                    kLeave),
+            0);
+  EXPECT_TRUE(shown(s, "Transferred to the payables package: shown only.  Press any key"));
+  std::string changed = file;
+  changed.replace(24, 8, mbf(90) + mbf(60));
+  EXPECT_EQ(s.file("KVDINVO.001"), changed);
+
+  // Deleted: marked so that the transfer passes over it; the transferred one cannot be.
+  ASSERT_EQ(s.enter(kList + "<Down><Enter>DY" + "<F1>" + kLeave), 0);
+  changed[0] = 'X';
+  EXPECT_EQ(s.file("KVDINVO.001"), changed);
+  ASSERT_EQ(s.enter(kList + "<Enter>D<F1>" + kLeave), 0);
+  EXPECT_EQ(s.file("KVDINVO.001"), changed);
+  EXPECT_TRUE(shown(s, "X deleted"));
+}
+
+// ---- Receiving into stock ---------------------------------------------------------------------
+
+float received(const kv::InventoryItem& i) { return i.countValue(2, kv::CountRole::Received); }
+
+TEST(KV0240Receiving, AddsToStockAndAChangeOrDeleteTakesBackExactlyWhatItAdded) {
+  Install s;
+  const std::string items = s.file("KVDINVT.001");
+  // Two cases of chicken at a new price of 52.50 and one case of napkins (MDC is the napkins'
+  // second vendor) at its price: 105.00 of meat, 18.50 of paper.
+  ASSERT_EQ(s.enter(kEnterInvoice + "MDC458812<Enter>121526<Enter>123.50<Enter><F1>R" +
+                    "1<Enter>2<Enter>52.50<Enter>2<Enter>1<Enter><Enter><Enter>S" + kLeave),
+            0);
+  EXPECT_TRUE(shown(s, "  1   1 CHICKEN BREAST     CS      2.00      52.50     105.00  was   52.00"));
+  {
+    const kv::InventoryItem chicken = s.item(1), napkins = s.item(2);
+    EXPECT_EQ(received(chicken), 90);  // 10 + 2 cases of 40 LB
+    EXPECT_EQ(chicken.onOrder(), 1);
+    EXPECT_EQ(chicken.purchasePrice(1), 52.5f);
+    EXPECT_EQ(received(napkins), 22);
+    EXPECT_EQ(napkins.onOrder(), 0);  // nothing was on order: it stays at 0
+    EXPECT_EQ(napkins.purchasePrice(2), 18.5f);
+    EXPECT_EQ(s.item(3).rec.bytes(), kv::InventoryItem(kv::Record(kv::inventoryItemLayout(),
+        std::vector<uint8_t>(items.begin() + 760, items.end()))).rec.bytes());
+  }
+  EXPECT_EQ(s.invoice(1).substr(24, 4 * 10), bucketsWith({{2, 105.00f}, {10, 18.50f}}).substr(0, 40));
+  EXPECT_EQ(s.file("KVDRECV.001").size(), 240u);
+
+  // One case of chicken instead of two: the new total 71.00 typed in the header.
+  ASSERT_EQ(s.enter(kList + "<Enter>C" + "R<Enter>1<Enter><Enter><Enter><Enter><Enter><Enter>" +
+                    "H<Enter><Enter><Enter><Enter><Enter>71.00<Enter>S<F1>" + kLeave),
+            0);
+  EXPECT_EQ(received(s.item(1)), 50);
+  EXPECT_EQ(s.item(1).onOrder(), 2);
+  EXPECT_EQ(received(s.item(2)), 22);
+  const std::string lines = s.file("KVDRECV.001");
+  ASSERT_EQ(lines.size(), 480u);
+  EXPECT_EQ(std::string() + lines[0] + lines[120] + lines[240] + lines[360], "XXRR");
+
+  // Deleted: every item as it was before the invoice, byte for byte.
+  ASSERT_EQ(s.enter(kList + "<Enter>DY<F1>" + kLeave), 0);
+  EXPECT_EQ(s.file("KVDINVT.001"), items);
+  EXPECT_EQ(std::string() + s.file("KVDRECV.001")[240] + s.file("KVDRECV.001")[360], "XX");
+}
+
+TEST(KV0240Receiving, StartsFromAnOrderOfTheVendor) {
+  Install s;
+  // The order of 12/21 for MDC: 3 cases of chicken; the buns' line is not MDC's.
+  writeFile(s.data("AMDC1221.P01"),
+            "S00001 CHICKEN BREAST     CS   52.00    3   1\r\nS00003 BUNS               BX    9.00    2   3\r\n");
+  ASSERT_EQ(s.enter(kEnterInvoice + "MDC458812<Enter>121526<Enter>156.00<Enter><F1>R" + "Y<Enter>" +
+                    "<F1>S" + kLeave),
+            0);
+  EXPECT_TRUE(shown(s, "Order of 12/21  AMDC1221.P01"));
+  EXPECT_EQ(received(s.item(1)), 130);  // 10 + 3 cases of 40
+  EXPECT_EQ(s.item(1).onOrder(), 0);
+  EXPECT_EQ(received(s.item(3)), 10);
+}
+
+// ---- The register -----------------------------------------------------------------------------
+
+TEST(KV0240Register, InvoicesOfTheDaysWithTheirDistributionAndTotals) {
+  Install s;
+  ASSERT_EQ(s.enter(kEnterInvoice + kInvoiceKeys + kCreditKeys + kLeave), 0);
+  ASSERT_EQ(s.enter(kRegister + "121526" + "121726" + kLeave.substr(4)), 0);
+  auto L = [](const std::string& line) { return line + "\r\n"; };
+  const std::string expected =
+      L("REPORT  KV0240          KVT VENDOR INVOICE REGISTER             STORE 001 PAGE 00001") +
+      L("DATE 12-22-2026   INVOICES FROM 12/15/26 TO 12/17/26         TIME 10:00") + L("") +
+      L("S VEN VENDOR NAME      INVOICE #  INV DATE DUE DATE T      TOTAL") +
+      L("- --- ---------------- ---------- -------- -------- - ----------") +
+      L("U MDC MEADOWCREST POUL 458812     12/15/26 01/14/27 C     150.00") +
+      L("        A POULTRY          100.00") + L("        B MEAT              50.00") + L("") +
+      L("U PYA PELHAM YARDS FOO CM-2231    12/17/26 12/31/26       -45.10 CREDIT MEMO") +
+      L("        J PAPER            -45.10") + L("") + L("TOTALS BY CATEGORY") +
+      L("        A POULTRY          100.00") + L("        B MEAT              50.00") +
+      L("        J PAPER            -45.10") + L("") + L("TOTALS BY VENDOR") +
+      L("  MDC MEADOWCREST POULTRY    1 INVOICES     150.00") +
+      L("  PYA PELHAM YARDS FOODS     1 INVOICES     -45.10") + L("") +
+      L("  ALL VENDORS                2 INVOICES     104.90") + "\x0C";
+  EXPECT_EQ(s.printer(), expected);
+}
+
 }  // namespace
 }  // namespace kvtest
