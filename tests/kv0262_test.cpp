@@ -697,6 +697,27 @@ TEST(KV0262Accounts, ABucketsAccountTypedOrPickedGoesToTheList) {
   EXPECT_NE(s.screens().find("Category A"), std::string::npos);
 }
 
+// Each list keeps its own place: after an account is picked from the "?" list, the bucket
+// list comes back where it was left, all 18 rows filled.
+TEST(KV0262Accounts, TheBucketListComesBackWholeAfterTheAccountList) {
+  Scenario s;
+  standardFixture(s, kInvoices);
+  // A page down the bucket list (bucket 19 on the bar), its account picked from the list,
+  // Enter keeps it; the script ends at the bucket list shown again.
+  ASSERT_EQ(s.run("KV0262", kSetup + "S" + "<PgDn><Enter>" + "?<Enter>" + "<Enter>"), 3);
+  const std::vector<std::string> list = s.screen();
+  ASSERT_EQ(list.size(), 25u);
+  // Interior rows 4-21, columns 25-54: buckets 11 (K) to 28 (Miscellaneous # 1).
+  for (int b = 11; b <= 26; ++b)
+    EXPECT_EQ(cells(list[static_cast<size_t>(b - 8)], 25, 11),
+              std::string("Category ") + static_cast<char>('A' + b - 1) + " ")
+        << b;
+  EXPECT_EQ(cells(list[19], 25, 30), ljust("Tax", 30));
+  EXPECT_EQ(cells(list[20], 25, 30), ljust("Miscellaneous # 1", 30));
+  EXPECT_EQ(s.attr(12, 25), 0x70);  // the bar on bucket 19 (S)
+  EXPECT_EQ(cells(list[11], 25, 10), "Category S");
+}
+
 TEST(KV0262Accounts, AllHandsOverToTheAccountProgramAndBack) {
   Scenario s;
   standardFixture(s, kInvoices);
