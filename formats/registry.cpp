@@ -1,6 +1,7 @@
 // The list of every layout, for kvfile and the look-up by file name. Each file family's
 // header declares its layouts; add them here.
 #include "formats/company.h"
+#include "formats/count_files.h"
 #include "formats/financial.h"
 #include "formats/gl_files.h"
 #include "formats/gl_transfer.h"
@@ -12,6 +13,7 @@
 #include "formats/payables_posting.h"
 #include "formats/prep.h"
 #include "formats/projection.h"
+#include "formats/receiving.h"
 #include "formats/recipe.h"
 #include "formats/sales.h"
 #include "formats/store.h"
@@ -57,7 +59,11 @@ const std::vector<const Layout*>& allLayouts() {
       &apTermsLayout(),
       &termsCopyLayout(),
       &invoiceLayout(),
+      &receivingLayout(),
       &postingJournalLayout(),
+      &shelfOrderLayout(),
+      &movementLayout(),
+      &countHistoryLayout(),
   };
   return layouts;
 }
