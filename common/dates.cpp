@@ -168,4 +168,22 @@ bool dayFirstDates(const std::string& optionFlags) {
   return optionFlags.size() >= 5 && optionFlags[4] == 'I';
 }
 
+std::string mmddyyText(float n) {
+  const int year = yearOf(n);
+  const int day = dayOfYear(n);
+  const int month = monthOf(day, year);
+  return zeroPadded(month, 2) + "/" + zeroPadded(dayOfMonth(day, month, year), 2) + "/" +
+         zeroPadded(twoDigitYear(year), 2);
+}
+
+float mmddyyDayNumber(const std::string& text) {
+  if (text.size() != 8 || text[2] != '/' || text[5] != '/') return 0;
+  for (size_t i : {0, 1, 3, 4, 6, 7})
+    if (text[i] < '0' || text[i] > '9') return 0;
+  const int month = std::stoi(text.substr(0, 2));
+  const int day = std::stoi(text.substr(3, 2));
+  if (month < 1 || month > 12 || day < 1 || day > 31) return 0;
+  return dayNumber(fullYear(std::stoi(text.substr(6, 2))), month, day);
+}
+
 }  // namespace kv::dates

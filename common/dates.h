@@ -92,6 +92,11 @@ enum class DatePart { Month, Day, Year };
 /// two-digit year that acceptableEntryYear(yy, yearThreshold) accepts.
 bool entryPartAllowed(DatePart part, double value, int yearThreshold);
 
+/// The date of a (whole) day number as "MM/DD/YY".
+std::string mmddyyText(float n);
+/// The day number of a "MM/DD/YY" text (the year through fullYear); 0 when the text is not
+/// such a date.
+float mmddyyDayNumber(const std::string& text);
 /// True when dates are shown and entered day first: character 5 of OptionFlags is "I".
 bool dayFirstDates(const std::string& optionFlags);
 

@@ -270,3 +270,23 @@ TEST(DatesEntry, PartsADateFieldTakes) {
 
 }  // namespace
 }  // namespace kv::dates
+
+namespace kv::dates {
+namespace {
+
+TEST(DatesMmddyy, TextAndBackAcrossTheWindow) {
+  const struct {
+    int year, month, day;
+    const char* text;
+  } cases[] = {{2026, 12, 20, "12/20/26"}, {1999, 1, 5, "01/05/99"}, {2000, 2, 29, "02/29/00"}};
+  for (const auto& c : cases) {
+    const float n = dayNumber(c.year, c.month, c.day);
+    EXPECT_EQ(mmddyyText(n), c.text);
+    EXPECT_EQ(mmddyyDayNumber(c.text), n) << c.text;
+  }
+  for (const char* bad : {"", "12-20-26", "13/01/26", "1/20/26 ", "AB/CD/EF", "00/10/26"})
+    EXPECT_EQ(mmddyyDayNumber(bad), 0) << bad;
+}
+
+}  // namespace
+}  // namespace kv::dates

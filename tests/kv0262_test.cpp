@@ -220,11 +220,12 @@ struct Block {
   std::vector<std::string> beside;  // up to five, "" for none
   std::vector<std::string> below;
   std::vector<std::string> notes;
+  std::string side = "DEBIT ";  // "CREDIT" for a credit memo
 };
 
 std::string block(const Block& b) {
   std::vector<std::string> header = {
-      rjust(b.number, 6) + " INV: " + ljust(b.invoice, 10) + " C/D: DEBIT    ",
+      rjust(b.number, 6) + " INV: " + ljust(b.invoice, 10) + " C/D: " + b.side + "   ",
       "       PO#: " + sp(9) + " DATE: " + ljust(b.date, 9),
       "       VEN: " + ljust(b.vendor, 8) + sp(17),
       "       DEP: 01      Terms: " + b.terms + sp(9),
@@ -251,9 +252,9 @@ std::string reportOf(const std::string& mode, const std::vector<std::string>& nu
                 {dist("501001", kPoultry, "10.00"), dist("511001", "PAPER & PACKAGING", "5.00"),
                  dist("519001", "PURCHASE TAX", "4.99")},
                 {}, {}}) +
-         // The credit memo's negative line is not printed beside the header lines.
+         // The credit memo goes as a credit, its lines of its own side beside the header.
          block({numbers[2], creditInvoice, "12/17/26", "PEL1000", "A", "01/16/27", "0.00",
-                "-45.10", {}, {}, {}}) +
+                "-45.10", {dist("511001", "PAPER & PACKAGING", "-45.10")}, {}, {}, "CREDIT"}) +
          block({numbers[3], " 123", "12/18/26", "PEL1000", "A", "01/17/27", "0.00", "12.00",
                 {dist("501001", kPoultry, "12.00")}, {}, {}}) +
          "\x0C";
