@@ -222,7 +222,10 @@ void PayablesTransfer::invoiceLoop() {
   terms_.emplace(openApTermsFile(currentInstallation(), company_));
   std::optional<InvoicePosting> posting;
   if (posting_) {
-    posting.emplace(currentInstallation(), *bt_, invoices, ledgerDistribution_);
+    // One group: the invoices go into the package's transaction as they print, and the
+    // transaction commits, and the invoices are marked, only once the report is delivered.
+    posting.emplace(currentInstallation(), *bt_, invoices, ledgerDistribution_,
+                    InvoicePosting::kWholeRun);
     // An invoice that a stopped run left half-way is finished or undone first.
     if (posting->recover() == Recovery::kCompleted) ++posted_;
   }
@@ -234,15 +237,17 @@ void PayablesTransfer::invoiceLoop() {
     if (!handleInvoice(r, invoice, posting ? &*posting : nullptr)) break;
   }
 
+  // The report is delivered first (a print command ended well, the PDF written): F1 at the
+  // printer prompt leaves with the package's transaction rolled back and no invoice marked.
+  endReport();
   if (posting) {
-    // The last group of invoices goes to the package and gets its "D" marks.
+    // The invoices go to the package and get their "D" marks.
     if (const int status = posting->finish(); status != bt::status::kOk) {
       screen().print("Transaction " + statusText(status));
       screen().waitKey();
     }
   }
   if (posting_) writeNextTransactionNo(posted_ > 0);
-  endReport();
   terms_->close();
   terms_.reset();
   invoices.close();

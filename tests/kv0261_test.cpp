@@ -548,13 +548,21 @@ TEST(KV0261Posting, PrinterFaultOrKillDuringTheBatchListingLeavesTheBatchWhole) 
       // Ignored, a write past the limit fails (the printer's fault); by default it kills.
       signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
     };
-    const int status = s.run("KV0261", killed ? "" : "<F1>");
+    const int status = s.run("KV0261", killed ? "" : "<F1><Enter>");
     if (killed) {
       EXPECT_EQ(status, 128 + SIGXFSZ);
     } else {
       EXPECT_EQ(s.next(), "KV0000");
       EXPECT_NE(s.screens().find("* * * P R I N T E R   N O T   R E A D Y * * *"),
                 std::string::npos);
+      // The posting stands; the listing the printer did not take is kept for the viewer.
+      const int told = s.firstWaitWith(10, "The batch is posted, but its listing was not");
+      ASSERT_GT(told, 0) << s.screens();
+      EXPECT_EQ(s.waitScreen(told)[11],
+                pad("         It is kept in print/PRINTER.PRN: View printed reports"));
+      const std::string kept = readFile(s.dir / "print" / "PRINTER.PRN");
+      EXPECT_EQ(kept, printed.substr(listing + 2));
+      EXPECT_NE(readFile(s.dir / "print" / "PRINTER.IDX").find(" KV0261 001 "), std::string::npos);
     }
     EXPECT_EQ(s.printer(), printed.substr(0, limit));
     EXPECT_EQ(lombFiles(s), lombFiles(clean));
