@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KV0204/order_report.h"
+#include "common/browser.h"
 #include "common/program.h"
 #include "formats/inventory.h"
 #include "formats/layout_file.h"
@@ -74,7 +75,7 @@ class OrderProjection : public Program {
 
   // The setup.
   LayoutFile vendors_;
-  std::vector<std::string> vendorTable_;  // the look-up list, built on first use
+  PickList vendorList_{{3, 40, 10, 30}};  // the look-up list, read on first use
   std::string vendorCode_;
   VendorRecord vendor_;
   int begin_[3] = {0, 0, 0};  // month, day, two-digit year
