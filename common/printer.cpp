@@ -57,6 +57,7 @@ int printerErrorNumber(int errnum) {
       return err::kDeviceTimeout;
     case ENOSPC:  // nowhere to put the bytes: the paper has run out
     case EDQUOT:
+    case EFBIG:   // a spool file at the size limit the program runs under
       return err::kOutOfPaper;
     default:  // ENXIO (a FIFO nobody reads), EPIPE, EIO, EACCES, ...
       return err::kDeviceFault;
