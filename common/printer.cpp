@@ -1,5 +1,7 @@
 #include "common/printer.h"
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -382,6 +384,10 @@ int Printer::tryFinishPdf() {
     return 0;
   }
   const std::string dir = paths::resolve(dest_.target);
+  // The folder the PDF files go to is made when it is not there yet, as the spool's is; one
+  // that cannot be made (or a file of that name) leaves the printer not ready.
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return err::kDeviceTimeout;
   const std::string stem =

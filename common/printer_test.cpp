@@ -202,6 +202,18 @@ TEST_F(PrinterTest, PdfDestinationFilesEachReportByStoreAndTime) {
   EXPECT_TRUE(terminal->waits.empty());
 }
 
+// A PDF folder that is not there yet is made with the first report, folders above it too,
+// instead of the printer being not ready.
+TEST_F(PrinterTest, PdfDestinationMakesItsFolder) {
+  ScopedEnv env("KV_PRINTER", "pdf:" + dir.file("reports/2026"));
+  ScopedEnv clock("KV_CLOCK", "2026-12-22 08:30:05");
+  common.StoreNo = "001";
+  printer.printLine("LABOR SUMMARY");
+  printer.endReport();
+  EXPECT_EQ(dir.get("reports/2026/KVT-001-20261222-083005.pdf").substr(0, 5), "%PDF-");
+  EXPECT_TRUE(terminal->waits.empty());
+}
+
 TEST_F(PrinterTest, SpoolFileKeepsAnIndexOfItsReports) {
   dir.put("lpt1.prn", "OLDER\r\n");  // printed before the index was kept
   ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));
