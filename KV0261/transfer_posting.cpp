@@ -92,6 +92,7 @@ void KV0261::run() {
   savedStoreRec_ = common.StoreRec;
   posting_ = common.MenuFunc == 1;
   modeText_ = posting_ ? "Posting" : "Review";
+  report_.setTitle(posting_ ? "Ledger transfer posting" : "Ledger transfer review");
 
   if (!findGlUser()) endOfJob();
   if (posting_ && !checkUnposted()) endOfJob();

@@ -201,7 +201,7 @@ std::string keepUndeliveredReport(std::string_view bytes) {
   ok = ::close(fd) == 0 && ok;
   if (!ok) return "";
   addSpooledReport(path, {start, static_cast<long>(bytes.size()), spoolWord(programInfo().name, "?"),
-                          spoolWord(common.StoreNo, "?"), printedAt()});
+                          spoolWord(common.StoreNo, "?"), printedAt(), ""});
   return kSpoolFile;
 }
 
@@ -282,6 +282,7 @@ void Printer::close() {
   sent_ = 0;
   started_ = false;
   reportStart_ = -1;
+  title_.clear();
 }
 
 int Printer::tryOpen() {
@@ -374,8 +375,10 @@ void Printer::indexReport() {
   if (::stat(path_.c_str(), &st) == 0 && st.st_size > reportStart_)
     addSpooledReport(
         path_, {reportStart_, static_cast<long>(st.st_size - reportStart_),
-                spoolWord(programInfo().name, "?"), spoolWord(common.StoreNo, "?"), printedAt()});
+                spoolWord(programInfo().name, "?"), spoolWord(common.StoreNo, "?"), printedAt(),
+                title_});
   reportStart_ = -1;
+  title_.clear();
 }
 
 int Printer::tryFinishPdf() {

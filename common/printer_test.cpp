@@ -219,18 +219,22 @@ TEST_F(PrinterTest, SpoolFileKeepsAnIndexOfItsReports) {
   ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));
   ScopedEnv clock("KV_CLOCK", "2026-12-22 08:30:05");
   common.StoreNo = "001";
+  printer.setReportTitle("Ledger transfer\r\nreview");  // a title stays on its index line
   printer.printLine("FIRST");
   printer.endReport();
-  printer.print("SECOND\f");
+  printer.print("SECOND\f");  // a report without a title
   printer.endReport();
   EXPECT_EQ(dir.get("lpt1.IDX"),
-            "7 7 ? 001 2026-12-22 08:30:05\r\n14 7 ? 001 2026-12-22 08:30:05\r\n");
+            "7 7 ? 001 2026-12-22 08:30:05 Ledger transferreview\r\n"
+            "14 7 ? 001 2026-12-22 08:30:05\r\n");
   const auto reports = spooledReports(dir.file("lpt1.prn"), 21);
   ASSERT_EQ(reports.size(), 3u);
   EXPECT_EQ(reports[0].program, "?");
   EXPECT_EQ(reports[0].length, 7);
   EXPECT_EQ(reports[2].offset, 14);
   EXPECT_EQ(reports[2].printedAt, "2026-12-22 08:30:05");
+  EXPECT_EQ(reports[1].title, "Ledger transferreview");
+  EXPECT_EQ(reports[2].title, "");
 }
 
 TEST(SpooledReports, DamagedOrStaleIndexLinesLeaveEveryByteCovered) {

@@ -219,6 +219,9 @@ TEST(KV0261Report, BalancedTransferInReviewModeLeavesThePackageAlone) {
   ASSERT_EQ(s.run("KV0261", ""), 0);
 
   EXPECT_EQ(s.printer(), balancedReport("Review"));
+  // The spool's index names the report for the list of printed reports.
+  const std::string index = readFile(s.dir / "printer.IDX");
+  EXPECT_EQ(index.substr(index.find("2026-12-22")), "2026-12-22 10:00:00 Ledger transfer review\r\n");
   // One line spelled out in full, as the printer shows it.
   EXPECT_NE(s.printer().find(
                 "    401000 CASH SALES                                   0.00   -150.00\r\n"),
