@@ -441,7 +441,7 @@ void ProjectionUpdate::enterManagerHours() {
   setCurrentLine(430);
   std::vector<FormField> fields;
   for (int n = 1; n <= 7; ++n) {
-    fields.push_back({{.row = 4 + n, .col = 36, .prompt = "", .length = 3},
+    fields.push_back({{.row = 4 + n, .col = 36, .prompt = "", .length = 3, .number = true},
                       [this, n](const Answer& a) { return takeManagerHours(n, a); }});
   }
   runForm(fields);
@@ -580,7 +580,7 @@ void ProjectionUpdate::showTotalsLine() {
 void ProjectionUpdate::editHours() {
   Grid grid;
   grid.lines = averages::kHours;
-  grid.columns = {{13, 7}, {28, 4}};
+  grid.columns = {{13, 7, true}, {28, 4, true}};
   grid.place = [](int h, int cell) {
     const int row = h <= 12 ? 4 + h : 4 + h - 12;
     const int offset = h <= 12 ? 0 : 46;
@@ -675,13 +675,13 @@ void ProjectionUpdate::sumDay() {
 // where the totals line has it.
 void ProjectionUpdate::editDailyTotals() {
   const std::vector<FormField> fields = {
-      {{.row = 18, .col = kDollarTotalCol, .prompt = "", .length = 8},
+      {{.row = 18, .col = kDollarTotalCol, .prompt = "", .length = 8, .number = true},
        [this](const Answer& a) {
          return takeScalingTotal(a, kDollarTotalCol, "#####.##", dayDollars_);
        }},
-      {{.row = 18, .col = kTransTotalCol, .prompt = "", .length = 6},
+      {{.row = 18, .col = kTransTotalCol, .prompt = "", .length = 6, .number = true},
        [this](const Answer& a) { return takeScalingTotal(a, kTransTotalCol, "######", dayTrans_); }},
-      {{.row = 18, .col = 70, .prompt = "", .length = 7},
+      {{.row = 18, .col = 70, .prompt = "", .length = 7, .number = true},
        [this](const Answer& a) { return takeAverageCheck(a); }},
   };
   runForm(fields);

@@ -302,7 +302,8 @@ void LaborTableSetup::editHours(bool training, int choice) {
   grid.lines = kHoursLines;
   grid.firstRow = screenRow(1);
   for (size_t c = 0; c < layout.slots.size(); ++c)
-    grid.columns.push_back({layout.cols[c], widthOf(layout.slots[c])});
+    grid.columns.push_back({layout.cols[c], widthOf(layout.slots[c]),
+                            layout.slots[c] != kJob && layout.slots[c] != kName});
   grid.take = [&](int line, int cell, const Answer& a) {
     return takeHoursCell(training, line, cell, a);
   };

@@ -108,8 +108,9 @@ void LaborTableSetup::laborTable(long record, const std::string& title) {
   Grid grid;
   grid.lines = kEditedTableRows;
   grid.firstRow = screenRow(1);
-  grid.columns.push_back({kToCol, 4});
-  for (int k = 1; k <= std::max(1, stations); ++k) grid.columns.push_back({stationCol(k), 4});
+  grid.columns.push_back({kToCol, 4, true});
+  for (int k = 1; k <= std::max(1, stations); ++k)
+    grid.columns.push_back({stationCol(k), 4, true});
   grid.startBack = LineStartBack::kLeave;
   grid.lineEnd = LineEnd::kFinish;
   grid.wrap = false;

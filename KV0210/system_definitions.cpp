@@ -76,6 +76,7 @@ Field fieldOf(const DefinitionField& f) {
   field.length = f.width;
   // F1 does not leave this form: the definitions are confirmed or abandoned by stepping back.
   field.noExit = true;
+  field.number = f.kind == Kind::kWhole || f.kind == Kind::kNumber;
   return field;
 }
 

@@ -40,8 +40,9 @@ std::vector<std::string> padded(std::vector<std::string> lines) {
 }
 
 // The one field of the set-up window, on row 11 from column 21; it shows `shown` before typing.
-Answer ask(const std::string& prompt, const std::string& shown, int length, bool lookUp) {
-  const Field field{11, 21, prompt, length, false, false, lookUp};
+Answer ask(const std::string& prompt, const std::string& shown, int length, bool lookUp,
+           bool number = false) {
+  const Field field{11, 21, prompt, length, false, false, lookUp, number};
   screen().printAt(field.row, field.fieldCol(), shown);
   return enter(field);
 }
@@ -119,7 +120,7 @@ void PayablesTransfer::accountEntry(int bucket) {
   openSetupWindow();
   const std::string prompt = "Transfer Account # ";
   for (int pass = 1; pass <= 2; ++pass) {
-    const Answer answer = ask(prompt, account, 6, true);
+    const Answer answer = ask(prompt, account, 6, true, true);
     if (answer.exit() || answer.back()) {
       closeWindow();
       return;

@@ -5,9 +5,11 @@
 namespace kv {
 
 Field Grid::cell(int line, int c) const {
-  if (place) return place(line, c);
   const GridColumn& column = columns.at(static_cast<size_t>(c));
-  return Field{.row = firstRow + line - 1, .col = column.col, .prompt = "", .length = column.length};
+  Field f = place ? place(line, c)
+                  : Field{.row = firstRow + line - 1, .col = column.col, .length = column.length};
+  f.number = f.number || column.number;
+  return f;
 }
 
 void Grid::show(int line, int c, std::string_view text) const {

@@ -13,10 +13,11 @@
 
 namespace kv {
 
-/// One cell of a line: its column and width.
+/// One cell of a line: its column and width, and whether it takes a number (Field::number).
 struct GridColumn {
   int col = 1;
   int length = 1;
+  bool number = false;
 };
 
 /// What a step back from the first cell of a line does.
@@ -49,6 +50,7 @@ struct Grid {
   bool wrap = true;
 
   /// The field of a cell: from `place`, or on the line's row at the column's place, no prompt.
+  /// A column's `number` holds for its cells either way.
   Field cell(int line, int cell) const;
   /// Prints `text` over a cell (to show its value again after the entry).
   void show(int line, int cell, std::string_view text) const;

@@ -70,6 +70,11 @@ double basicInt(double x);
 /// An exponent beyond the double range raises RunError 6; one below it gives 0.
 double val(std::string_view text);
 
+/// Whether a typed entry is all one number, blanks around it aside: an optional sign and
+/// digits with at most one decimal point (".5", "-3", " 12 "); "12AB", "1,000", "1E5", "." and
+/// "" are not. This is the rule every numeric field's entry is held to before VAL reads it.
+bool readsAsNumber(std::string_view text);
+
 // ---- NumText --------------------------------------------------------------------------------
 // The standard printed form of a number (what a plain PRINT or STR$ shows):
 //  - a blank before a value >= 0 (also -0), "-" before a value < 0; no trailing blank;

@@ -346,6 +346,21 @@ TEST(ValTest, ReadsTheNumberAtTheStart) {
   for (const auto& c : cases) EXPECT_EQ(val(c.text), c.value) << '"' << c.text << '"';
 }
 
+// What a numeric field takes: the whole entry one number, blanks around it aside.
+TEST(ReadsAsNumberTest, TheWholeEntryMustBeANumber) {
+  static const struct {
+    const char* text;
+    bool number;
+  } cases[] = {
+      {"12", true},     {".5", true},     {"5.", true},    {"-3", true},
+      {"+7", true},     {" 12 ", true},   {"007", true},   {"-.25", true},
+      {"12AB", false},  {"1,000", false}, {"ABC", false},  {"", false},
+      {"   ", false},   {".", false},     {"-", false},    {"1.2.3", false},
+      {"1E5", false},   {"12 34", false}, {"- 5", false},  {"5-", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readsAsNumber(c.text), c.number) << '"' << c.text << '"';
+}
+
 // Amounts as typed and as the files hold them (up to 17 digits, a point anywhere, a sign):
 // each reads as the double nearest to it, the same as the C library's reading, bit for bit.
 TEST(ValTest, DecimalTextsReadAsTheNearestDouble) {

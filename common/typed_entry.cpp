@@ -1,6 +1,7 @@
 #include "common/typed_entry.h"
 
 #include "common/field_entry.h"
+#include "common/numbers.h"
 #include "common/screen.h"
 
 namespace kv {
@@ -16,9 +17,7 @@ void describe(const Field& f) {
   entry.EntryShowOnly = 0;
 }
 
-}  // namespace
-
-Answer enter(const Field& field) {
+Answer enterOnce(const Field& field) {
   describe(field);
   fieldEntry();
   // A field that forbids F1 does so for itself only.
@@ -27,6 +26,24 @@ Answer enter(const Field& field) {
   if (entry.EntryBack == 1) return {"", Ending::kBack};
   if (field.lookUp && entry.Entry == "?") return {"?", Ending::kLookUp};
   return {entry.Entry, Ending::kTaken};
+}
+
+}  // namespace
+
+Answer enter(const Field& field) {
+  if (!field.number) return enterOnce(field);
+  // Letters typed into a number would read as 0 (or as the digits before them) and be stored:
+  // the field's old value is kept on screen and the entry is asked for again.
+  Screen& s = screen();
+  std::string before;
+  for (int i = 0; i < field.length; ++i)
+    before += static_cast<char>(s.readChar(field.row, field.fieldCol() + i));
+  for (;;) {
+    const Answer a = enterOnce(field);
+    if (!a.typed() || readsAsNumber(a.text)) return a;
+    refuse(a);
+    s.printAt(field.row, field.fieldCol(), before);
+  }
 }
 
 void showPrompt(const Field& field) {

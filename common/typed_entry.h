@@ -18,6 +18,7 @@ struct Field {
   bool noExit = false;   // F1 is ignored in this field (the question must be answered)
   bool hidden = false;   // typed characters show as small squares
   bool lookUp = false;   // "?" typed first asks for a list (otherwise it is ordinary text)
+  bool number = false;   // a numeric field: only an entry that reads as a number is taken
 
   /// The column where the field itself begins.
   int fieldCol() const { return col + static_cast<int>(prompt.size()); }
@@ -46,6 +47,9 @@ struct Answer {
 
 /// Takes one field entry (field entry rules: reverse colours while typed, upper case, the field
 /// left showing the text and blanks in the normal colours; after F1 the field stays as it was).
+/// A numeric field (`field.number`) takes only an empty entry or one that reads whole as a
+/// number (readsAsNumber, numbers.h): any other text ("12AB", "1,000") is refused with the
+/// data-entry error box, the field shows again what it showed before, and it is asked again.
 Answer enter(const Field& field);
 
 /// Only shows the field's prompt at its place; no input is taken.

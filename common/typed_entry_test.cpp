@@ -105,6 +105,51 @@ TEST_F(TypedEntryTest, CommandTakesOnlyItsLetters) {
   EXPECT_NE(text(fake().waits[1], 14, 10, 61).find("Pick a letter"), std::string::npos);
 }
 
+// A numeric field takes an empty entry or a number; other text is refused in the error box and
+// the field, showing its old value again, is asked again. Steps back, F1 and "?" pass through.
+TEST_F(TypedEntryTest, NumberFieldTakesOnlyANumber) {
+  static const struct {
+    const char* script;
+    Ending ending;
+    std::string text;
+    const char* refused;  // what the error box showed, "" for none
+  } cases[] = {
+      {"12ab<Enter><Esc>5<Enter>", Ending::kTaken, "5", "12AB"},
+      {"1,000<Enter><Esc>1000<Enter>", Ending::kTaken, "1000", "1,000"},
+      {"abc<Enter><Esc><Enter>", Ending::kTaken, "", "ABC"},  // then empty: keep the old value
+      {".5<Enter>", Ending::kTaken, ".5", ""},
+      {"-3<Enter>", Ending::kTaken, "-3", ""},
+      {"<Enter>", Ending::kTaken, "", ""},
+      {"<Left>", Ending::kBack, "", ""},
+      {"x<Enter><Esc><F1>", Ending::kExit, "", "X"},
+      {"?", Ending::kLookUp, "?", ""},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    paint(18, 37, "  42");
+    keys(c.script);
+    const Answer a = enter({.row = 18, .col = 31, .prompt = "Rate :", .length = 6,
+                            .lookUp = true, .number = true});
+    EXPECT_EQ(a.ending, c.ending) << c.script;
+    EXPECT_EQ(a.text, c.text) << c.script;
+    const std::string refused = c.refused;
+    if (refused.empty()) {
+      EXPECT_EQ(std::count(fake().sounds.begin(), fake().sounds.end(), "tone 500 1"), 0)
+          << c.script;
+      continue;
+    }
+    ASSERT_GE(fake().waits.size(), 2u) << c.script;
+    const ScreenImage& box = fake().waits[refused.size() + 1];  // the wait for Esc
+    EXPECT_NE(text(box, 13, 10, 61).find("Data entry error [ " + refused + " ] "),
+              std::string::npos)
+        << c.script;
+    // Asked again over the value the field showed before the refused text.
+    const ScreenImage& again = fake().waits[refused.size() + 2];
+    EXPECT_EQ(text(again, 18, 37, 6), "  42  ") << c.script;
+    EXPECT_EQ(attrs(again, 18, 37, 6), same(kReverse, 6)) << c.script;
+  }
+}
+
 TEST_F(TypedEntryTest, RefuseShowsTheAnswerInTheBox) {
   keys("<Esc>");
   refuse({"1E5", Ending::kTaken}, "Too many hours");

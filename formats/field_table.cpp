@@ -1,6 +1,5 @@
 #include "formats/field_table.h"
 
-#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -11,29 +10,6 @@
 namespace kv {
 
 namespace {
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-// A number as a manager types one: an optional sign, digits and at most one decimal point.
-bool plainNumber(std::string_view s) {
-  s = trimmed(s);
-  if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
-  bool digit = false, point = false;
-  for (char c : s) {
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      digit = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digit;
-}
 
 // The number a field holds, decoded by the entry's type from the field's bytes (whatever
 // encoding the layout gives the field).
@@ -95,7 +71,7 @@ std::string tableFieldText(const TableField& f, const Record& rec) {
 
 EntryCheck checkTableEntry(const TableField& f, std::string_view entry) {
   if (!f.isNumber()) return EntryCheck::Ok;
-  if (!plainNumber(entry)) return EntryCheck::NotANumber;
+  if (!readsAsNumber(entry)) return EntryCheck::NotANumber;
   const double x = typedValue(f, entry);
   if (f.type == FieldType::Integer && (x < -32768 || x > 32767)) return EntryCheck::TooLarge;
   if (f.type == FieldType::NumberText &&

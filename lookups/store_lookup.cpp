@@ -43,7 +43,8 @@ int lookUpStore(StorePromptExit exit) {
     entryErrorBox("Invalid selection");
     Screen& s = screen();
     s.printAt(kPromptRow, 1, kAskStore);
-    const Field field{.row = kPromptRow + 1, .col = 1, .prompt = prompt, .length = kStoreNoDigits};
+    const Field field{
+        .row = kPromptRow + 1, .col = 1, .prompt = prompt, .length = kStoreNoDigits, .number = true};
     const Answer typed = enter(field);
     if (typed.exit()) {
       closeAllFiles();

@@ -960,6 +960,37 @@ TEST(KV0206Averages, DailyTotalsScaleTheDay) {
             pad("  Total dollars  $  180.00  Total transactions      40  Average Chk $   4.50"));
 }
 
+// Letters typed into a number are refused with the error box and the field is asked again;
+// a total, an hour or the manager hours passed over afterwards leave the day and the week as
+// the files hold them.
+TEST(KV0206Averages, EntriesThatAreNotNumbersAreRefused) {
+  static const struct {
+    const char* keys;
+    const char* refused;
+  } cases[] = {
+      {"<Enter>D1DABC<Enter><Esc><F1><F1><F1><F1>N", "ABC"},       // the dollar total
+      {"<Enter>D1D<Enter>1,000<Enter><Esc><F1><F1><F1>N", "1,000"},  // the transaction total
+      {"<Enter>D1H12AB<Enter><Esc><F1><F1>N", "12AB"},             // hour 1's dollars
+      {"<Enter>D1H<Enter>7X<Enter><Esc><F1><F1>N", "7X"},          // hour 1's transactions
+      {"<Enter>MAB<Enter><Esc><Enter><F1>D1<F1>N", "AB"},          // line 1's manager hours
+  };
+  for (const auto& c : cases) {
+    Install s;
+    s.withFourWeeks();
+    EXPECT_EQ(s.run("KV0206", c.keys), 3) << c.keys;
+    EXPECT_GT(s.firstWaitWith(13, std::string("Data entry error [ ") + c.refused + " ] "), 0)
+        << c.keys;
+    EXPECT_EQ(s.row(5), pad(" 1 12/ 1/26  TUE    1001     180     1")) << c.keys;
+    EXPECT_EQ(s.avg(5), averagesRecord(5)) << c.keys;
+    EXPECT_EQ(s.proj(1), withLine(fourWeeksRecord(1), "120126", 1001, 180, 1)) << c.keys;
+  }
+  // ".5" is a number: hour 1 takes 50 cents.
+  Install s;
+  s.withFourWeeks();
+  EXPECT_EQ(s.run("KV0206", kOpenDay + "H.5<Enter>"), 3);
+  EXPECT_EQ(s.row(5), pad(hourRow(1, "   0.50", "   0", "  80.00", "  13")));
+}
+
 TEST(KV0206Averages, ZeroTotalRefusesDailyTotalsUntilTheDayHasValues) {
   Install s;
   s.withFourWeeks();

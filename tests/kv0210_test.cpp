@@ -236,14 +236,17 @@ TEST(KV0210Definitions, TheStoredValuesAreShownFirst) {
 
 TEST(KV0210Definitions, EntriesAreConvertedAndConfirmed) {
   Install s;
-  // Count 7 refused, then "A" (0); station 1 is still asked; table A begin ".6" is 1, end
-  // kept; table C "9", "10"; "d"; crew "7.25"; ceiling "250.5"; confirmed.
+  // Count 7 refused, "A" refused (not a number), then 0; station 1 is still asked; table A
+  // begin ".6" is 1, end kept; table C "9", "10"; "d"; crew "6,5" refused, then "7.25";
+  // ceiling "250.5"; confirmed.
   const std::string keys =
-      "7<Esc>A" "grill line<Enter>" ".6" "<Enter>" "9<Enter>10" "d" "7.25<Enter>"
-      "250.5<Enter>" "<Enter>";
+      "7<Esc>A<Esc>0" "grill line<Enter>" ".6" "<Enter>" "9<Enter>10" "d" "6,5<Enter><Esc>"
+      "7.25<Enter>" "250.5<Enter>" "<Enter>";
   ASSERT_EQ(s.runFunction(1, keys), 0) << s.stderrText();
-  EXPECT_EQ(s.waitsShowing("Invalid selection"), 1);
+  EXPECT_EQ(s.waitsShowing("Invalid selection"), 3);
   EXPECT_EQ(s.waitsShowing("Data entry error [ 7 ]"), 1);
+  EXPECT_EQ(s.waitsShowing("Data entry error [ A ]"), 1);
+  EXPECT_EQ(s.waitsShowing("Data entry error [ 6,5 ]"), 1);
   std::string expected = definitions(2);
   expected.replace(0, 2, i16(0));
   expected.replace(2, 20, text("GRILL LINE", 20));
@@ -333,10 +336,14 @@ TEST(KV0210LaborTable, ARowIsWrittenWhenItsLastCellIsTaken) {
 
 TEST(KV0210LaborTable, RefusedAndUnfinishedCellsStoreNothing) {
   Install s;
-  // Line 2: To -5 refused, then 99; station 1 "7"; F1 in station 2's cell: nothing written.
-  // Then line 4: a step back from To returns to the line prompt.
-  ASSERT_EQ(s.runFunction(7, "2<Enter>-5<Enter><Esc>99<Enter>7<Enter><F1>" "4<Enter><Left><F1>"), 0);
+  // Line 2: To -5 and "AB" refused, then 99; station 1 "7X" refused, then "7"; F1 in station
+  // 2's cell: nothing written. Then line 4: a step back from To returns to the line prompt.
+  ASSERT_EQ(s.runFunction(7, "2<Enter>-5<Enter><Esc>AB<Enter><Esc>99<Enter>7X<Enter><Esc>7<Enter>"
+                             "<F1>" "4<Enter><Left><F1>"),
+            0);
   EXPECT_EQ(s.waitsShowing("Data entry error [ -5 ]"), 1);
+  EXPECT_EQ(s.waitsShowing("Data entry error [ AB ]"), 1);
+  EXPECT_EQ(s.waitsShowing("Data entry error [ 7X ]"), 1);
   EXPECT_EQ(s.table(4), tableBC());
   // The screen keeps what was taken; station 2's cell shows what the table holds.
   EXPECT_EQ(s.row(5), pad("  2    5 -   99       7      1   "));
