@@ -63,6 +63,7 @@ enum : int { RowLimit = fieldIndex(kRow, "RowLimit"), FieldsPerRow = fieldCount(
 }  // namespace labor_table_field
 
 struct LaborTable {
+  static const Layout& layout() { return laborTableLayout(); }
   Record rec{laborTableLayout()};
 
   /// A record of blanks; use zeroLaborTable() for an empty table.
@@ -110,6 +111,7 @@ enum : int {
 }  // namespace sysdef_field
 
 struct SystemDefinitions {
+  static const Layout& layout() { return systemDefinitionsLayout(); }
   Record rec{systemDefinitionsLayout()};
 
   /// A record of blanks; use emptyDefinitions() for zero numbers and blank names.
@@ -230,6 +232,7 @@ HoursLine prepLaborLine(int startHour, int startMinute, int hoursRequired, int m
                         const std::string& taskName);
 
 struct HoursRecord {
+  static const Layout& layout() { return fixedHoursLayout(); }
   Record rec{fixedHoursLayout()};
 
   /// A record of blanks; use emptyHoursRecord() for cleared lines.
