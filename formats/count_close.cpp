@@ -141,7 +141,7 @@ int nextCountNo(const Installation& inst) {
 }
 
 ClosedCount lastClosedCount(const Installation& inst) {
-  HistoryFile history = openTypedFile<CountLine>(countHistoryLayout(), inst);
+  HistoryFile history = openFile<CountLine>(inst);
   const LastCount last = lastCount(history);
   if (last.countNo == 0) return {};
   const CountLine line = history.read(last.records.front());

@@ -118,6 +118,29 @@ FamilyFile<F> openStagedFile(SaveSet& save, const std::string& path) {
   return openFile<F>(save.stage(path));
 }
 
+/// A typed file of a layout given apart from its record type: for a layout chosen at run time.
+/// A family's file is opened with openFile, which takes the layout from the record type.
+template <class T>
+TypedFile<T> openTypedFile(const Layout& layout, const Installation& inst) {
+  TypedFile<T> file(layout);
+  file.open(inst);
+  return file;
+}
+template <class T>
+TypedFile<T> openTypedFile(const Layout& layout, const std::string& path) {
+  TypedFile<T> file(layout);
+  file.open(path);
+  return file;
+}
+template <class T>
+TypedFile<T> openStagedFile(SaveSet& save, const Layout& layout, const Installation& inst) {
+  return openTypedFile<T>(layout, save.stage(layoutFileName(layout, inst)));
+}
+template <class T>
+TypedFile<T> openStagedFile(SaveSet& save, const Layout& layout, const std::string& path) {
+  return openTypedFile<T>(layout, save.stage(path));
+}
+
 /// Copies `count` records of `from`, starting at record `first`, into `to` from record `dest`
 /// on, every byte unchanged (the averages copies from and to the volume history).
 template <class T, class U>
