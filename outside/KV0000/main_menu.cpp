@@ -135,7 +135,7 @@ const std::vector<MainMenuLine>& suitePrograms() {
            {" Inventory categories", "KV0400", 2},
            {" Reset inventory cycle", "KV0400", 4},
            {" Inventory order projection", "KV0204", 0},
-           // {" Enter vendor invoices", "KV0240", 0},
+           {" Enter vendor invoices", "KV0240", 0},
            // {" Count inventory", "KV0410", 0},
        }},
       {" Accounting",
@@ -240,6 +240,29 @@ void MainMenu::paintScreen() {
   normalColor();
 }
 
+namespace {
+
+// The program of the last report with lines printed into the spool from byte `from` on, as the
+// spool's index names it; "" when the index names none.
+std::string lastProgramPrinting(const std::string& spoolPath, std::string_view bytes, long from) {
+  std::string program;
+  for (const SpooledReport& r : viewableReports(spoolPath, bytes))
+    if (r.offset >= from && r.program != "?") program = r.program;
+  return program;
+}
+
+// The first line of the jobs' menus that starts `program`; nullptr when the main menu does not
+// start it itself.
+const MenuFunction* firstFunctionOf(const std::string& program) {
+  if (program.empty()) return nullptr;
+  for (const MainMenuLine& job : suitePrograms())
+    for (const MenuFunction& f : job.functions)
+      if (f.program == program) return &f;
+  return nullptr;
+}
+
+}  // namespace
+
 // The program the main menu started printed while it ran: the manager is told, since the
 // report went to the spool without a word on the screen.
 std::string MainMenu::printedSinceStart() {
@@ -263,8 +286,14 @@ std::string MainMenu::printedSinceStart() {
   const size_t lines = spoolLines(std::string_view(bytes).substr(before)).size();
   if (lines == 0) return "";  // printer codes alone (a printer reset) print no line
   std::string what = "A program";
-  if (onFunction) {
-    what = trimmed(jobs[mainLine - 1].functions[function - 1].line);
+  // The program that printed, from the spool's index: the one started may have handed over
+  // to another that printed (the labor standards calculation to the labor projection).
+  const MenuFunction* printed = onFunction ? &jobs[mainLine - 1].functions[function - 1] : nullptr;
+  const std::string printedBy = lastProgramPrinting(spool.path, bytes, before);
+  if (!printedBy.empty() && (printed == nullptr || printed->program != printedBy))
+    printed = firstFunctionOf(printedBy);
+  if (printed != nullptr) {
+    what = trimmed(printed->line);
   } else if (onJob) {
     what = trimmed(jobs[mainLine - 1].line);
   }

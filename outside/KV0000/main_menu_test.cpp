@@ -43,7 +43,7 @@ void writeStores(const Scenario& s) {
 fs::path fakeProgramFolder(const Scenario& s) {
   const fs::path dir = s.dir / "prog";
   for (const char* name : {"KV0204", "KV0205", "KV0206", "KV0210", "KV0211", "KV0213", "KV0220",
-                           "KV0260", "KV0261", "KV0262", "KV0400"}) {
+                           "KV0240", "KV0260", "KV0261", "KV0262", "KV0400"}) {
     writeFile(dir / name, "#!/bin/sh\nexit 0\n");
     chmod((dir / name).c_str(), 0755);
   }
@@ -77,6 +77,13 @@ std::string centred(const std::string& text) {
   const int before = static_cast<int>(std::nearbyint(39 - text.size() / 2.0));
   std::string line = std::string(before, ' ') + text;
   return line + std::string(80 - line.size(), ' ');
+}
+
+// A line of the printed reports' list: who printed it in 38 columns, then when and how much.
+std::string listed(const std::string& who, const std::string& rest) {
+  std::string w = " " + who;
+  w.resize(39, ' ');
+  return w + "  " + rest;
 }
 
 TEST(MainMenu, FirstScreen) {
@@ -127,6 +134,7 @@ TEST(MainMenu, EachPathStartsItsProgramWithItsFunction) {
       {downs(1) + "<Enter><Down><Enter>", "KV0400", 2},
       {downs(1) + "<Enter>" + downs(2) + "<Enter>", "KV0400", 4},
       {downs(1) + "<Enter>" + downs(3) + "<Enter>", "KV0204", 0},
+      {downs(1) + "<Enter>" + downs(4) + "<Enter>", "KV0240", 0},
       // Accounting
       {downs(2) + "<Enter><Enter>", "KV0260", 0},
       {downs(2) + "<Enter><Down><Enter>", "KV0260", 1},
@@ -412,7 +420,8 @@ TEST(MainMenu, PrintedReportsOpenAtTheNewestListThemAndSaveOneAsPdf) {
   auto install = [&](Scenario& s) {
     writeFile(s.dir / "printer.prn", "EARLY\r\n" + older + newer);
     writeFile(s.dir / "printer.IDX",
-              "7 " + std::to_string(older.size()) + " KV0261 001 2026-12-21 17:40:00\r\n" +
+              "7 " + std::to_string(older.size()) +
+                  " KV0261 001 2026-12-21 17:40:00 Ledger transfer posting\r\n" +
                   std::to_string(7 + older.size()) + " 15 KV0213 002 2026-12-22 06:15:09\r\n");
   };
   const std::string heading = repeat("═", 4) + " KV0213  store 002  2026-12-22 06:15:09 ";
@@ -430,17 +439,26 @@ TEST(MainMenu, PrintedReportsOpenAtTheNewestListThemAndSaveOneAsPdf) {
     // The newest first, in the menu's window from row 2, each with the lines it printed (30
     // ledger lines: "30 lines", as the main menu's notice counts them; the heading is not one).
     const std::string frame = "║";
-    EXPECT_EQ(s.row(2).find(frame + " KV0213  store 002   2026-12-22 06:15  1 line "), 0u);
-    EXPECT_EQ(s.row(3).find(frame + " KV0261  store 001   2026-12-21 17:40  30 lines "), 0u);
-    EXPECT_EQ(s.row(4).find(frame + " printed earlier     " + std::string(16, ' ') + "  1 line "),
+    EXPECT_EQ(s.row(2).find(frame + listed("KV0213  store 002", "2026-12-22 06:15  1 line ")), 0u);
+    EXPECT_EQ(s.row(3).find(frame + listed("Ledger transfer posting  store 001",
+                                           "2026-12-21 17:40  30 lines ")),
+              0u);
+    EXPECT_EQ(s.row(4).find(frame + listed("printed earlier", std::string(16, ' ') + "  1 line ")),
               0u);
     EXPECT_EQ(s.row(5).find(frame + " Back to the printed reports"), 0u);
+  }
+  {
+    Scenario s;  // Esc closes the list as F1 does: the newest report again
+    install(s);
+    ASSERT_EQ(s.run("KV0000", downs(5) + "<Enter>L<Down><Esc>"), 3);
+    EXPECT_EQ(s.row(2), heading + repeat("═", 80 - 44));
+    EXPECT_EQ(s.row(3), "CONTROL FORM" + std::string(68, ' '));
   }
   Scenario s;
   install(s);
   ASSERT_EQ(s.run("KV0000", downs(5) + "<Enter>L<Down><Enter>P"), 3);
-  EXPECT_EQ(s.row(2),
-            repeat("═", 4) + " KV0261  store 001  2026-12-21 17:40:00 " + repeat("═", 36));
+  EXPECT_EQ(s.row(2), repeat("═", 4) + " Ledger transfer posting  store 001  2026-12-21 17:40:00 " +
+                          repeat("═", 19));
   EXPECT_EQ(s.row(3), "LEDGER LINE 1" + std::string(67, ' '));
   const std::string pdf = (s.dir / "KV0261-001-20261221-174000.pdf").string();
   std::string saved = " Saved as " + pdf;
@@ -479,7 +497,7 @@ TEST(MainMenu, PrintedReportsPassOverAJobOfPrinterCodesAlone) {
   install(s);
   ASSERT_EQ(s.run("KV0000", downs(5) + "<Enter>L"), 3);
   const std::string frame = "║";
-  EXPECT_EQ(s.row(2).find(frame + " KV0205  store 001   2026-12-22 12:10  1 line "), 0u);
+  EXPECT_EQ(s.row(2).find(frame + listed("KV0205  store 001", "2026-12-22 12:10  1 line ")), 0u);
   EXPECT_EQ(s.row(3).find(frame + " Back to the printed reports"), 0u);
 }
 
@@ -505,6 +523,20 @@ TEST(MainMenu, AProgramThatPrintedIsNamedWithItsLinesUntilTheNextChoice) {
   ScopedEnv nothing("KV_SPOOL_SEEN", "22 3 2");  // only a printer reset since: no line printed
   ASSERT_EQ(s.run("KV0000", ""), 3);
   EXPECT_EQ(s.row(22), std::string(80, ' '));
+}
+
+// The labor standards calculation hands over to the labor projection, which prints: the line
+// names the program the spool's index gives for the report, not the one the menu started.
+TEST(MainMenu, TheProgramThatPrintedIsTheOneTheIndexNames) {
+  using kv::testing::ScopedEnv;
+  Scenario s;
+  const std::string labor = "PREP\r\nDAY\r\n\f";
+  writeFile(s.dir / "printer.prn", "OLD\r\n" + labor);
+  writeFile(s.dir / "printer.IDX", "5 " + std::to_string(labor.size()) +
+                                       " KV0205 001 2026-12-22 12:10:08 Labor projection\r\n");
+  ScopedEnv seen("KV_SPOOL_SEEN", "5 1 4");  // sales and labor, the labor standards calculation
+  ASSERT_EQ(s.run("KV0000", ""), 3);
+  EXPECT_EQ(s.row(22), centred("Labor projection printed 2 lines: View printed reports"));
 }
 
 // The main menu starts afresh after every program; the job's menu opens again with the bar on
