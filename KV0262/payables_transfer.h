@@ -73,6 +73,9 @@ class PayablesTransfer : public Program {
   // The review and transfer runs.
   void transferRun(bool posting);
   void openPackageFiles();
+  /// Before a posting: the package's files pass the record manager's integrity check, or the
+  /// run stops with its status (2 damaged, 85 in use) and nothing posted.
+  void checkPackageFiles();
   int openSlot(int slot);
   [[noreturn]] void openingFailure(const std::string& message, const std::string& second,
                                    int status, int opCode);
