@@ -64,7 +64,12 @@ int deliveryBucket(const InventoryItem& item) {
 }
 
 long deliveryCents(float quantity, float price) {
-  return std::lround(static_cast<double>(quantity) * static_cast<double>(price) * 100);
+  // A damaged item can hold any price: the cents are held at the bound centsOfStored keeps
+  // instead of overflowing.
+  constexpr double kBound = 9e15;
+  const double cents = static_cast<double>(quantity) * static_cast<double>(price) * 100;
+  if (!std::isfinite(cents)) return 0;
+  return std::lround(std::clamp(cents, -kBound, kBound));
 }
 
 ReceivingLine receive(InventoryItem& item, const Delivery& d) {
@@ -85,7 +90,9 @@ ReceivingLine receive(InventoryItem& item, const Delivery& d) {
   std::copy(mark.begin(), mark.end(), r.bytes().begin() + r.layout().fields[f::kPeriodMark].offset);
   r.setText(f::kUnused108, std::string(12, ' '));
 
-  const float counting = d.quantity * item.packageSize(d.slot);
+  // A slot without its counting units per purchase unit counts one, as the item's cost does.
+  const float pack = item.packageSize(d.slot) > 0 ? item.packageSize(d.slot) : 1.0f;
+  const float counting = d.quantity * pack;
   const float receivedBefore = item.countValue(kCurrentCountBlock, CountRole::Received);
   const float receivedAfter = receivedBefore + counting;
   item.setCountValue(kCurrentCountBlock, CountRole::Received, receivedAfter);
