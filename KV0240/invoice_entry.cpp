@@ -93,12 +93,13 @@ double invoiceDay(const std::string& mmddyy) {
                           static_cast<int>(val(mmddyy.substr(2, 2))));
 }
 
-std::string bucketLabel(int b, const std::array<std::string, kCategoryCount>& names) {
+std::string bucketLabel(int b, const std::array<std::string, kCategoryCount>& names,
+                        size_t width) {
   if (b == kTaxBucket) return "TAX";
   if (b > kTaxBucket) return "MISC " + std::to_string(b - kTaxBucket);
   std::string name = names[static_cast<size_t>(b - 1)];
   while (!name.empty() && name.back() == ' ') name.pop_back();
-  return (std::string(1, bucketLetter(b)) + " " + name).substr(0, 14);
+  return (std::string(1, bucketLetter(b)) + " " + name).substr(0, width);
 }
 
 ProgramInfo InvoiceEntry::programInfo() {
