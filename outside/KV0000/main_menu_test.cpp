@@ -609,7 +609,7 @@ TEST(MainMenu, ReportsKeptInTheSuitesOwnSpoolAreShownWhenThePrinterIsNoFile) {
   for (const char* printer : {"|cat >/dev/null", "/dev/null"}) {
     Scenario s;
     writeFile(s.dir / "print" / "PRINTER.PRN", "BATCH LISTING\r\n   18  4010.00\r\n\f");
-    ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>", {{"KV_PRINTER", printer}}), 3) << printer;
+    ASSERT_EQ(s.run("KV0000", downs(5) + "<Enter>", {{"KV_PRINTER", printer}}), 3) << printer;
     EXPECT_EQ(s.row(2), pad("BATCH LISTING")) << printer;
     EXPECT_EQ(s.row(3), pad("   18  4010.00")) << printer;
   }
