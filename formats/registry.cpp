@@ -11,11 +11,14 @@
 #include "formats/layout.h"
 #include "formats/payables.h"
 #include "formats/payables_posting.h"
+#include "formats/pos_mapping.h"
 #include "formats/prep.h"
 #include "formats/projection.h"
 #include "formats/receiving.h"
 #include "formats/recipe.h"
 #include "formats/sales.h"
+#include "formats/sales_actuals.h"
+#include "formats/import_files.h"
 #include "formats/store.h"
 #include "formats/store_params.h"
 #include "formats/store_settings.h"
@@ -45,6 +48,11 @@ const std::vector<const Layout*>& allLayouts() {
       &subRecipeLayout(),
       &storeParamsLayout(),
       &storeSettingsLayout(),
+      &posMappingLayout(),
+      &actualHoursLayout(),
+      &actualItemSalesLayout(),
+      &usageAddedLayout(),
+      &financialArchiveLayout(),
       &dailyFinancialLayout(),
       &transferAccountLayout(),
       &glCompanyControlLayout(),
