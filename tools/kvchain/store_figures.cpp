@@ -167,7 +167,8 @@ std::string weekStart(const std::string& isoDay, int payrollWeekday) {
 
 InstallationStores readInstallationStores(const std::string& dir) {
   CommonBlock block;
-  block.load((fs::path(dir) / "COMMON.BLK").string());
+  std::error_code ec;
+  block.load(fs::is_regular_file(dir, ec) ? dir : (fs::path(dir) / "COMMON.BLK").string());
   InstallationStores out;
   out.inst = installationOf(block);
   out.inst.storeNo.clear();
