@@ -123,7 +123,7 @@ int pushInstallation(const std::string& dir, const std::string& destination, std
     const std::string code = chainStoreCode(store);
     try {
       if (code.empty())
-        throw DbError("no chain store code; set it in the store set-up's store settings");
+        throw DbError("no chain store code; set one in the store set-up");
       const StoreFigures figures = readStoreFigures(store, code);
       closeAllFiles();
       const PushCounts c = pushStore(*db, figures, id, now);
