@@ -141,5 +141,15 @@ TEST(KillAtEveryWrite, LedgerTransferPosting) {
   expectNoLoss("KV0261 posting", "KV0261", extracted, {""}, true);
 }
 
+TEST(KillAtEveryWrite, VendorInvoiceWithReceivingAndItsDelete) {
+  // The invoice, its receiving lines and the items they change belong together; so do the
+  // delete's mark and the take-back.
+  expectNoLoss("KV0240 invoice with receiving", "KV0240", demo(),
+               {"<Enter>MDC990001<Enter><Enter><Enter><Enter><Enter>164.80<Enter><F1>"
+                "R1<Enter>2<Enter><Enter><Enter>S",
+                "<F1><Down><Enter><Enter>DY<F1><F1>"},
+               true);
+}
+
 }  // namespace
 }  // namespace kvtest
