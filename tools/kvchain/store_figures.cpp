@@ -23,6 +23,7 @@
 #include "formats/labor.h"
 #include "formats/layout_file.h"
 #include "formats/projection.h"
+#include "formats/receiving.h"
 #include "formats/store.h"
 #include "formats/store_params.h"
 #include "formats/store_settings.h"
@@ -198,6 +199,12 @@ void addCountPeriods(const Installation& inst, int payrollWeekday, const std::st
   if (!hasFile(countHistoryLayout(), inst) || !hasFile(inventoryItemLayout(), inst)) return;
   LayoutFile history = openLayoutFile(countHistoryLayout(), inst);
   LayoutFile items = openLayoutFile(inventoryItemLayout(), inst);
+  // Each item at the price of the vendor slot it was last received from, as the cost reports.
+  std::vector<int> slots;
+  if (hasFile(receivingLayout(), inst)) {
+    LayoutFile receiving = openReceivingFile(inst);
+    slots = lastReceivedSlots(receiving, items.wholeRecords());
+  }
   std::map<int, std::vector<CountLine>> counts;
   for (long n = 1; n <= history.wholeRecords(); ++n) {
     CountLine line(history.read(n));
@@ -216,7 +223,8 @@ void addCountPeriods(const Installation& inst, int payrollWeekday, const std::st
     for (const CountLine& l : lines) {
       namespace h = history_field;
       const InventoryItem item(items.read(l.itemNo()));
-      const double cost = itemCostPerCount(item);
+      const size_t at = static_cast<size_t>(l.itemNo() - 1);
+      const double cost = itemCostPerCount(item, at < slots.size() ? slots[at] : 0);
       const double actual = l.value(h::Begin) + l.value(h::Received) + l.value(h::TransferIn) -
                             l.value(h::TransferOut) - l.counted();
       const double theoretical = l.value(h::Usage);
