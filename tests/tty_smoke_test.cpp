@@ -586,7 +586,13 @@ TEST(TtySmoke, ClosedTerminalEndsATimedWait) {
   Scenario s;
   pid_t pid = 0;
   {
-    PaneRun pane(s, {.program = "kvkeyecho", .next = false, .ignoreHangUp = true});
+    // The sanitizers' leak check at the program's exit stops every thread through ptrace,
+    // which on a loaded machine takes longer than this test's wait: the test times how soon
+    // the program ends, so the check is left to the programs' other runs.
+    PaneRun pane(s, {.program = "kvkeyecho",
+                     .extraEnv = "ASAN_OPTIONS=detect_leaks=0",
+                     .next = false,
+                     .ignoreHangUp = true});
     ASSERT_TRUE(pane.waitForText(1, "KEYECHO")) << pane.errors();
     pid = pane.pid();
     ASSERT_GT(pid, 0);
