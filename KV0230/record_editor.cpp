@@ -173,7 +173,10 @@ void showFields(const std::vector<EditField>& fields, const Record& rec) {
 bool editFields(const std::vector<EditField>& fields, Record& rec) {
   std::vector<FormField> form;
   for (const EditField& f : fields) {
-    FormField ff{entryField(f), {}, [&f, &rec] { showValue(f, rec); }};
+    FormField ff{entryField(f), {}, [&f, &rec] {
+                   if (f.before) f.before();
+                   showValue(f, rec);
+                 }};
     ff.take = [&f, &rec](const Answer& a) {
       if (a.exit()) return FormStep::leave();
       if (a.back()) {
@@ -293,6 +296,49 @@ void editOneRecord(const FamilyScreen& family, long n) {
   file.close();
   paintRecord(family, n, rec, family.what);
   if (editRecord(family, n, rec)) saveRecord(family, n, rec);
+}
+
+namespace {
+
+Layout wholeLayout(const Layout& layout, int records) {
+  std::vector<FieldDef> fields;
+  for (int r = 1; r <= records; ++r)
+    for (const FieldDef& f : layout.fields)
+      fields.push_back({keptName(std::string(f.name) + "_" + std::to_string(r)),
+                        (r - 1) * layout.recordLength + f.offset, f.width, f.enc});
+  return Layout{layout.name, layout.baseName, layout.rule, layout.recordLength * records,
+                std::move(fields), layout.description, layout.fill};
+}
+
+}  // namespace
+
+WholeFile::WholeFile(const Layout& l, std::string p, int n)
+    : layout(l), path(std::move(p)), records(n), whole(wholeLayout(l, n)) {}
+
+Record WholeFile::read() const {
+  LayoutFile file(layout);
+  file.open(path);
+  std::vector<uint8_t> bytes;
+  for (long r = 1; r <= records; ++r) {
+    const Record rec = file.read(r);
+    bytes.insert(bytes.end(), rec.bytes().begin(), rec.bytes().end());
+  }
+  return Record(whole, std::move(bytes));
+}
+
+void WholeFile::save(const Record& rec) const {
+  std::vector<Record> recs;
+  const auto& bytes = rec.bytes();
+  const size_t length = static_cast<size_t>(layout.recordLength);
+  for (size_t r = 0; r < static_cast<size_t>(records); ++r)
+    recs.emplace_back(layout, std::vector<uint8_t>(bytes.begin() + static_cast<long>(r * length),
+                                                   bytes.begin() + static_cast<long>((r + 1) * length)));
+  SaveSet save;
+  LayoutFile file(layout);
+  file.open(save.stage(path));
+  file.writeRecords(1, recs);
+  file.close();
+  save.commit();
 }
 
 std::optional<std::string> chooseFromList(const std::vector<std::string>& lines, int keyWidth,

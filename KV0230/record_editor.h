@@ -30,7 +30,7 @@ enum class EditKind {
 /// One field of a record screen.
 struct EditField {
   int row = 1, col = 1;
-  std::string prompt;
+  std::string prompt{};
   int field = 0;  // the field's index in the family's layout
   int width = 1;  // characters typed
   EditKind kind = EditKind::kText;
@@ -42,6 +42,8 @@ struct EditField {
   std::function<std::optional<std::string>()> lookUp = {};
   /// Shown after the value (what a number names: the item, the recipe), on the field's row.
   std::function<std::string(const Record&)> note = {};
+  /// Run before the field is asked (a grid of several pages shows the field's page).
+  std::function<void()> before = {};
   int noteCol = 0;    // where the note starts; 0: two columns after the field
   int noteWidth = 0;  // how wide it is shown; 0: to the end of the row
 };
@@ -107,6 +109,27 @@ void blankFields(Record& rec);
 
 /// The family's record n alone, painted and changed in one form (a file of one record).
 void editOneRecord(const FamilyScreen& family, long n);
+
+/// A file of a fixed number of records seen as one record, for the screens that edit a whole
+/// file as one grid (fryer averages, transfer map, labor standards): field i of record r is
+/// field index (r - 1) x fields + i of the whole, at offset (r - 1) x record length + its own.
+struct WholeFile {
+  WholeFile(const Layout& layout, std::string path, int records);
+  WholeFile(const WholeFile&) = delete;  // its records point at `whole`
+  const Layout& layout;
+  std::string path;
+  int records;
+  Layout whole;
+
+  /// Index in the whole of field `field` of record r (from 1).
+  int index(int r, int field) const {
+    return (r - 1) * static_cast<int>(layout.fields.size()) + field;
+  }
+  /// Records 1..records as the file holds them (past its end: the layout's fill).
+  Record read() const;
+  /// Writes records 1..records through one save.
+  void save(const Record& rec) const;
+};
 
 /// A list to choose from in the browser; the chosen line's first `keyWidth` characters, cut of
 /// their blanks (nullopt: none chosen).

@@ -1,0 +1,230 @@
+// The store set-up end to end on a small installation made here: store 001 "MAIN ST"; vendors
+// PYA and BKY (used by the items) and ZZZ (used by none); items 1 BEEF PATTY (PYA, 48.00 a case
+// of 10 LB, 4 a LB) and 2 BUN (BKY, 12.00 a case of 8 DZ, 12 a DZ); menu item 1 CHEESEBURGER at
+// 3.99 with recipe 1 (a patty and sub-recipe 1) and menu item 2 FRIES without one; sub-recipe 1
+// BUILD (one bun). Every byte the screens do not edit is a letter of its own ('u'), so that a
+// change anywhere else shows in the bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/format_test_util.h"
+#include "formats/inventory.h"
+#include "formats/recipe.h"
+#include "formats/sales.h"
+#include "tests/scenario.h"
+
+namespace kvtest {
+namespace {
+
+using kv::testing::i16;
+using kv::testing::mbf;
+
+std::string text(const std::string& s, size_t width) {
+  std::string t = s;
+  t.resize(width, ' ');
+  return t;
+}
+
+std::string vendor(const std::string& code, const std::string& name) {
+  std::string r(160, 'u');
+  r.replace(0, 20, text(name, 20));
+  r.replace(20, 3, code);
+  r.replace(23, 30, text("1 DOCK ROAD", 30));
+  r.replace(53, 30, text("PARMA, OH", 30));
+  r.replace(103, 20, text("RAY", 20));
+  r.replace(123, 7, text("V100", 7));
+  return r;
+}
+
+std::string item(const std::string& name, const std::string& vendorCode, float price,
+                 float package, float servings) {
+  kv::InventoryItem it = kv::newBlankItem();
+  it.rec.setText(kv::item_field::Description, name);
+  it.rec.setText(kv::item_field::VendorCode1, vendorCode);
+  it.rec.setNum(kv::item_field::PurchasePrice1, price);
+  it.rec.setNum(kv::item_field::PackageSize1, package);
+  it.rec.setNum(kv::item_field::ServingsPerCount, servings);
+  return std::string(it.rec.bytes().begin(), it.rec.bytes().end());
+}
+
+std::string menuItem(const std::string& name, float price, int recipe) {
+  std::string r(200, 'u');
+  r.replace(0, 18, text(name, 18));
+  r.replace(18, 4, mbf(price));
+  r.replace(28, 2, i16(recipe));
+  for (int d = 0; d < 7; ++d) r.replace(126 + 4 * d, 4, mbf(10));
+  r.replace(154, 1, "A");
+  for (int k = 0; k < 6; ++k) r.replace(155 + 2 * k, 2, i16(k == 1 ? 12 : 0));
+  return r;
+}
+
+std::string lines(const std::vector<std::pair<int, int>>& l, size_t length) {
+  std::string r(length, 'u');
+  for (int e = 0; e < 20; ++e) {
+    const auto [n, q] = e < static_cast<int>(l.size()) ? l[e] : std::pair<int, int>{0, 0};
+    r.replace(2 * e, 2, i16(n));
+    r.replace(40 + 2 * e, 2, i16(q));
+  }
+  return r;
+}
+
+struct SetUp : Scenario {
+  SetUp() {
+    std::string store(256, 'u');
+    store.replace(0, 3, "001");
+    store.replace(38, 30, text("MAIN ST", 30));
+    writeFile(data("KVD050"), store);
+    writeFile(data("KVDVEND"), vendor("PYA", "PELHAM YARDS") + vendor("BKY", "SUNRISE BAKERY") +
+                                   vendor("ZZZ", "OLD SUPPLIER"));
+    writeFile(data("KVDINVT.001"),
+              item("BEEF PATTY", "PYA", 48, 10, 4) + item("BUN", "BKY", 12, 8, 12));
+    writeFile(data("KVDITEM.001"), menuItem("CHEESEBURGER", 3.99f, 1) + menuItem("FRIES", 1.49f, 0));
+    writeFile(data("KVDRECP.001"), lines({{1, 1000}, {-1, 1000}}, 100));
+    std::string sub = lines({{2, 1000}}, 128);
+    sub.replace(80, 9, text("BUILD", 9));
+    writeFile(data("KVDSRECP.001"), sub);
+  }
+
+  int setUp(int function, const std::string& keys) {
+    common.MenuFunc = static_cast<float>(function);
+    return run("KV0230", keys);
+  }
+
+  bool shows(const std::string& what) const {
+    for (const std::string& r : screen())
+      if (r.find(what) != std::string::npos) return true;
+    return false;
+  }
+};
+
+std::string enters(int n) {
+  std::string k;
+  for (int i = 0; i < n; ++i) k += "<Enter>";
+  return k;
+}
+
+// A change through each screen rewrites only the bytes of the fields changed.
+TEST(StoreSetUp, ChangesOnlyTheFieldsTyped) {
+  static const struct {
+    const char* what;
+    int function;
+    const char* file;
+    std::string keys;
+    size_t offset;
+    std::string bytes;  // what the change puts there
+  } cases[] = {
+      {"vendor name", 4, "KVDVEND", "<Down><Enter>C<Enter>PELHAM FOODS<Enter>" + enters(4) + "<F1>",
+       0, text("PELHAM FOODS", 20)},
+      {"menu item price", 5, "KVDITEM.001", "<Down><Enter>C<Enter>4.49<Enter>" + enters(15) + "<F1>",
+       18, mbf(4.49f)},
+      {"menu item mix", 5, "KVDITEM.001",
+       "<Down><Enter>C" + enters(4) + "12.5<Enter>" + enters(12) + "<F1>", 126, mbf(12.5f)},
+      {"recipe quantity", 6, "KVDRECP.001", "<Down><Enter>C<Enter>1.5<Enter>" + enters(38) + "<F1>",
+       40, i16(1500)},
+      {"sub-recipe name", 7, "KVDSRECP.001", "<Down><Enter>CBURGER<Enter>" + enters(40) + "<F1>",
+       80, text("BURGER", 9)},
+      {"store name", 1, "KVD050", "<Down><Enter>C<Enter>MAIN STREET<Enter>" + enters(7) + "<F1>",
+       38, text("MAIN STREET", 30)},
+  };
+  for (const auto& c : cases) {
+    SetUp s;
+    const std::string before = readFile(s.data(c.file));
+    s.setUp(c.function, c.keys);
+    std::string expected = before;
+    expected.replace(c.offset, c.bytes.size(), c.bytes);
+    EXPECT_EQ(readFile(s.data(c.file)), expected) << c.what << "\n" << s.stderrText();
+  }
+}
+
+TEST(StoreSetUp, ARecordStillReferredToIsNotDeleted) {
+  static const struct {
+    const char* what;
+    int function;
+    const char* file;
+    const char* keys;
+    const char* named;
+  } cases[] = {
+      {"recipe of a menu item", 6, "KVDRECP.001", "<Down><Enter>D", "Still used by menu item CHEESEBURGER"},
+      {"sub-recipe of a recipe", 7, "KVDSRECP.001", "<Down><Enter>D",
+       "Still used by recipe 1 CHEESEBURGER"},
+      {"vendor of an item", 4, "KVDVEND", "<Down><Down><Enter>D",
+       "Still used by item 2 BUN of store 001"},
+      {"the store in use", 1, "KVD050", "<Down><Enter>D", "Still used by the store in use"},
+  };
+  for (const auto& c : cases) {
+    SetUp s;
+    const std::string before = readFile(s.data(c.file));
+    s.setUp(c.function, c.keys);
+    EXPECT_TRUE(s.shows(c.named)) << c.what;
+    EXPECT_EQ(readFile(s.data(c.file)), before) << c.what;
+  }
+}
+
+TEST(StoreSetUp, DeleteBlanksWhatIsCountedAndRemovesWhatIsNot) {
+  SetUp s;
+  // Vendor ZZZ supplies nothing: taken out of the file.
+  s.setUp(4, "<Down><Down><Down><Enter>DY<F1>");
+  EXPECT_EQ(readFile(s.data("KVDVEND")), vendor("PYA", "PELHAM YARDS") + vendor("BKY", "SUNRISE BAKERY"));
+  // Menu item 2 is blanked in place: name blank, every number 0, the unused tail kept.
+  s.setUp(5, "<Down><Down><Enter>DY<F1>");
+  const std::string items = readFile(s.data("KVDITEM.001"));
+  ASSERT_EQ(items.size(), 400u);
+  const std::string fries = items.substr(200);
+  EXPECT_EQ(fries.substr(0, 18), text("", 18));
+  EXPECT_EQ(fries.substr(18, 4), mbf(0));
+  EXPECT_EQ(fries.substr(126, 4), mbf(0));
+  EXPECT_EQ(fries.substr(154, 1), " ");
+  EXPECT_EQ(fries.substr(157, 2), i16(0));
+  EXPECT_EQ(fries.substr(167), std::string(33, 'u'));
+}
+
+TEST(StoreSetUp, NumbersTheReadersCannotTakeAreRefused) {
+  static const struct {
+    const char* what;
+    int function;
+    const char* keys;
+    const char* message;
+  } cases[] = {
+      {"letters for a price", 5, "<Down><Enter>C<Enter>AB<Enter>", "number"},
+      {"a mix below 0", 5, "<Down><Enter>C<Enter><Enter><Enter><Enter>-1<Enter>",
+       "A number from 0 to 9999.99"},
+      {"seconds beyond the integer", 5, "<Down><Enter>C" + std::string(enters(11)) + "40000<Enter>",
+       "A number from 0 to 32767"},
+      {"a quantity beyond its field", 6, "<Down><Enter>C<Enter>33<Enter>",
+       "A number from -32.768 to 32.767"},
+      {"an ingredient not on file", 6, "<Down><Enter>C7<Enter>" + std::string(enters(39)),
+       "Line 1 names no inventory item or sub-recipe on file"},
+  };
+  for (const auto& c : cases) {
+    SetUp s;
+    const std::string before = readFile(s.data("KVDITEM.001")) + readFile(s.data("KVDRECP.001"));
+    s.setUp(c.function, c.keys);
+    EXPECT_TRUE(s.shows(c.message)) << c.what;
+    EXPECT_EQ(readFile(s.data("KVDITEM.001")) + readFile(s.data("KVDRECP.001")), before) << c.what;
+  }
+}
+
+// The menu item shows its food cost: 1 patty (1.20) + 1 bun through the sub-recipe (0.125).
+TEST(StoreSetUp, Screens) {
+  static const struct {
+    const char* golden;
+    int function;
+    const char* keys;
+  } cases[] = {
+      {"golden/kv0230_vendors", 4, ""},
+      {"golden/kv0230_menu_item", 5, "<Down><Enter>"},
+      {"golden/kv0230_recipe", 6, "<Down><Enter>"},
+      {"golden/kv0230_fryer", 10, ""},
+      {"golden/kv0230_labor_standards", 12, ""},
+  };
+  for (const auto& c : cases) {
+    SetUp s;
+    s.setUp(c.function, c.keys);
+    expectScreen(ScreenShot(s.screen()), c.golden);
+  }
+}
+
+}  // namespace
+}  // namespace kvtest
