@@ -13,7 +13,7 @@
 
 #include "KV0205/hours_chart.h"
 #include "KV0205/prep_plan.h"
-#include "KV0205/staffing.h"
+#include "formats/labor_staffing.h"
 #include "common/program.h"
 #include "common/report.h"
 #include "common/run_error.h"

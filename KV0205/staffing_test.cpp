@@ -1,6 +1,6 @@
 // The labor projection's calculation: table rows, staff hours, fixed hours, the fixed and
 // training chart and the food prep plan.
-#include "KV0205/staffing.h"
+#include "formats/labor_staffing.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "common/cp437.h"
-#include "common/typed_entry.h"
 #include "common/field_entry.h"
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "common/terminal/terminal.h"
+#include "common/typed_entry.h"
 #include "common/window.h"
 
 namespace kv {
@@ -35,38 +35,34 @@ void clearKeyRow() {
   screen().printAt(25, 1, std::string(80, ' '));
 }
 
-// One run of the browser over a list; the position and the result live in `browser`.
+// One run of the browser over a list. The position (the first and last visible line) is the
+// caller's and is kept there.
 class Browser {
  public:
-  Browser(const std::vector<std::string>& list, int count, int top, int left, int rows, int width,
-          bool payablesForm)
+  Browser(const std::vector<std::string>& list, int count, ListPlace place, PickKeys keys,
+          int& first, int& last)
       : list_(list),
         count_(count),
-        top_(top),
-        left_(left),
-        rows_(rows),
-        width_(width),
-        bar_(std::max(rows / 2, 1)),
-        payablesForm_(payablesForm) {}
+        top_(place.top),
+        left_(place.left),
+        rows_(place.rows),
+        width_(place.width),
+        bar_(std::max(place.rows / 2, 1)),
+        keys_(keys),
+        first_(first),
+        last_(last) {}
 
   BrowsePick run() {
-    BrowseVars& b = browser;
-    if (b.BrowseFirst < 1) {
-      b.BrowseFirst = 1;
-      b.BrowseLast = rows_;
+    if (first_ < 1) {
+      first_ = 1;
+      last_ = rows_;
     }
-    if (b.BrowseStart > 0) {
-      b.BrowseFirst = b.BrowseStart;
-      b.BrowseLast = b.BrowseStart + rows_ - 1;
-      b.BrowseStart = 0;
-    }
-    b.BrowseChoice.clear();
 
     openWindow(top_ + 1, left_ + 1, top_ + rows_, left_ + width_);
     win.WinLine = bar_;
     winOp(WindowOp::kHighlight);
     win.WinLines.clear();
-    for (int i = b.BrowseFirst; i <= b.BrowseLast; ++i) win.WinLines.push_back(line(i));
+    for (int i = first_; i <= last_; ++i) win.WinLines.push_back(line(i));
     winOp(WindowOp::kWriteLines);
     showKeyLine();
 
@@ -84,9 +80,9 @@ class Browser {
         return take();
       } else if (key == keys::Esc) {
         return leave();
-      } else if (key == keys::F1 && payablesForm_) {
-        b.BrowseFirst = 1;
-        b.BrowseLast = rows_;
+      } else if (key == keys::F1 && keys_.f1LeavesToStart) {
+        first_ = 1;
+        last_ = rows_;
         return leave();
       } else if (key == "?") {
         if (search()) return take();
@@ -102,46 +98,42 @@ class Browser {
 
   // The line under the bar; past the list's end it counts on from the top again.
   int barIndex() const {
-    int i = browser.BrowseFirst + bar_ - 1;
+    int i = first_ + bar_ - 1;
     if (i > count_) i -= count_;
     return i;
   }
 
   bool lineDown() {
-    BrowseVars& b = browser;
-    if (b.BrowseLast + 1 > count_) return false;
-    ++b.BrowseFirst;
-    ++b.BrowseLast;
-    win.WinText = line(b.BrowseLast);
+    if (last_ + 1 > count_) return false;
+    ++first_;
+    ++last_;
+    win.WinText = line(last_);
     winOp(WindowOp::kScrollUp);
     return true;
   }
 
   bool lineUp() {
-    BrowseVars& b = browser;
-    if (b.BrowseFirst - 1 < 1) return false;
-    --b.BrowseFirst;
-    --b.BrowseLast;
-    win.WinText = line(b.BrowseFirst);
+    if (first_ - 1 < 1) return false;
+    --first_;
+    --last_;
+    win.WinText = line(first_);
     winOp(WindowOp::kScrollDown);
     return true;
   }
 
   void showKeyLine() {
-    screen().printAt(25, 1, keyLine(payablesForm_), brightAttr());
+    screen().printAt(25, 1, keyLine(keys_.capitalPaste), brightAttr());
     normalColor();
   }
 
   BrowsePick take() {
     const int index = barIndex();
-    browser.BrowseChoice = line(index);
     closeWindow();
     clearKeyRow();
-    return BrowsePick{index, browser.BrowseChoice};
+    return BrowsePick{index, line(index)};
   }
 
   BrowsePick leave() {
-    browser.BrowseChoice.clear();
     closeWindow();
     clearKeyRow();
     return BrowsePick{};
@@ -204,34 +196,59 @@ class Browser {
 
   const std::vector<std::string>& list_;
   const int count_, top_, left_, rows_, width_, bar_;
-  const bool payablesForm_;
+  const PickKeys keys_;
+  int& first_;
+  int& last_;
 };
+
+// The visible lines of a padded list from `first` in a window at `place`, the bar lit.
+void showLines(const std::vector<std::string>& list, int first, ListPlace place) {
+  openWindow(place.top + 1, place.left + 1, place.top + place.rows, place.left + place.width);
+  win.WinLines.clear();
+  const int count = static_cast<int>(list.size());
+  for (int i = first; i < first + place.rows; ++i)
+    win.WinLines.push_back(i >= 1 && i <= count ? list[i - 1] : "");
+  winOp(WindowOp::kWriteLines);
+  win.WinLine = std::max(place.rows / 2, 1);
+  winOp(WindowOp::kHighlight);
+  normalColor();
+}
 
 }  // namespace
 
 void browse() {
   BrowseVars& b = browser;
-  Browser(b.BrowseList, b.BrowseCount, b.BrowseTop, b.BrowseLeft, b.BrowseRows, b.BrowseWidth,
-          false)
-      .run();
+  const int rows = b.BrowseRows;
+  if (b.BrowseStart > 0) {
+    b.BrowseFirst = b.BrowseStart;
+    b.BrowseLast = b.BrowseStart + rows - 1;
+    b.BrowseStart = 0;
+  }
+  b.BrowseChoice =
+      Browser(b.BrowseList, b.BrowseCount, {b.BrowseTop, b.BrowseLeft, rows, b.BrowseWidth},
+              {false, false}, b.BrowseFirst, b.BrowseLast)
+          .run()
+          .line;
 }
 
 BrowsePick browseList(const std::vector<std::string>& list, int top, int left, int rows,
                       int width) {
-  return Browser(list, static_cast<int>(list.size()), top, left, rows, width, true).run();
+  BrowseVars& b = browser;
+  if (b.BrowseStart > 0) {
+    b.BrowseFirst = b.BrowseStart;
+    b.BrowseLast = b.BrowseStart + rows - 1;
+    b.BrowseStart = 0;
+  }
+  const BrowsePick pick = Browser(list, static_cast<int>(list.size()), {top, left, rows, width}, {},
+                                  b.BrowseFirst, b.BrowseLast)
+                              .run();
+  b.BrowseChoice = pick.line;
+  return pick;
 }
 
 void showBrowsePosition(const std::vector<std::string>& list, int top, int left, int rows,
                         int width) {
-  openWindow(top + 1, left + 1, top + rows, left + width);
-  win.WinLines.clear();
-  const int count = static_cast<int>(list.size());
-  for (int i = browser.BrowseFirst; i < browser.BrowseFirst + rows; ++i)
-    win.WinLines.push_back(i >= 1 && i <= count ? list[i - 1] : "");
-  winOp(WindowOp::kWriteLines);
-  win.WinLine = std::max(rows / 2, 1);
-  winOp(WindowOp::kHighlight);
-  normalColor();
+  showLines(list, browser.BrowseFirst, {top, left, rows, width});
 }
 
 std::vector<std::string> padBrowseList(const std::vector<std::string>& lines, int rows) {
@@ -240,6 +257,44 @@ std::vector<std::string> padBrowseList(const std::vector<std::string>& lines, in
   padded.insert(padded.end(), lines.begin(), lines.end());
   padded.resize(padded.size() + static_cast<size_t>(std::max(rows - bar, 0)));
   return padded;
+}
+
+void PickList::setLines(const std::vector<std::string>& lines) {
+  padded_ = padBrowseList(lines, place_.rows);
+  size_ = static_cast<int>(lines.size());
+  loaded_ = true;
+}
+
+void PickList::loadOnce(const LoadingNotice& notice, const Loader& load) {
+  if (loaded_) return;
+  if (notice.blinks) blinkColor();
+  screen().printAt(23, 1, notice.text);
+  normalColor();
+  screen().show();
+  setLines(load());
+  first_ = 0;
+  screen().printAt(23, 1, std::string(static_cast<size_t>(notice.clearWidth), ' '));
+}
+
+void PickList::forget() {
+  padded_.clear();
+  size_ = 0;
+  loaded_ = false;
+  first_ = 0;
+}
+
+Pick PickList::choose() {
+  // The last visible line follows from the first: a list reopens whole where it was left.
+  int last = first_ + place_.rows - 1;
+  const BrowsePick pick =
+      Browser(padded_, static_cast<int>(padded_.size()), place_, keys_, first_, last).run();
+  const int index = pick.index - (std::max(place_.rows / 2, 1) - 1);
+  if (pick.index == 0 || index < 1 || index > size_) return Pick{};
+  return Pick{index, pick.line};
+}
+
+void PickList::showPosition() const {
+  showLines(padded_, first_ < 1 ? 1 : first_, place_);
 }
 
 }  // namespace kv

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/numbers.h"
 #include "common/fake_terminal_test_util.h"
+#include "common/numbers.h"
 
 namespace kv {
 namespace {
@@ -399,7 +399,7 @@ TEST_F(BrowseListTest, PositionShownAgainAfterAChoice) {
   EXPECT_EQ(attrs(13, 25, 30), same(kNormal, 30));
   EXPECT_EQ(text(21, 25, 30), "Category L FOOD" + std::string(15, ' '));
   EXPECT_EQ(text(25, 1, 80), std::string(80, ' '));  // no key line: it takes no key
-  EXPECT_EQ(fake().waits.size(), 3u);                       // and waits for none
+  EXPECT_EQ(fake().waits.size(), 3u);                // and waits for none
   closeWindow();
   EXPECT_EQ(win.WinLevel, 0);
   EXPECT_EQ(text(12, 25, 30), std::string(30, ' '));
@@ -416,6 +416,154 @@ TEST(PadBrowseList, EmptyLinesAroundTheRealOnes) {
   ASSERT_EQ(eighteen.size(), 2u + 8 + 9);
   EXPECT_EQ(eighteen[8], "A");
   EXPECT_EQ(padBrowseList({}, 1), std::vector<std::string>{});  // bar on row 1: none
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+using testing::kBlink;
+using testing::kNormal;
+using testing::kReverse;
+
+std::vector<std::string> numbered(const std::string& stem, int n) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= n; ++i) lines.push_back(stem + std::to_string(100 + i));
+  return lines;
+}
+
+// Two lists of 18 rows side by side, as the payables account set-up has them (its bucket list
+// at top 3, left 24; its account list at top 3, left 45; the bar on interior row 9, row 12).
+class PickListTest : public testing::UiTest {
+ protected:
+  PickList buckets{{3, 24, 18, 30}};
+  PickList accounts{{3, 45, 18, 28}};
+  Pick run(PickList& list, const std::string& script) {
+    keys(script);
+    return list.choose();
+  }
+  // The 18 interior rows of a window at column `col`, `width` wide, in the first picture.
+  std::vector<std::string> rows(int col, int width) {
+    std::vector<std::string> out;
+    for (int r = 4; r <= 21; ++r) out.push_back(rtrimmed(text(fake().waits[0], r, col, width)));
+    return out;
+  }
+  static std::string rtrimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+};
+
+TEST_F(PickListTest, EachListReopensWholeWhereItWasLeft) {
+  buckets.setLines(numbered("B", 40));
+  accounts.setLines(numbered("A", 60));
+  EXPECT_EQ(run(buckets, "<PgDn><Down><Enter>").index, 20);
+  EXPECT_EQ(run(accounts, "<PgDn><PgDn><PgDn><Enter>").line, "A155");
+  EXPECT_EQ(run(accounts, "<Up><Esc>").index, 0);
+
+  // The bucket list comes back at its own position with all 18 rows filled: B112..B129, the
+  // chosen B120 on the bar.
+  const Pick again = run(buckets, "<Enter>");
+  EXPECT_EQ(again.index, 20);
+  std::vector<std::string> expected;
+  for (int i = 112; i <= 129; ++i) expected.push_back("B" + std::to_string(i));
+  EXPECT_EQ(rows(25, 30), expected);
+  EXPECT_EQ(attrs(fake().waits[0], 12, 25, 30), same(kReverse, 30));
+  EXPECT_EQ(run(accounts, "<Enter>").line, "A154");
+}
+
+TEST_F(PickListTest, ChoiceIsTheRealLineAndF1FollowsTheKeys) {
+  static const struct {
+    bool f1LeavesToStart;
+    const char* script;
+    int index;  // then Enter at once
+    int after;
+  } cases[] = {
+      {true, "<Down><Down><Enter>", 3, 3},
+      {true, "<Down><Down><F1>", 0, 1},          // F1 leaves and the list starts again at its top
+      {true, "<Down><Down><Esc>", 0, 3},         // Esc keeps the position
+      {false, "<Down><Down><F1><Enter>", 3, 3},  // F1 does nothing
+      {true, "<PgDn><PgDn><PgDn><Enter>", 40, 40},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    PickList list({3, 24, 18, 30}, {c.f1LeavesToStart, c.f1LeavesToStart});
+    list.setLines(numbered("B", 40));
+    keys(c.script);
+    const Pick pick = list.choose();
+    EXPECT_EQ(pick.index, c.index) << c.script;
+    EXPECT_EQ(pick.line, c.index ? "B" + std::to_string(100 + c.index) : "") << c.script;
+    EXPECT_EQ(win.WinLevel, 0) << c.script;
+    keys("<Enter>");
+    EXPECT_EQ(list.choose().index, c.after) << c.script;
+  }
+}
+
+TEST_F(PickListTest, KeyLineNamesPasteAsTheKeysSay) {
+  PickList lower({8, 25, 10, 30}, {false, false});
+  lower.setLines({"001 BUN"});
+  run(lower, "<Enter>");
+  EXPECT_EQ(text(fake().waits[0], 25, 1, 35), "Browse  \xB3 ESC-end search \xB3 \x11\xD9-paste");
+  buckets.setLines({"Tax"});
+  run(buckets, "<Enter>");
+  EXPECT_EQ(text(fake().waits[0], 25, 1, 35), "Browse  \xB3 ESC-end search \xB3 \x11\xD9-Paste");
+}
+
+TEST_F(PickListTest, EmptyListGivesNoChoice) {
+  buckets.setLines({});
+  EXPECT_EQ(run(buckets, "<Down><Enter>").index, 0);
+  EXPECT_EQ(rows(25, 30), std::vector<std::string>(18, ""));
+}
+
+TEST_F(PickListTest, LoadedOnceUnderItsNotice) {
+  paint(23, 1, std::string(80, '*'));
+  int loads = 0;
+  std::string noticeText;
+  std::vector<uint8_t> noticeAttrs;
+  const auto load = [&] {
+    ++loads;
+    noticeText = text(23, 1, 50);
+    noticeAttrs = attrs(23, 1, 32);
+    return numbered("T", 5);
+  };
+  const LoadingNotice notice{"Loading Terms Please Stand by...", 61};
+  keys("<Down><Esc>");
+  buckets.loadOnce(notice, load);
+  buckets.choose();
+  EXPECT_EQ(noticeText, "Loading Terms Please Stand by..." + std::string(18, '*'));
+  EXPECT_EQ(noticeAttrs, same(kBlink, 32));
+  EXPECT_EQ(text(23, 1, 80), std::string(61, ' ') + std::string(19, '*'));
+  EXPECT_EQ(attrs(23, 1, 61), same(kNormal, 61));
+
+  // Loaded: no notice and no read; the position is kept.
+  keys("<Enter>");
+  buckets.loadOnce(notice, load);
+  EXPECT_EQ(buckets.choose().index, 2);
+  EXPECT_EQ(loads, 1);
+
+  // Forgotten: read again, and open at the start.
+  buckets.forget();
+  keys("<Enter>");
+  buckets.loadOnce({"Loading Vendor table. Please Stand by...", 49, false}, load);
+  EXPECT_EQ(buckets.choose().index, 1);
+  EXPECT_EQ(loads, 2);
+  EXPECT_EQ(noticeAttrs, same(kNormal, 32));
+}
+
+TEST_F(PickListTest, PositionStaysInViewAfterAChoice) {
+  buckets.setLines(numbered("B", 40));
+  run(buckets, "<Down><Down><Enter>");
+  buckets.showPosition();
+  EXPECT_EQ(win.WinLevel, 1);
+  EXPECT_EQ(text(4, 25, 30), std::string(30, ' '));  // line 3 of the padded list: padding
+  EXPECT_EQ(text(10, 25, 4), "B101");
+  EXPECT_EQ(text(12, 25, 4), "B103");
+  EXPECT_EQ(attrs(12, 25, 30), same(kReverse, 30));
+  EXPECT_EQ(attrs(13, 25, 30), same(kNormal, 30));
+  EXPECT_EQ(fake().waits.size(), 3u);  // it waits for no key
+  closeWindow();
 }
 
 }  // namespace

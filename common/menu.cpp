@@ -21,8 +21,9 @@ void brightFrame(const MenuBox& box) {
   using namespace cp437;
   for (int c = left; c <= right; ++c) {
     const char upper = c == left ? kDoubleTopLeft : c == right ? kDoubleTopRight : kDoubleLine;
-    const char lower =
-        c == left ? kDoubleBottomLeft : c == right ? kDoubleBottomRight : kDoubleLine;
+    const char lower = c == left    ? kDoubleBottomLeft
+                       : c == right ? kDoubleBottomRight
+                                    : kDoubleLine;
     screen().setCell(top, c, Cell{code(upper), attr});
     screen().setCell(bottom, c, Cell{code(lower), attr});
   }
@@ -32,24 +33,29 @@ void brightFrame(const MenuBox& box) {
   }
 }
 
-void highlight(WindowOp op) {
-  win.WinLine = menu.MenuChoice;
-  winOp(op);
+// The lines of the `menu` parameters as a menu value.
+Menu globalMenu(int startLine, std::string_view title, const MenuOtherKey& otherKey) {
+  const size_t n =
+      std::min<size_t>(menu.MenuItem.size(), static_cast<size_t>(std::max(menu.MenuCount, 0)));
+  Menu m{{menu.MenuItem.begin(), menu.MenuItem.begin() + static_cast<long>(n)},
+         menu.MenuStyle,
+         startLine,
+         std::string(title),
+         otherKey};
+  // Lines counted beyond those given show empty.
+  m.items.resize(static_cast<size_t>(std::max(menu.MenuCount, 0)));
+  return m;
 }
 
 }  // namespace
 
-MenuBox menuBox() {
-  const int n = menu.MenuCount;
-  auto line = [](int i) -> const std::string& {
-    static const std::string none;
-    return i >= 1 && i <= static_cast<int>(menu.MenuItem.size()) ? menu.MenuItem[i - 1] : none;
-  };
+MenuBox Menu::box() const {
+  const int n = static_cast<int>(items.size());
   size_t longest = 0;
-  for (int i = 1; i <= n; ++i) longest = std::max(longest, line(i).size());
+  for (const std::string& l : items) longest = std::max(longest, l.size());
 
   int top = 2, left = 2;
-  switch (menu.MenuStyle) {
+  switch (style) {
     case 2:
       left = 45;
       break;
@@ -63,7 +69,7 @@ MenuBox menuBox() {
     case 5:
       // Centred on the length of line 1 (often a one-blank heading), not of the longest line.
       top = 8;
-      left = cint(40 - static_cast<double>(line(1).size()) / 2);
+      left = cint(40 - static_cast<double>(items.empty() ? 0 : items[0].size()) / 2);
       break;
     default:
       break;
@@ -71,24 +77,23 @@ MenuBox menuBox() {
   return MenuBox{top, left, top + n - 1, left + static_cast<int>(longest)};
 }
 
-void menuSelect(int startLine, std::string_view title) {
-  menuSelect(startLine, title, MenuOtherKey());
-}
-
-void menuSelect(int startLine, std::string_view title, const MenuOtherKey& otherKey) {
-  const int n = menu.MenuCount;
-  const MenuBox box = menuBox();
-  openWindow(box.top, box.left, box.bottom, box.right);
-  win.WinLines.assign(menu.MenuItem.begin(),
-                      menu.MenuItem.begin() + std::min<size_t>(menu.MenuItem.size(), n));
+int Menu::choose() const {
+  const int n = static_cast<int>(items.size());
+  const MenuBox b = box();
+  openWindow(b.top, b.left, b.bottom, b.right);
+  win.WinLines = items;
   winOp(WindowOp::kWriteLines);
 
-  menu.MenuChoice = startLine >= 1 && startLine <= n ? startLine : 1;
-  brightFrame(box);
+  int choice = startLine >= 1 && startLine <= n ? startLine : 1;
+  auto highlight = [&choice](WindowOp op) {
+    win.WinLine = choice;
+    winOp(op);
+  };
+  brightFrame(b);
   if (!title.empty()) {
-    const double width = box.right - box.left + 1;
-    const int col = box.left + cint((width - static_cast<double>(title.size())) / 2);
-    screen().printAt(box.top - 1, col, title, brightAttr());
+    const double width = b.right - b.left + 1;
+    const int col = b.left + cint((width - static_cast<double>(title.size())) / 2);
+    screen().printAt(b.top - 1, col, title, brightAttr());
   }
   highlight(WindowOp::kHighlight);
 
@@ -96,23 +101,36 @@ void menuSelect(int startLine, std::string_view title, const MenuOtherKey& other
     const std::string key = screen().waitKey();
     if (key == keys::Up || key == "8") {
       highlight(WindowOp::kUnhighlight);
-      menu.MenuChoice = menu.MenuChoice == 1 ? n : menu.MenuChoice - 1;
+      choice = choice == 1 ? n : choice - 1;
       highlight(WindowOp::kHighlight);
     } else if (key == keys::Down || key == "2") {
       highlight(WindowOp::kUnhighlight);
-      menu.MenuChoice = menu.MenuChoice == n ? 1 : menu.MenuChoice + 1;
+      choice = choice == n ? 1 : choice + 1;
       highlight(WindowOp::kHighlight);
     } else if (key == keys::F1) {  // KeyExit: the last line is the exit line
-      menu.MenuChoice = n;
+      choice = n;
       break;
     } else if (key == keys::Enter) {
       break;
     } else if (otherKey) {
-      otherKey(key, menu.MenuChoice);
+      otherKey(key, choice);
     }
   }
   normalColor();
   closeWindow();
+  return choice;
+}
+
+MenuBox menuBox() {
+  return globalMenu(1, "", {}).box();
+}
+
+void menuSelect(int startLine, std::string_view title) {
+  menuSelect(startLine, title, MenuOtherKey());
+}
+
+void menuSelect(int startLine, std::string_view title, const MenuOtherKey& otherKey) {
+  menu.MenuChoice = globalMenu(startLine, title, otherKey).choose();
 }
 
 void menuSelect() {

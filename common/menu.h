@@ -11,6 +11,34 @@
 
 namespace kv {
 
+/// What a menu does with a key it has no use for itself: called with the key and the line under
+/// the bar while the menu stands open; the menu goes on when it returns. A handler that paints
+/// over the menu gives the screen back as it found it (a help key).
+using MenuOtherKey = std::function<void(const std::string& key, int line)>;
+
+/// The window interior a menu opens in. Style 1: top 2, left 2; 2: 2, 45; 3: 10, 2; 4: 10, 45;
+/// 5: top 8, left CINT(40 - LEN(line 1) / 2). The bottom row is top + n - 1, the right column
+/// left + the length of the longest line.
+struct MenuBox {
+  int top, left, bottom, right;
+};
+
+/// A menu: its lines, where it opens, the line the bar starts on, a title on its frame and
+/// what it does with other keys.
+struct Menu {
+  std::vector<std::string> items;  // line i of the menu is items[i - 1]
+  int style = 1;                   // placement 1-5; any other value counts as 1
+  int startLine = 1;               // the bar starts here when it is 1..n, else on line 1
+  std::string title{};             // when not empty: bright, centred over the top frame row
+  MenuOtherKey otherKey{};         // empty: other keys are ignored
+
+  MenuBox box() const;
+  /// Offers the lines and returns the chosen line 1..n (F1: n). Returns with the window closed,
+  /// the screen as it was and the normal colours set. The window must fit: top + n - 1 at most
+  /// 24.
+  int choose() const;
+};
+
 /// The menu parameters and result, shared by all callers.
 struct MenuVars {
   std::vector<std::string> MenuItem;  // line i of the menu is MenuItem[i - 1]
@@ -21,12 +49,7 @@ struct MenuVars {
 
 inline MenuVars menu;
 
-/// The window interior a menu of the `menu` lines opens in. Style 1: top 2, left 2; 2: 2, 45;
-/// 3: 10, 2; 4: 10, 45; 5: top 8, left CINT(40 - LEN(line 1) / 2). The bottom row is
-/// top + n - 1, the right column left + the length of the longest line.
-struct MenuBox {
-  int top, left, bottom, right;
-};
+/// The box of the `menu` lines.
 MenuBox menuBox();
 
 /// Offers the `menu` lines and sets `MenuChoice`. Returns with the window closed, the screen
@@ -37,11 +60,6 @@ void menuSelect();
 /// and a non-empty `title` is shown in the bright colour on the top frame row, centred over
 /// the interior.
 void menuSelect(int startLine, std::string_view title);
-
-/// What a menu does with a key it has no use for itself: called with the key and the line under
-/// the bar while the menu stands open; the menu goes on when it returns. A handler that paints
-/// over the menu gives the screen back as it found it (the main menu's help key).
-using MenuOtherKey = std::function<void(const std::string& key, int line)>;
 
 /// The variant above that hands every other key to `otherKey` instead of ignoring it.
 void menuSelect(int startLine, std::string_view title, const MenuOtherKey& otherKey);

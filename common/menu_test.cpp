@@ -207,5 +207,52 @@ TEST_F(MenuTest, FrameColoursGiveWayToTheBrightFrame) {
   EXPECT_EQ(menu.MenuChoice, 2);
 }
 
+// A menu as a value: the reset menu's lines, placed by style 5 (interior rows 8-10, columns
+// 40-58), with the line the bar starts on and a title over its frame.
+TEST_F(MenuTest, ValueWithStartLineTitleAndOtherKeys) {
+  static const struct {
+    int start;
+    const char* title;
+    const char* script;
+    int choice, barRow, titleCol;
+  } cases[] = {
+      {1, "", "<Enter>", 1, 8, 0},
+      {3, "", "<Enter>", 3, 10, 0},
+      {4, "", "<Enter>", 1, 8, 0},  // a start beyond the lines: line 1
+      {2, "Pick", "<Down><Enter>", 3, 9, 48},
+      {2, "Vendor", "<F1>", 3, 9, 46},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    keys(c.script);
+    const Menu m{{" ", "  Reset Inventory", " Exit to Main Menu"}, 5, c.start, c.title};
+    EXPECT_EQ(m.choose(), c.choice) << c.start << c.title;
+    const ScreenImage& first = fake().waits[0];
+    EXPECT_EQ(barRow(first), c.barRow) << c.start;
+    const std::string title = c.title;
+    if (title.empty()) {
+      EXPECT_EQ(text(first, 7, 39, 21), "\xC9" + std::string(19, '\xCD') + "\xBB");
+    } else {
+      EXPECT_EQ(text(first, 7, c.titleCol, static_cast<int>(title.size())), title);
+      EXPECT_EQ(attrs(first, 7, c.titleCol, static_cast<int>(title.size())),
+                same(kBright, static_cast<int>(title.size())));
+    }
+    EXPECT_EQ(screen().attr(), kNormal);
+    EXPECT_EQ(win.WinLevel, 0);
+  }
+
+  SetUp();
+  std::vector<std::pair<std::string, int>> seen;
+  keys("<F2><Down>x<Enter>");
+  const Menu help{{" ", "  Reset Inventory", " Exit to Main Menu"},
+                  5,
+                  1,
+                  "",
+                  [&](const std::string& key, int line) { seen.emplace_back(key, line); }};
+  EXPECT_EQ(help.choose(), 2);
+  const std::vector<std::pair<std::string, int>> expected = {{std::string("\0<", 2), 1}, {"x", 2}};
+  EXPECT_EQ(seen, expected);
+}
+
 }  // namespace
 }  // namespace kv

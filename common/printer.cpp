@@ -183,6 +183,12 @@ Printer::~Printer() {
   close();
 }
 
+namespace {
+bool promptless = false;
+}  // namespace
+
+void setPrinterPromptless(bool on) { promptless = on; }
+
 template <class Attempt>
 void Printer::untilDone(Attempt attempt) {
   // Marks the attempts and their prompt (left by F1 as an exception): a key wait in between
@@ -204,6 +210,8 @@ void Printer::untilDone(Attempt attempt) {
     if (child_ > 0) ::kill(-child_, SIGKILL);
     closeDestination(false, nullptr);
     started_ = false;  // the retry opens the destination KV_PRINTER names then
+    if (promptless)
+      throw RunError(e, 0, "the printer " + printerDestination().target + " is not ready");
     printerNotReady(e);
   }
 }

@@ -176,4 +176,9 @@ class Printer : public OpenFile {
 /// The printer of the running program.
 Printer& printer();
 
+/// For a program without a screen (a command-line tool, a nightly job): a printer that is not
+/// ready raises its printer error (24, 25 or 27) as a RunError, with what the destination
+/// said, instead of asking at the not-ready prompt. Off by default.
+void setPrinterPromptless(bool promptless);
+
 }  // namespace kv

@@ -1,6 +1,7 @@
 // The list of every layout, for kvfile and the look-up by file name. Each file family's
 // header declares its layouts; add them here.
 #include "formats/company.h"
+#include "formats/count_files.h"
 #include "formats/financial.h"
 #include "formats/gl_files.h"
 #include "formats/gl_transfer.h"
@@ -16,6 +17,7 @@
 #include "formats/sales.h"
 #include "formats/store.h"
 #include "formats/store_params.h"
+#include "formats/store_settings.h"
 
 namespace kv {
 
@@ -41,6 +43,7 @@ const std::vector<const Layout*>& allLayouts() {
       &batchRecipeLayout(),
       &subRecipeLayout(),
       &storeParamsLayout(),
+      &storeSettingsLayout(),
       &dailyFinancialLayout(),
       &transferAccountLayout(),
       &glCompanyControlLayout(),
@@ -56,6 +59,9 @@ const std::vector<const Layout*>& allLayouts() {
       &termsCopyLayout(),
       &invoiceLayout(),
       &postingJournalLayout(),
+      &shelfOrderLayout(),
+      &movementLayout(),
+      &countHistoryLayout(),
   };
   return layouts;
 }

@@ -1,4 +1,4 @@
-#include "KV0205/staffing.h"
+#include "formats/labor_staffing.h"
 
 #include <algorithm>
 

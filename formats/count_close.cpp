@@ -1,0 +1,223 @@
+#include "formats/count_close.h"
+
+#include <cmath>
+
+#include "common/save_set.h"
+#include "formats/typed_file.h"
+
+namespace kv {
+
+namespace {
+
+// The movements of a period: what the stock formula subtracts or adds besides the beginning.
+constexpr CountRole kMovements[] = {CountRole::Usage,         CountRole::TransferIn,
+                                    CountRole::TransferOut,   CountRole::RawWaste,
+                                    CountRole::FinishedWaste, CountRole::Received};
+
+// Block b's nine values (block 6 holds six) moved to block b + 1 (the sixth keeps only the
+// first six of block 5).
+void moveBlockDown(InventoryItem& item, int b) {
+  for (int k = 0; k < 9; ++k) {
+    if (b + 1 == 6 && k >= 6) break;
+    const auto role = static_cast<CountRole>(4 * k);
+    item.setCountValue(b + 1, role, item.countValue(b, role));
+  }
+}
+
+std::string blockBytes(const InventoryItem& item) {
+  const auto* p = item.rec.bytes().data() + kCountBlocksOffset;
+  return std::string(reinterpret_cast<const char*>(p), kCountBlocksLength);
+}
+
+}  // namespace
+
+bool isCounted(const InventoryItem& item) {
+  return item.countValue(1, CountRole::EndCount) >= 0;
+}
+
+bool hasBeginning(const InventoryItem& item) {
+  return item.countValue(2, CountRole::BeginCount) >= 0;
+}
+
+float expectedStock(const InventoryItem& item) {
+  if (hasBeginning(item)) return item.blockStock(2);
+  InventoryItem fromZero = item;
+  fromZero.setCountValue(2, CountRole::BeginCount, 0);
+  return fromZero.blockStock(2);
+}
+
+bool needsSecondLook(float count, const InventoryItem& item, int tolerancePercent) {
+  if (!hasBeginning(item)) return false;
+  const float expected = expectedStock(item);
+  const double allowed = std::fabs(static_cast<double>(expected)) * tolerancePercent / 100.0;
+  return std::fabs(static_cast<double>(count) - expected) > allowed + 1e-6;
+}
+
+CountLine closeItem(InventoryItem& item, long itemNo, const CountClose& close) {
+  namespace h = history_field;
+  CountLine line;
+  const bool counted = isCounted(item);
+  const float expected = expectedStock(item);
+  const float count = counted ? item.countValue(1, CountRole::EndCount) : expected;
+  line.rec.setNum(h::CountNo, close.countNo);
+  line.rec.setText(h::CloseDate, close.date);
+  line.rec.setText(h::Kind, close.full ? "F" : "P");
+  line.rec.setText(h::State, "C");
+  line.rec.setNum(h::ItemNo, static_cast<double>(itemNo));
+  line.rec.setText(h::Estimated, counted ? " " : "E");
+  line.rec.setNum(h::Counted, count);
+  line.rec.setNum(h::Expected, expected);
+  line.rec.setNum(h::Begin, hasBeginning(item) ? item.countValue(2, CountRole::BeginCount) : 0);
+  const int periodFields[] = {h::Usage,       h::TransferIn, h::TransferOut,
+                              h::RawWaste,    h::FinishedWaste, h::Received};
+  for (size_t k = 0; k < std::size(kMovements); ++k)
+    line.rec.setNum(periodFields[k], item.countValue(2, kMovements[k]));
+  line.rec.setText(h::Description, item.description());
+  line.rec.setText(h::BlocksBefore, blockBytes(item));
+
+  // The period that ends keeps its ending count, so each closed block is a whole period.
+  item.setCountValue(2, CountRole::EndCount, count);
+  for (int b = 5; b >= 2; --b) moveBlockDown(item, b);
+  item.setCountValue(2, CountRole::BeginCount, count);
+  item.setCountValue(2, CountRole::EndCount, kMissingCount);
+  for (CountRole role : kMovements) item.setCountValue(2, role, 0);
+  item.setCountValue(2, CountRole::Posted, 0);
+  item.setCountValue(1, CountRole::EndCount, kMissingCount);
+  return line;
+}
+
+void reopenItem(InventoryItem& item, const CountLine& line) {
+  float since[std::size(kMovements)];
+  for (size_t k = 0; k < std::size(kMovements); ++k) since[k] = item.countValue(2, kMovements[k]);
+  const std::string before = line.rec.text(history_field::BlocksBefore);
+  std::copy(before.begin(), before.end(), item.rec.bytes().begin() + kCountBlocksOffset);
+  for (size_t k = 0; k < std::size(kMovements); ++k)
+    item.setCountValue(2, kMovements[k], item.countValue(2, kMovements[k]) + since[k]);
+}
+
+// ---- The close and the reopen over the store's files -----------------------------------------
+
+namespace {
+
+using ItemFile = TypedFile<InventoryItem>;
+using HistoryFile = TypedFile<CountLine>;
+using MovementFile = TypedFile<Movement>;
+
+// A deleted item is a blank record: it is neither counted nor closed.
+bool isItem(const InventoryItem& item) {
+  return item.description().find_first_not_of(' ') != std::string::npos;
+}
+
+// The number of the last closed count and its lines' record numbers in the history.
+struct LastCount {
+  int countNo = 0;
+  std::vector<long> records;
+};
+
+LastCount lastCount(HistoryFile& history) {
+  LastCount last;
+  const long n = history.file().wholeRecords();
+  for (long r = 1; r <= n; ++r) {
+    const int no = history.read(r).countNo();
+    if (no > last.countNo) last = {no, {}};
+    if (no == last.countNo) last.records.push_back(r);
+  }
+  return last;
+}
+
+// The entries of the items marked in `items` that belong to count `from` go to count `to` (the
+// close marks its period's entries; the reopen gives them back to the open period, 0).
+void markMovements(MovementFile& moves, const std::vector<bool>& items, int from, int to) {
+  const long n = moves.file().wholeRecords();
+  for (long r = 1; r <= n; ++r) {
+    Movement m = moves.read(r);
+    const auto item = static_cast<size_t>(m.itemNo());
+    if (m.closedBy() != from || item >= items.size() || !items[item]) continue;
+    m.setClosedBy(to);
+    moves.write(r, m);
+  }
+}
+
+}  // namespace
+
+int nextCountNo(const Installation& inst) {
+  HistoryFile history = openTypedFile<CountLine>(countHistoryLayout(), inst);
+  return lastCount(history).countNo + 1;
+}
+
+bool countStarted(const Installation& inst) {
+  ItemFile items = openTypedFile<InventoryItem>(inventoryItemLayout(), inst);
+  const long n = items.file().wholeRecords();
+  for (long k = 1; k <= n; ++k) {
+    const InventoryItem item = items.read(k);
+    if (isItem(item) && isCounted(item)) return true;
+  }
+  return false;
+}
+
+CloseResult closeCount(const Installation& inst, const std::string& date, bool full) {
+  const CountClose close{nextCountNo(inst), date, full};
+  SaveSet save;
+  ItemFile items = openStagedFile<InventoryItem>(save, inventoryItemLayout(), inst);
+  HistoryFile history = openStagedFile<CountLine>(save, countHistoryLayout(), inst);
+  MovementFile moves = openStagedFile<Movement>(save, movementLayout(), inst);
+  CloseResult result;
+  const long n = items.file().wholeRecords();
+  std::vector<bool> closed(static_cast<size_t>(n) + 1, false);
+  long line = history.file().wholeRecords();
+  for (long k = 1; k <= n; ++k) {
+    InventoryItem item = items.read(k);
+    if (!isItem(item) || (!full && !isCounted(item))) continue;
+    if (!isCounted(item)) result.estimated.push_back(k);
+    history.write(++line, closeItem(item, k, close));
+    items.write(k, item);
+    closed[static_cast<size_t>(k)] = true;
+    ++result.closed;
+  }
+  if (result.closed == 0) return {};  // the save is abandoned: nothing changes
+  markMovements(moves, closed, 0, close.countNo);
+  items.close();
+  history.close();
+  moves.close();
+  save.commit();
+  result.countNo = close.countNo;
+  return result;
+}
+
+ReopenCheck canReopen(const Installation& inst) {
+  HistoryFile history = openTypedFile<CountLine>(countHistoryLayout(), inst);
+  const LastCount last = lastCount(history);
+  if (last.countNo == 0) return ReopenCheck::kNoCount;
+  if (history.read(last.records.front()).reopened()) return ReopenCheck::kAlreadyReopened;
+  history.close();
+  return countStarted(inst) ? ReopenCheck::kLaterCountStarted : ReopenCheck::kOk;
+}
+
+int reopenLastCount(const Installation& inst) {
+  if (canReopen(inst) != ReopenCheck::kOk) return 0;
+  SaveSet save;
+  ItemFile items = openStagedFile<InventoryItem>(save, inventoryItemLayout(), inst);
+  HistoryFile history = openStagedFile<CountLine>(save, countHistoryLayout(), inst);
+  MovementFile moves = openStagedFile<Movement>(save, movementLayout(), inst);
+  const LastCount last = lastCount(history);
+  std::vector<bool> reopened(static_cast<size_t>(items.file().wholeRecords()) + 1, false);
+  for (long r : last.records) {
+    CountLine line = history.read(r);
+    const long k = line.itemNo();
+    if (k < 1 || static_cast<size_t>(k) >= reopened.size()) continue;
+    InventoryItem item = items.read(k);
+    reopenItem(item, line);
+    items.write(k, item);
+    line.rec.setText(history_field::State, "R");
+    history.write(r, line);
+    reopened[static_cast<size_t>(k)] = true;
+  }
+  markMovements(moves, reopened, last.countNo, 0);
+  items.close();
+  history.close();
+  moves.close();
+  save.commit();
+  return last.countNo;
+}
+
+}  // namespace kv

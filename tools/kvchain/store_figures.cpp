@@ -1,0 +1,210 @@
+#include "tools/kvchain/store_figures.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "common/common_block.h"
+#include "common/dates.h"
+#include "common/numbers.h"
+#include "common/paths.h"
+#include "common/run_error.h"
+#include "common/text_file.h"
+#include "formats/inventory.h"
+#include "formats/invoice.h"
+#include "formats/labor.h"
+#include "formats/layout_file.h"
+#include "formats/projection.h"
+#include "formats/store.h"
+#include "formats/store_params.h"
+#include "formats/typed_file.h"
+#include "tools/kvchain/chain_schema.h"
+
+namespace kv::chain {
+
+namespace fs = std::filesystem;
+namespace chr = std::chrono;
+
+namespace {
+
+constexpr const char* kIdFile = "KVCHAIN.ID";
+
+// The index of a figure table by its name (the tables are few and fixed).
+size_t tableIndex(const char* name) {
+  const auto& tables = figureTables();
+  for (size_t i = 0; i < tables.size(); ++i)
+    if (std::string(tables[i].name) == name) return i;
+  throw RunError(err::kIllegalFunctionCall, 0, std::string("no chain table ") + name);
+}
+
+std::string isoDate(int year, int month, int day) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
+  return buf;
+}
+
+// MMDDYY as the store's files keep it, through the two-digit-year window; "" when it is not
+// a date.
+std::string isoOfMmddyy(const std::string& t) {
+  if (t.size() < 6) return "";
+  int m = 0, d = 0, y = 0;
+  if (std::sscanf(t.c_str(), "%2d%2d%2d", &m, &d, &y) != 3) return "";
+  const chr::year_month_day ymd{chr::year{dates::fullYear(y)}, chr::month(static_cast<unsigned>(m)),
+                                chr::day(static_cast<unsigned>(d))};
+  if (!ymd.ok()) return "";
+  return isoDate(dates::fullYear(y), m, d);
+}
+
+// Whether the layout's file of the store exists (the push opens only files that do, since
+// an open makes a missing file).
+bool hasFile(const Layout& layout, const Installation& inst) {
+  std::error_code ec;
+  return fs::exists(paths::resolve(layoutFileName(layout, inst)), ec);
+}
+
+// ---- Projections ------------------------------------------------------------------------
+
+struct LaborRates {
+  std::string volumeMeasure = "D";
+  double crewRate = 0;
+};
+
+LaborRates laborRates(const Installation& inst) {
+  LaborRates r;
+  if (!hasFile(systemDefinitionsLayout(), inst)) return r;
+  LayoutFile f = openLayoutFile(systemDefinitionsLayout(), inst);
+  const SystemDefinitions defs = readDefinitions(f);
+  r.volumeMeasure = defs.volumeMeasure().empty() ? "D" : defs.volumeMeasure();
+  r.crewRate = defs.crewRate();
+  return r;
+}
+
+void addProjections(const Installation& inst, const LaborRates& rates, int payrollWeekday,
+                    const std::string& code, std::vector<KeyRows>& keys) {
+  if (!hasFile(weeklyProjectionLayout(), inst)) return;
+  ProjectionFile file = openProjectionFile(inst);
+  const size_t dayTable = tableIndex("day_projection"), hourTable = tableIndex("hour_projection");
+  for (long n = 1; n <= projection::kRecords; ++n) {
+    const ProjectionDay day = file.read(n);
+    if (!day.defined()) continue;
+    const std::string iso = isoDate(dates::fullYear(day.year()), day.month(), day.day());
+    KeyRows k = newKeyRows("projection", iso);
+    double sales = 0, hours = 0;
+    for (int h = 1; h <= 24; ++h) {
+      const double s = day.hourSales(h), l = day.hourLabor(h) / 100.0;
+      sales += s;
+      hours += l;
+      k.tables[hourTable].push_back({code, iso, std::int64_t{h}, s, l});
+    }
+    k.tables[dayTable].push_back({code, iso, weekStart(iso, payrollWeekday),
+                                  static_cast<double>(day.proj()), sales, hours,
+                                  hours * rates.crewRate});
+    keys.push_back(std::move(k));
+  }
+}
+
+// ---- Invoices ---------------------------------------------------------------------------
+
+std::map<std::string, std::string> vendorNames(const Installation& inst) {
+  std::map<std::string, std::string> names;
+  if (!hasFile(vendorLayout(), inst)) return names;
+  LayoutFile f = openLayoutFile(vendorLayout(), inst);
+  for (long n = 1; n <= f.wholeRecords(); ++n) {
+    const VendorRecord v(f.read(n));
+    names.emplace(v.code(), rtrim(v.name()));
+  }
+  return names;
+}
+
+void addInvoices(const Installation& inst, int payrollWeekday, const std::string& code,
+                 std::vector<KeyRows>& keys) {
+  if (!hasFile(invoiceLayout(), inst)) return;
+  const auto names = vendorNames(inst);
+  LayoutFile file = openInvoiceFile(inst);
+  const size_t invTable = tableIndex("invoice"), bucketTable = tableIndex("invoice_bucket");
+  std::map<std::string, int> seen;  // the same vendor, number and date twice: told apart
+  for (long n = 1; n <= invoiceCount(file); ++n) {
+    const Invoice inv(file.read(n));
+    if (rtrim(inv.vendorNo()).empty() && inv.total() == 0) continue;  // an empty record
+    const std::string date = isoOfMmddyy(inv.invoiceDate());
+    const std::string due = isoOfMmddyy(inv.effectiveDueDate());
+    std::string key = inv.vendorNo() + "|" + rtrim(inv.invoiceNo()) + "|" + date;
+    if (const int twice = seen[key]++; twice > 0) key += "|" + std::to_string(twice + 1);
+    KeyRows k = newKeyRows("invoice", key);
+    const auto name = names.find(inv.vendorNo());
+    k.tables[invTable].push_back(
+        {code, key, inv.vendorNo(), name == names.end() ? std::string() : name->second,
+         rtrim(inv.invoiceNo()), date.empty() ? Value{} : Value{date},
+         due.empty() ? Value{} : Value{due},
+         date.empty() ? Value{} : Value{weekStart(date, payrollWeekday)},
+         std::string(1, inv.status()), static_cast<double>(inv.total())});
+    for (int b = 1; b <= kInvoiceBuckets; ++b)
+      if (inv.bucket(b) != 0)
+        k.tables[bucketTable].push_back(
+            {code, key, std::int64_t{b}, static_cast<double>(inv.bucket(b))});
+    keys.push_back(std::move(k));
+  }
+}
+
+}  // namespace
+
+std::string weekStart(const std::string& isoDay, int payrollWeekday) {
+  int y = 0, m = 0, d = 0;
+  std::sscanf(isoDay.c_str(), "%d-%d-%d", &y, &m, &d);
+  const chr::sys_days day{chr::year{y} / m / d};
+  // The suite's weekday index: 1 = Friday .. 7 = Thursday.
+  const int index = (static_cast<int>(chr::weekday(day).c_encoding()) - 5 + 7) % 7 + 1;
+  const chr::year_month_day start{day - chr::days((index - payrollWeekday + 7) % 7)};
+  return isoDate(static_cast<int>(start.year()), static_cast<int>(unsigned(start.month())),
+                 static_cast<int>(unsigned(start.day())));
+}
+
+InstallationStores readInstallationStores(const std::string& dir) {
+  CommonBlock block;
+  block.load((fs::path(dir) / "COMMON.BLK").string());
+  InstallationStores out;
+  out.inst = installationOf(block);
+  out.inst.storeNo.clear();
+  if (!hasFile(storeLayout(), out.inst)) return out;
+  LayoutFile stores = openLayoutFile(storeLayout(), out.inst);
+  for (long n = 1; n <= stores.wholeRecords(); ++n) {
+    const StoreRecord s(stores.read(n));
+    if (!rtrim(s.storeNo()).empty()) out.stores.push_back(s.storeNo());
+  }
+  return out;
+}
+
+std::string installationId(const Installation& inst) {
+  const std::string path = paths::resolve(inst.sharedFile(kIdFile));
+  std::ifstream in(path);
+  std::string id;
+  if (in >> id && id.size() == 32) return id;
+  std::random_device rd;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%08x%08x%08x%08x", rd(), rd(), rd(), rd());
+  writeWholeFile(path, std::string(buf) + "\r\n");
+  return buf;
+}
+
+std::string chainStoreCode(const Installation& store) { return store.storeNo; }
+
+StoreFigures readStoreFigures(const Installation& store, const std::string& storeCode) {
+  StoreFigures f;
+  f.storeCode = storeCode;
+  f.storeNo = store.storeNo;
+  if (const auto found = findStore(store, store.storeNo))
+    f.storeName = rtrim(found->store.storeName());
+  const LaborRates rates = laborRates(store);
+  f.volumeMeasure = rates.volumeMeasure;
+  f.payrollWeekday = payrollDay(store, store.storeNo).value_or(1);
+  addProjections(store, rates, f.payrollWeekday, storeCode, f.keys);
+  addInvoices(store, f.payrollWeekday, storeCode, f.keys);
+  return f;
+}
+
+}  // namespace kv::chain
