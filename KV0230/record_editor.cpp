@@ -30,7 +30,8 @@ Field entryField(const EditField& f) {
           .col = f.col,
           .prompt = f.prompt,
           .length = f.width,
-          .lookUp = static_cast<bool>(f.lookUp)};
+          .lookUp = static_cast<bool>(f.lookUp),
+          .number = f.kind == EditKind::kNumber || f.kind == EditKind::kDigits};
 }
 
 void showValue(const EditField& f, const Record& rec) {
@@ -185,10 +186,7 @@ bool editFields(const std::vector<EditField>& fields, Record& rec) {
       }
       std::string typed = a.text;
       if (a.lookUp()) {
-        const BrowseVars kept = browser;
         const std::optional<std::string> chosen = f.lookUp();
-        browser.BrowseFirst = kept.BrowseFirst;
-        browser.BrowseLast = kept.BrowseLast;
         if (!chosen) return FormStep::again();
         typed = *chosen;
       }
@@ -209,8 +207,7 @@ bool editFields(const std::vector<EditField>& fields, Record& rec) {
 void runFamilyScreen(const FamilyScreen& family) {
   const int width = family.listWidth;
   const int left = (kCols - width) / 2 - 1;
-  browser.BrowseFirst = 0;
-  browser.BrowseStart = 0;
+  PickList list({kListTop, left, kListRows, width});
   for (;;) {
     std::vector<long> numbers;
     std::vector<std::string> lines = {" <Add a new " + family.what + ">"};
@@ -225,10 +222,10 @@ void runFamilyScreen(const FamilyScreen& family) {
     }
     file.close();
     paintList(family, left);
-    const std::vector<std::string> list = padBrowseList(lines, kListRows);
-    const BrowsePick pick = browseList(list, kListTop, left, kListRows, width);
+    list.setLines(lines);
+    const Pick pick = list.choose();
     if (pick.index == 0) return;
-    const int i = pick.index - std::max(1, kListRows / 2);  // 0: the add line
+    const int i = pick.index - 1;  // 0: the add line
     if (i < 0 || i > static_cast<int>(numbers.size())) continue;
     if (i == 0)
       addRecord(family, count, static_cast<long>(numbers.size()));
@@ -292,7 +289,8 @@ void blankFields(Record& rec) {
 void editOneRecord(const FamilyScreen& family, long n) {
   LayoutFile file(*family.layout);
   file.open(family.path);
-  Record rec = file.read(n);
+  // A record not yet on file starts as the family's new record (the defaults of the settings).
+  Record rec = n > file.wholeRecords() && family.newRecord ? family.newRecord() : file.read(n);
   file.close();
   paintRecord(family, n, rec, family.what);
   if (editRecord(family, n, rec)) saveRecord(family, n, rec);
@@ -345,9 +343,9 @@ std::optional<std::string> chooseFromList(const std::vector<std::string>& lines,
                                           int width) {
   const int rows = 12;
   const int left = (kCols - width) / 2 - 1;
-  browser.BrowseFirst = 0;
-  browser.BrowseStart = 0;
-  const BrowsePick pick = browseList(padBrowseList(lines, rows), 6, left, rows, width);
+  PickList list({6, left, rows, width});
+  list.setLines(lines);
+  const Pick pick = list.choose();
   if (pick.index == 0 || rtrim(pick.line).empty()) return std::nullopt;
   std::string key = rtrim(pick.line.substr(0, static_cast<size_t>(keyWidth)));
   const size_t first = key.find_first_not_of(' ');

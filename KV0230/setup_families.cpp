@@ -17,6 +17,7 @@
 #include "formats/sales.h"
 #include "formats/store.h"
 #include "formats/store_params.h"
+#include "formats/store_settings.h"
 
 namespace kv {
 
@@ -279,7 +280,7 @@ FamilyScreen salesItemsScreen(const Installation& inst) {
     std::string line = "Food cost " + printUsing("###.##", {static_cast<double>(cost)});
     if (s.price() > 0)
       line += printUsing("  = ###.# % of the price", {100.0 * cost / s.price()});
-    screen().printAt(5, 42, line);
+    screen().printAt(5, 36, line);
     screen().printAt(8, 3, "Product mix: sold per 100 of the day's volume");
   };
   return f;
@@ -350,6 +351,48 @@ FamilyScreen prepTasksScreen(const Installation& inst) {
     const long k = static_cast<long>(r.num(ItemRecord));
     LayoutFile items = openStagedLayoutFile(save, inventoryItemLayout(), inst);
     if (k >= 1 && k <= items.wholeRecords()) items.write(k, rates->rec);
+  };
+  return f;
+}
+
+FamilyScreen settingsScreen(const Installation& inst) {
+  FamilyScreen f;
+  f.title = "SETTINGS OF STORE #" + inst.storeNo;
+  f.what = "settings";
+  f.layout = &storeSettingsLayout();
+  f.path = layoutFileName(storeSettingsLayout(), inst);
+  using namespace store_settings;
+  EditField folder = text(5, "", kExportFolder, 64);
+  EditField calendar = number(8, "Fiscal calendar (13 or 12)          : ", kFiscalPeriods, 2, 12, 13, "##");
+  calendar.note = [](const Record& r) {
+    return r.num(kFiscalPeriods) == 12 ? std::string("4-4-5 weeks a quarter")
+                                       : std::string("13 periods of 4 weeks");
+  };
+  EditField yearStart = digits(9, "First day of the fiscal year        : ", kFiscalYearStart, 8, 99991231);
+  yearStart.note = [](const Record& r) {
+    return r.num(kFiscalYearStart) == 0 ? std::string("YYYYMMDD; 0 = January 1") : std::string("YYYYMMDD");
+  };
+  f.fields = {
+      folder,
+      number(7, "Hour the business day starts (0-23) : ", kDayStartHour, 2, 0, 23, "##"),
+      calendar,
+      yearStart,
+      number(10, "Weeks of the history recomputation  : ", kHistoryWeeks, 2, 1, 52, "##"),
+      number(11, "Count tolerance, percent            : ", kCountTolerance, 3, 0, 999, "###"),
+      text(12, "Store code in the chain             : ", kChainStoreCode, 12),
+      number(13, "Nightly import wait, seconds        : ", kNightlyWait, 5, 0, 32767, "#####"),
+  };
+  f.newRecord = [inst] { return storeSettingsRecord(readStoreSettings(inst)); };
+  f.deletion = DeleteRule::kNone;
+  f.showMore = [](long, const Record&) {
+    screen().printAt(4, 3, "Folder where the point of sale leaves its sales exports:");
+  };
+  f.refusal = [](long, const Record& r) {
+    const long day = static_cast<long>(r.num(kFiscalYearStart));
+    const long month = day / 100 % 100, date = day % 100;
+    if (day != 0 && (day < 19840101 || month < 1 || month > 12 || date < 1 || date > 31))
+      return std::string("The first day of the fiscal year is a date YYYYMMDD, or 0");
+    return std::string();
   };
   return f;
 }

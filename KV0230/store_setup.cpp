@@ -12,7 +12,13 @@
 //   600  a new store copied from another
 #include "KV0230/store_setup.h"
 
+#include "KV0230/setup_lists.h"
+#include "KV0230/store_copy.h"
 #include "common/common_block.h"
+#include "common/menu.h"
+#include "common/numbers.h"
+#include "common/stand_by.h"
+#include "common/typed_entry.h"
 #include "common/run_error.h"
 #include "common/screen.h"
 
@@ -85,6 +91,7 @@ void StoreSetup::runFunction(int function) {
       break;
     case kSettings:
       setCurrentLine(430);
+      editOneRecord(settingsScreen(inst), 1);
       break;
     case kPrintedLists:
       setCurrentLine(500);
@@ -97,8 +104,55 @@ void StoreSetup::runFunction(int function) {
   }
 }
 
-void StoreSetup::editCompany() {}
-void StoreSetup::printedLists() {}
-void StoreSetup::copyStore() {}
+void StoreSetup::printedLists() {
+  const Installation inst = currentInstallation();
+  const Menu lists{{" Vendor list ", " Menu item list ", " Recipe book ", " Transfer account map ",
+                    " Back "},
+                   5,
+                   1,
+                   " Print "};
+  for (;;) {
+    normalColor();
+    screen().cls();
+    paintTitle(titleBar("PRINTED LISTS OF STORE #" + inst.storeNo));
+    const int c = lists.choose();
+    if (c < 1 || c > 4) return;
+    const SetupList list = c == 1   ? vendorList(inst)
+                           : c == 2 ? menuItemList(inst)
+                           : c == 3 ? recipeBook(inst)
+                                    : transferMapList(inst);
+    standByMark(12, 25, "Printing the " + list.title);
+    printSetupList(list, inst.storeNo);
+  }
+}
+
+void StoreSetup::copyStore() {
+  const Installation inst = currentInstallation();
+  paintTitle(titleBar("A NEW STORE FROM THE SET-UP OF STORE #" + inst.storeNo));
+  const Field number{.row = 5, .col = 3, .prompt = "Number of the new store : ", .length = 3,
+                     .number = true};
+  const Field name{.row = 6, .col = 3, .prompt = "Name of the new store   : ", .length = 30};
+  std::string to;
+  for (;;) {
+    const Answer a = enter(number);
+    if (!a.typed()) return;
+    to = a.text;
+    if (to.size() < 3) to.insert(0, 3 - to.size(), '0');
+    const std::string why = storeCopyRefusal(inst, inst.storeNo, to);
+    if (why.empty()) break;
+    refuse(a, why);
+  }
+  const Answer n = enter(name);
+  if (!n.typed()) return;
+  screen().printAt(8, 3, "Copied: menu items, recipes, inventory items (without counts), prep");
+  screen().printAt(9, 3, "tasks, fryer averages, transfer map, labor set-up and standards.");
+  screen().printAt(10, 3, "Not copied: sales, counts, invoices and projections.");
+  const Field ok{.row = 12, .col = 3, .prompt = "Set up store " + to + " (Y/N) ? ", .length = 1};
+  if (!askYesNo(ok).value_or(false)) return;
+  copyStoreSetup(inst, inst.storeNo, to, n.text);
+  screen().printAt(14, 3, "Store " + to + " is set up. Choose it with Change store in the main menu.");
+  screen().printAt(16, 3, "Press any key");
+  screen().waitKey();
+}
 
 }  // namespace kv

@@ -45,6 +45,7 @@ FamilyScreen prepTasksScreen(const Installation& inst);
 FamilyScreen recipesScreen(const Installation& inst);
 FamilyScreen subRecipesScreen(const Installation& inst);
 FamilyScreen batchRecipesScreen(const Installation& inst);
+FamilyScreen settingsScreen(const Installation& inst);
 
 // The grids (grid_screens.cpp).
 void editFryerAverages(const Installation& inst);
@@ -57,7 +58,6 @@ class StoreSetup : public Program {
 
  private:
   void runFunction(int function);
-  void editCompany();
   void printedLists();
   void copyStore();
 };

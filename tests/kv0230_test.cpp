@@ -60,7 +60,7 @@ std::string menuItem(const std::string& name, float price, int recipe) {
   return r;
 }
 
-std::string lines(const std::vector<std::pair<int, int>>& l, size_t length) {
+std::string recipeLines(const std::vector<std::pair<int, int>>& l, size_t length) {
   std::string r(length, 'u');
   for (int e = 0; e < 20; ++e) {
     const auto [n, q] = e < static_cast<int>(l.size()) ? l[e] : std::pair<int, int>{0, 0};
@@ -70,8 +70,8 @@ std::string lines(const std::vector<std::pair<int, int>>& l, size_t length) {
   return r;
 }
 
-struct SetUp : Scenario {
-  SetUp() {
+struct Installation : Scenario {
+  Installation() {
     std::string store(256, 'u');
     store.replace(0, 3, "001");
     store.replace(38, 30, text("MAIN ST", 30));
@@ -81,8 +81,8 @@ struct SetUp : Scenario {
     writeFile(data("KVDINVT.001"),
               item("BEEF PATTY", "PYA", 48, 10, 4) + item("BUN", "BKY", 12, 8, 12));
     writeFile(data("KVDITEM.001"), menuItem("CHEESEBURGER", 3.99f, 1) + menuItem("FRIES", 1.49f, 0));
-    writeFile(data("KVDRECP.001"), lines({{1, 1000}, {-1, 1000}}, 100));
-    std::string sub = lines({{2, 1000}}, 128);
+    writeFile(data("KVDRECP.001"), recipeLines({{1, 1000}, {-1, 1000}}, 100));
+    std::string sub = recipeLines({{2, 1000}}, 128);
     sub.replace(80, 9, text("BUILD", 9));
     writeFile(data("KVDSRECP.001"), sub);
   }
@@ -129,7 +129,7 @@ TEST(StoreSetUp, ChangesOnlyTheFieldsTyped) {
        38, text("MAIN STREET", 30)},
   };
   for (const auto& c : cases) {
-    SetUp s;
+    Installation s;
     const std::string before = readFile(s.data(c.file));
     s.setUp(c.function, c.keys);
     std::string expected = before;
@@ -154,7 +154,7 @@ TEST(StoreSetUp, ARecordStillReferredToIsNotDeleted) {
       {"the store in use", 1, "KVD050", "<Down><Enter>D", "Still used by the store in use"},
   };
   for (const auto& c : cases) {
-    SetUp s;
+    Installation s;
     const std::string before = readFile(s.data(c.file));
     s.setUp(c.function, c.keys);
     EXPECT_TRUE(s.shows(c.named)) << c.what;
@@ -163,7 +163,7 @@ TEST(StoreSetUp, ARecordStillReferredToIsNotDeleted) {
 }
 
 TEST(StoreSetUp, DeleteBlanksWhatIsCountedAndRemovesWhatIsNot) {
-  SetUp s;
+  Installation s;
   // Vendor ZZZ supplies nothing: taken out of the file.
   s.setUp(4, "<Down><Down><Down><Enter>DY<F1>");
   EXPECT_EQ(readFile(s.data("KVDVEND")), vendor("PYA", "PELHAM YARDS") + vendor("BKY", "SUNRISE BAKERY"));
@@ -184,21 +184,21 @@ TEST(StoreSetUp, NumbersTheReadersCannotTakeAreRefused) {
   static const struct {
     const char* what;
     int function;
-    const char* keys;
+    std::string keys;
     const char* message;
   } cases[] = {
-      {"letters for a price", 5, "<Down><Enter>C<Enter>AB<Enter>", "number"},
+      {"letters for a price", 5, "<Down><Enter>C<Enter>AB<Enter>", "Invalid selection"},
       {"a mix below 0", 5, "<Down><Enter>C<Enter><Enter><Enter><Enter>-1<Enter>",
        "A number from 0 to 9999.99"},
-      {"seconds beyond the integer", 5, "<Down><Enter>C" + std::string(enters(11)) + "40000<Enter>",
+      {"seconds beyond the integer", 5, "<Down><Enter>C" + enters(11) + "40000<Enter>",
        "A number from 0 to 32767"},
       {"a quantity beyond its field", 6, "<Down><Enter>C<Enter>33<Enter>",
        "A number from -32.768 to 32.767"},
-      {"an ingredient not on file", 6, "<Down><Enter>C7<Enter>" + std::string(enters(39)),
+      {"an ingredient not on file", 6, "<Down><Enter>C7<Enter>" + enters(39),
        "Line 1 names no inventory item or sub-recipe on file"},
   };
   for (const auto& c : cases) {
-    SetUp s;
+    Installation s;
     const std::string before = readFile(s.data("KVDITEM.001")) + readFile(s.data("KVDRECP.001"));
     s.setUp(c.function, c.keys);
     EXPECT_TRUE(s.shows(c.message)) << c.what;
@@ -220,7 +220,7 @@ TEST(StoreSetUp, Screens) {
       {"golden/kv0230_labor_standards", 12, ""},
   };
   for (const auto& c : cases) {
-    SetUp s;
+    Installation s;
     s.setUp(c.function, c.keys);
     expectScreen(ScreenShot(s.screen()), c.golden);
   }
