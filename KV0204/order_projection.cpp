@@ -103,7 +103,7 @@ void OrderProjection::historyNotice(bool emptyFile) {
   setCurrentLine(310);
   for (int i = 0; i < 4; ++i)
     screen().printAt(2 + i, 1, emptyFile ? kEmptyFileNotice[i] : kNotInRangeNotice[i]);
-  if (chooseFromMenu({"Continue with projection", "   Exit this function"}, 5) == 2) leave();
+  if (Menu{{"Continue with projection", "   Exit this function"}, 5}.choose() == 2) leave();
 }
 
 void OrderProjection::projectVolumes() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/browser.h"
 #include "common/program.h"
 #include "formats/inventory.h"
 #include "formats/layout_file.h"
@@ -71,7 +72,7 @@ class OrderProjection : public Program {
 
   // The setup.
   LayoutFile vendors_;
-  std::vector<std::string> vendorTable_;  // the look-up list, built on first use
+  PickList vendorList_{{3, 40, 10, 30}};  // the look-up list, read on first use
   std::string vendorCode_;
   VendorRecord vendor_;
   int begin_[3] = {0, 0, 0};  // month, day, two-digit year

@@ -108,7 +108,7 @@ void OrderProjection::fatalStop(const std::string& message) {
   normalColor();
   screen().printAt(4, 1, titleBar("Inventory " + modeText() + " cannot be run"));
   screen().printAt(5, 1, titleBar(message));
-  chooseFromMenu({"Press Enter to Exit"}, 5);
+  Menu{{"Press Enter to Exit"}, 5}.choose();
   closeAllFiles();
   standardExit();
 }
@@ -179,21 +179,14 @@ void OrderProjection::askVendor() {
 
 std::string OrderProjection::lookUpVendor() {
   setCurrentLine(210);
-  if (vendorTable_.empty()) {
-    status("");
-    screen().printAt(23, 1, "Loading Vendor table. Please Stand by...");
-    screen().show();
-    vendorTable_.assign(4, "");
+  if (!vendorList_.loaded()) status("");
+  vendorList_.loadOnce({"Loading Vendor table. Please Stand by...", 79, false}, [this] {
+    std::vector<std::string> lines;
     const long n = vendors_.wholeRecords();
-    for (long r = 1; r <= n; ++r)
-      vendorTable_.push_back(VendorRecord(vendors_.read(r)).lookupLine());
-    vendorTable_.insert(vendorTable_.end(), 5, "");
-    screen().printAt(23, 1, std::string(79, ' '));
-    // The list opens at its top the first time.
-    browser.BrowseFirst = 0;
-    browser.BrowseStart = 0;
-  }
-  const BrowsePick pick = browseList(vendorTable_, 3, 40, 10, 30);
+    for (long r = 1; r <= n; ++r) lines.push_back(VendorRecord(vendors_.read(r)).lookupLine());
+    return lines;
+  });
+  const Pick pick = vendorList_.choose();
   if (pick.index == 0 || pick.line.size() < 3) return "";
   return pick.line.substr(0, 3);
 }
@@ -330,7 +323,7 @@ void OrderProjection::reviewReturn() {
   status("Please stand by...");
   status("");
   const int choice =
-      chooseFromMenu({" Review order again", "    Print order", " Exit to Main Menu"}, 5);
+      Menu{{" Review order again", "    Print order", " Exit to Main Menu"}, 5}.choose();
   if (choice == 1) {
     common.ReviewStatus = "*" + common.OrderPark[6];
     closeAllFiles();

@@ -128,16 +128,15 @@ int LaborProjection::chooseWeek() {
     }
   }
   items.push_back("          Exit to Main Menu");
-  const int choice = chooseFromMenu(items, 5);
+  const int choice = Menu{items, 5}.choose();
   return choice <= projection::kWeeks ? choice : 0;
 }
 
 bool LaborProjection::chooseDay() {
   setCurrentLine(210);
   paintTitle(titleFor("[Select day to project] "));
-  const int choice = chooseFromMenu({" Friday", " Saturday", " Sunday", " Monday", " Tuesday",
-                                     " Wednesday", " Thursday", " Week", " Exit to Main Menu"},
-                                    5);
+  const int choice = Menu{{" Friday", " Saturday", " Sunday", " Monday", " Tuesday",
+                                     " Wednesday", " Thursday", " Week", " Exit to Main Menu"}, 5}.choose();
   if (choice == 9) return false;
   if (choice == 8) {
     firstDay_ = 1;

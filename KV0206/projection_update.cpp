@@ -192,7 +192,7 @@ void ProjectionUpdate::showWeekList() {
     setCurrentLine(210);
     int choice = 0;
     for (;;) {
-      choice = chooseFromMenu(items, 5);
+      choice = Menu{items, 5}.choose();
       // A week that was never made has nothing to show.
       if (choice <= projection::kWeeks && !defined[choice - 1]) {
         screen().bell();
@@ -243,7 +243,7 @@ bool ProjectionUpdate::makeNewWeek() {
   for (;;) {
     showNextBeginningDate(b);
     setCurrentLine(310);
-    const int choice = chooseFromMenu({" Date is correct", "  Change date", "      Exit"}, 5);
+    const int choice = Menu{{" Date is correct", "  Change date", "      Exit"}, 5}.choose();
     if (choice == 1) break;
     if (choice == 3) return false;
 

@@ -121,7 +121,7 @@ void LaborTableSetup::hoursTables(bool training) {
     normalColor();
     screen().cls();
     paintTitle(titleBarEven(layout.menuTitle + common.StoreNo));
-    const int choice = chooseFromMenu(layout.items, 5);
+    const int choice = Menu{layout.items, 5}.choose();
     if (choice == static_cast<int>(layout.items.size())) {
       normalColor();
       screen().cls();
@@ -323,7 +323,7 @@ void LaborTableSetup::zeroTrainingHours() {
   s.printAt(4, 1, "in the training hours table...");
   int choice = 0;
   for (;;) {
-    choice = chooseFromMenu({" ", " Zero training hours", "  Exit to main menu"}, 5);
+    choice = Menu{{" ", " Zero training hours", "  Exit to main menu"}, 5}.choose();
     if (choice != 1) break;
     s.bell();
   }

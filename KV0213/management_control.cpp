@@ -118,7 +118,7 @@ int ManagementControl::chooseWeek() {
   items.push_back("          Exit to Main Menu");
 
   setCurrentLine(220);
-  const int week = chooseFromMenu(items, 5);
+  const int week = Menu{items, 5}.choose();
   if (week == kExitWeekLine) {
     closeAllFiles();
     standardExit();
@@ -132,7 +132,7 @@ std::vector<int> ManagementControl::chooseDays() {
   std::vector<std::string> items(kDayLabel.begin(), kDayLabel.end());
   items.push_back(" Week");
   items.push_back(" Exit to Main Menu");
-  const int choice = chooseFromMenu(items, 5);
+  const int choice = Menu{items, 5}.choose();
   if (choice == kExitDayLine) {
     closeAllFiles();
     standardExit();

@@ -9,7 +9,6 @@
 //   530  the account list
 //   540  the transfer account list written
 #include "KV0262/payables_transfer.h"
-#include "KV0262/wait_screen.h"
 #include "common/browser.h"
 #include "common/btrieve_screen.h"
 #include "common/common_block.h"
@@ -25,18 +24,8 @@ namespace kv {
 
 namespace {
 
-constexpr int kLeadingLines = 8;
-constexpr int kTrailingLines = 9;
-constexpr int kListRows = 18;
-
 void openSetupWindow() {
   openWindow(7, 18, 15, 62);
-}
-
-std::vector<std::string> padded(std::vector<std::string> lines) {
-  lines.insert(lines.begin(), kLeadingLines, "");
-  lines.insert(lines.end(), kTrailingLines, "");
-  return lines;
 }
 
 // The one field of the set-up window, on row 11 from column 21; it shows `shown` before typing.
@@ -87,8 +76,7 @@ void PayablesTransfer::accountSetup() {
 
 int PayablesTransfer::pickBucket() {
   setCurrentLine(510);
-  if (bucketList_.empty()) {
-    showLoading("Loading categories Please Stand by...");
+  bucketList_.loadOnce({"Loading categories Please Stand by...", 61}, [] {
     LayoutFile file = openLayoutFile(categoryLayout(), currentInstallation());
     prepareCategoryFile(file, CategoryCreate::NoRecord);
     const CategoryNames names = readCategoryNames(file);
@@ -100,18 +88,10 @@ int PayablesTransfer::pickBucket() {
     lines.push_back("Tax");
     for (int d = 1; d <= kInvoiceBuckets - kTaxBucket; ++d)
       lines.push_back("Miscellaneous # " + std::to_string(d));
-    bucketList_ = padded(lines);
-    screen().printAt(23, 1, std::string(61, ' '));
-  }
-  // Each list opens where the manager left it.
-  browser.BrowseFirst = bucketListFirst_;
-  browser.BrowseStart = 0;
-  const BrowsePick pick = browseList(bucketList_, 3, 24, kListRows, 30);
-  bucketListFirst_ = browser.BrowseFirst;
-  if (pick.index == 0) return 0;
-  // The list has as many empty lines in front as the bar stands below the top, so the first
-  // visible line's number is the bucket under the bar.
-  return browser.BrowseFirst;
+    return lines;
+  });
+  // The buckets are listed in their order: the line's number is the bucket.
+  return bucketList_.choose().index;
 }
 
 void PayablesTransfer::accountEntry(int bucket) {
@@ -135,8 +115,7 @@ void PayablesTransfer::accountEntry(int bucket) {
 
 std::string PayablesTransfer::pickAccount() {
   setCurrentLine(530);
-  if (accountList_.empty()) {
-    showLoading("Loading Accounts. Please Stand by...");
+  accountList_.loadOnce({"Loading Accounts. Please Stand by..."}, [this] {
     bt_->setCurrent(payables_slot::kLedgerAccount);
     std::vector<std::string> lines;
     std::string key = "000000";
@@ -151,14 +130,9 @@ std::string PayablesTransfer::pickAccount() {
         lines.push_back(a.account() + " " + a.description());
       status = bt_->call("get next", 1, key, &code);
     }
-    accountList_ = padded(lines);
-    screen().printAt(23, 1, std::string(49, ' '));
-  }
-  browser.BrowseFirst = accountListFirst_;
-  browser.BrowseStart = 0;
-  const BrowsePick pick = browseList(accountList_, 3, 45, kListRows, 28);
-  accountListFirst_ = browser.BrowseFirst;
-  return pick.line.substr(0, 6);
+    return lines;
+  });
+  return accountList_.choose().line.substr(0, 6);
 }
 
 }  // namespace kv

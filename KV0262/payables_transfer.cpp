@@ -93,11 +93,7 @@ int PayablesTransfer::mainMenu() {
   screen().printAt(1, 1, titleBar("KVT Accounts Payable Interface"), invertedNormalAttr());
   screen().printAt(24, 1, titleBar("Press [F1] to exit"), invertedNormalAttr());
   normalColor();
-  menu.MenuItem = kMenuEntries;
-  menu.MenuCount = static_cast<int>(kMenuEntries.size());
-  menu.MenuStyle = kMenuStyle;
-  menuSelect(1, "");
-  return menu.MenuChoice;
+  return Menu{kMenuEntries, kMenuStyle}.choose();
 }
 
 void PayablesTransfer::waitBox() {

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/browser.h"
 #include "common/btrieve.h"
 #include "common/program.h"
 #include "common/report.h"
@@ -110,9 +111,9 @@ class PayablesTransfer : public Program {
   bool posting_ = false;
 
   std::unique_ptr<Btrieve> bt_;
-  std::vector<std::string> bucketAccount_;      // buckets 1..32 at 0..31
-  std::vector<std::string> bucketDescription_;  // the same
-  std::vector<std::string> bucketName_;         // "CAT A".. "Misc. 5", the same
+  std::vector<std::string> bucketAccount_;                      // buckets 1..32 at 0..31
+  std::vector<std::string> bucketDescription_;                  // the same
+  std::vector<std::string> bucketName_;                         // "CAT A".. "Misc. 5", the same
   std::vector<std::pair<std::string, std::string>> vendorMap_;  // store code, package code
   std::optional<LayoutFile> terms_;
   // What stays the same for every invoice of a run, worked out once at its start: the store
@@ -141,13 +142,10 @@ class PayablesTransfer : public Program {
   int handled_ = 0;
   int posted_ = 0;
 
-  // Pick lists, built at their first use in a run of the program.
-  std::vector<std::string> bucketList_;
-  std::vector<std::string> accountList_;
-  std::vector<std::string> termsList_;
-  int bucketListFirst_ = 0;
-  int accountListFirst_ = 0;
-  int termsListFirst_ = 0;
+  // Pick lists, read at their first use in a run of the program; each reopens where it was left.
+  PickList bucketList_{{3, 24, 18, 30}};
+  PickList accountList_{{3, 45, 18, 28}};
+  PickList termsList_{{3, 20, 18, 30}};
 };
 
 }  // namespace kv

@@ -109,13 +109,16 @@ void PayablesTransfer::printInvoice(const InvoiceBlock& block) {
     r.printUsing(kLineFormat, {l.account, l.description, l.amount});
   };
   // Each header line, with the invoice's distribution line beside it; beside the header lines
-  // only lines of a positive amount are printed.
+  // only lines of the invoice's own side are printed (positive amounts of an invoice, negative
+  // ones of a credit memo, which goes to the package as a credit).
+  const bool credit = block.total < 0;
   auto beside = [&](int k) {
-    if (k < lines && block.lines[static_cast<size_t>(k)].amount > 0) distributionLine(k);
+    const double amount = k < lines ? block.lines[static_cast<size_t>(k)].amount : 0;
+    if (credit ? amount < 0 : amount > 0) distributionLine(k);
     r.line();
   };
-  r.printUsing(kHeaderFormats[0],
-               {static_cast<double>(block.transactionNo), block.invoiceNoField, "DEBIT"});
+  r.printUsing(kHeaderFormats[0], {static_cast<double>(block.transactionNo), block.invoiceNoField,
+                                   credit ? "CREDIT" : "DEBIT"});
   beside(0);
   r.printUsing(kHeaderFormats[1], {"PO#", " ", Slashed(block.invoiceDate).view()});
   beside(1);

@@ -30,13 +30,4 @@ inline void paintPayablesWaitBox() {
   screen().show();
 }
 
-/// "Please Stand by" while a pick list is loaded: `text` on row 23 from column 1 blinking
-/// (ColorFg + 16); normal colours afterwards.
-inline void showLoading(const std::string& text) {
-  blinkColor();
-  screen().printAt(23, 1, text);
-  normalColor();
-  screen().show();
-}
-
 }  // namespace kv

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/browser.h"
 #include "common/form.h"
 #include "common/program.h"
 #include "formats/field_table.h"
@@ -73,10 +74,10 @@ class InventoryMaintenance : public Program {
   /// The item field table, in editing order.
   std::vector<TableField> fields_;
 
-  /// What the browser's list (the one list store) holds: the item list and the vendor list
-  /// take turns in it, each built when it is wanted and the other is there.
-  enum class List { None, Items, Vendors };
-  List list_ = List::None;
+  /// The item and vendor look-up lists take turns in memory: each is read when it is wanted
+  /// and the other was the last one open, and then opens at its start. F1 does nothing in them.
+  PickList itemList_{{8, 25, 10, 30}, {false, false}};
+  PickList vendorList_{{3, 40, 10, 30}, {false, false}};
 
   /// The help topic the help key names for the main menu's help facility.
   std::string helpTopic_;

@@ -29,7 +29,7 @@ void InventoryMaintenance::resetInventory() {
   for (const char* line : kWarning) screen().printAt(row++, 1, line);
 
   for (;;) {
-    const int choice = chooseFromMenu({" ", "  Reset Inventory", " Exit to Main Menu"}, 5);
+    const int choice = Menu{{" ", "  Reset Inventory", " Exit to Main Menu"}, 5}.choose();
     if (choice == 1) {
       screen().bell();
       continue;

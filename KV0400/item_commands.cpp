@@ -100,7 +100,7 @@ void InventoryMaintenance::addItem() {
 void InventoryMaintenance::deleteItem() {
   setCurrentLine(410);
   for (;;) {
-    const int choice = chooseFromMenu({" ", " Delete record ", " Retain record "}, 5);
+    const int choice = Menu{{" ", " Delete record ", " Retain record "}, 5}.choose();
     if (choice == 1) {
       screen().bell();
       continue;
@@ -120,24 +120,10 @@ void InventoryMaintenance::deleteItem() {
 void InventoryMaintenance::searchItem() {
   setCurrentLine(420);
   clearBottomRows();
-  if (list_ != List::Items) {
-    blinkColor();
-    screen().printAt(23, 1, "Loading Inventory Names Please Stand by...");
-    normalColor();
-    screen().show();
-    browser.BrowseList = padBrowseList(itemLookupLines(items_), 10);
-    list_ = List::Items;
-    browser.BrowseFirst = 0;
-    browser.BrowseStart = 0;
-    screen().printAt(23, 1, std::string(49, ' '));
-  }
-  browser.BrowseCount = static_cast<int>(browser.BrowseList.size());
-  browser.BrowseTop = 8;
-  browser.BrowseLeft = 25;
-  browser.BrowseRows = 10;
-  browser.BrowseWidth = 30;
-  browse();
-  const std::string& choice = browser.BrowseChoice;
+  vendorList_.forget();
+  itemList_.loadOnce({"Loading Inventory Names Please Stand by..."},
+                     [this] { return itemLookupLines(items_); });
+  const std::string choice = itemList_.choose().line;
   if (!choice.empty()) {
     const int n = cint(val(choice.substr(0, 3)));
     if (n >= 1 && n <= itemCount()) currentItem_ = n;

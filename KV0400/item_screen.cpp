@@ -125,24 +125,10 @@ FormStep InventoryMaintenance::takeField(const TableField& f, Answer answer) {
 
 std::string InventoryMaintenance::vendorLookup() {
   setCurrentLine(350);
-  if (list_ != List::Vendors) {
-    blinkColor();
-    screen().printAt(23, 1, "Loading Vendor table. Please Stand by...");
-    normalColor();
-    screen().show();
-    browser.BrowseList = padBrowseList(vendorLookupLines(vendors_), 10);
-    list_ = List::Vendors;
-    browser.BrowseFirst = 0;
-    browser.BrowseStart = 0;
-    screen().printAt(23, 1, std::string(49, ' '));
-  }
-  browser.BrowseCount = static_cast<int>(browser.BrowseList.size());
-  browser.BrowseTop = 3;
-  browser.BrowseLeft = 40;
-  browser.BrowseRows = 10;
-  browser.BrowseWidth = 30;
-  browse();
-  return browser.BrowseChoice;
+  itemList_.forget();
+  vendorList_.loadOnce({"Loading Vendor table. Please Stand by..."},
+                       [this] { return vendorLookupLines(vendors_); });
+  return vendorList_.choose().line;
 }
 
 void InventoryMaintenance::updateAllFields() {

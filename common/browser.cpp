@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/cp437.h"
-#include "common/field_entry.h"
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "common/terminal/terminal.h"
@@ -30,6 +29,17 @@ std::string searchLine() {
          kPaste + " Paste   " + kBar;
 }
 
+// The interior row of the bar: the middle of the window.
+int barRow(int rows) {
+  return std::max(rows / 2, 1);
+}
+
+// A run's result: the number of the line taken in the padded list (0: none) and the line.
+struct BrowsePick {
+  int index = 0;
+  std::string line;
+};
+
 void clearKeyRow() {
   normalColor();
   screen().printAt(25, 1, std::string(80, ' '));
@@ -47,7 +57,7 @@ class Browser {
         left_(place.left),
         rows_(place.rows),
         width_(place.width),
-        bar_(std::max(place.rows / 2, 1)),
+        bar_(barRow(place.rows)),
         keys_(keys),
         first_(first),
         last_(last) {}
@@ -153,13 +163,8 @@ class Browser {
     openWindow(top_ + bar_ - 1, left_ + 1, top_ - bar_ + rows_ + 2, left_ + width_);
     screen().printAt(top_ + bar_ - 2, cint(width_ / 2.0 + left_ - 3), "Search");
 
-    // The search field: five rows below the list's top, one column in. The caller's field is
-    // as it was afterwards, for a caller that asks it again with the old shorthand.
-    const EntryVars saved = entry;
+    // The search field: five rows below the list's top, one column in.
     const Answer typed = enter({.row = top_ + 5, .col = left_ + 1, .prompt = "", .length = width_});
-    entry.EntryPrompt = saved.EntryPrompt;
-    entry.EntryPos = saved.EntryPos;
-    entry.EntryMax = saved.EntryMax;
     // F1 here is searched for as its key string, which no line holds: the list runs to its end.
     const std::string text = typed.exit() ? std::string(keys::F1) : typed.text;
 
@@ -209,67 +214,31 @@ void showLines(const std::vector<std::string>& list, int first, ListPlace place)
   for (int i = first; i < first + place.rows; ++i)
     win.WinLines.push_back(i >= 1 && i <= count ? list[i - 1] : "");
   winOp(WindowOp::kWriteLines);
-  win.WinLine = std::max(place.rows / 2, 1);
+  win.WinLine = barRow(place.rows);
   winOp(WindowOp::kHighlight);
   normalColor();
 }
 
 }  // namespace
 
-void browse() {
-  BrowseVars& b = browser;
-  const int rows = b.BrowseRows;
-  if (b.BrowseStart > 0) {
-    b.BrowseFirst = b.BrowseStart;
-    b.BrowseLast = b.BrowseStart + rows - 1;
-    b.BrowseStart = 0;
-  }
-  b.BrowseChoice =
-      Browser(b.BrowseList, b.BrowseCount, {b.BrowseTop, b.BrowseLeft, rows, b.BrowseWidth},
-              {false, false}, b.BrowseFirst, b.BrowseLast)
-          .run()
-          .line;
-}
-
-BrowsePick browseList(const std::vector<std::string>& list, int top, int left, int rows,
-                      int width) {
-  BrowseVars& b = browser;
-  if (b.BrowseStart > 0) {
-    b.BrowseFirst = b.BrowseStart;
-    b.BrowseLast = b.BrowseStart + rows - 1;
-    b.BrowseStart = 0;
-  }
-  const BrowsePick pick = Browser(list, static_cast<int>(list.size()), {top, left, rows, width}, {},
-                                  b.BrowseFirst, b.BrowseLast)
-                              .run();
-  b.BrowseChoice = pick.line;
-  return pick;
-}
-
-void showBrowsePosition(const std::vector<std::string>& list, int top, int left, int rows,
-                        int width) {
-  showLines(list, browser.BrowseFirst, {top, left, rows, width});
-}
-
-std::vector<std::string> padBrowseList(const std::vector<std::string>& lines, int rows) {
-  const int bar = std::max(rows / 2, 1);
-  std::vector<std::string> padded(static_cast<size_t>(bar - 1));
-  padded.insert(padded.end(), lines.begin(), lines.end());
-  padded.resize(padded.size() + static_cast<size_t>(std::max(rows - bar, 0)));
-  return padded;
-}
-
 void PickList::setLines(const std::vector<std::string>& lines) {
-  padded_ = padBrowseList(lines, place_.rows);
+  const int bar = barRow(place_.rows);
+  padded_.assign(static_cast<size_t>(bar - 1), "");
+  padded_.insert(padded_.end(), lines.begin(), lines.end());
+  padded_.resize(padded_.size() + static_cast<size_t>(std::max(place_.rows - bar, 0)));
   size_ = static_cast<int>(lines.size());
   loaded_ = true;
 }
 
 void PickList::loadOnce(const LoadingNotice& notice, const Loader& load) {
   if (loaded_) return;
-  if (notice.blinks) blinkColor();
-  screen().printAt(23, 1, notice.text);
-  normalColor();
+  if (notice.blinks) {
+    blinkColor();
+    screen().printAt(23, 1, notice.text);
+    normalColor();
+  } else {
+    screen().printAt(23, 1, notice.text);
+  }
   screen().show();
   setLines(load());
   first_ = 0;
@@ -288,7 +257,7 @@ Pick PickList::choose() {
   int last = first_ + place_.rows - 1;
   const BrowsePick pick =
       Browser(padded_, static_cast<int>(padded_.size()), place_, keys_, first_, last).run();
-  const int index = pick.index - (std::max(place_.rows / 2, 1) - 1);
+  const int index = pick.index - (barRow(place_.rows) - 1);
   if (pick.index == 0 || index < 1 || index > size_) return Pick{};
   return Pick{index, pick.line};
 }

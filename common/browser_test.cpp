@@ -23,36 +23,22 @@ const std::string kSearchActive = "     Search active    ";
 const std::string kSearchRest =
     "\xB3   Scroll  \x18\x19   \xB3   [Esc] exit   \xB3   \x11\xD9 Paste   \xB3";
 
-// Real lines padded for a 10-row window: 4 empty lines before, 5 after.
-std::vector<std::string> padded(std::vector<std::string> real) {
-  std::vector<std::string> list(4, "");
-  list.insert(list.end(), real.begin(), real.end());
-  list.insert(list.end(), 5, "");
-  return list;
-}
-
-// The item look-up of inventory maintenance: interior rows 9-18, columns 26-55, the bar on
-// row 13.
+// A list like the item look-up of inventory maintenance: interior rows 9-18, columns 26-55,
+// the bar on row 13 (4 empty lines before the first real line, 5 after the last), F1 ignored.
 class BrowserTest : public testing::UiTest {
  protected:
   static constexpr int kBarRow = 13, kLeft = 26, kWidth = 30;
   void SetUp() override {
     UiTest::SetUp();
     for (int r = 1; r <= 25; ++r) paint(r, 1, std::string(80, '-'));
-    browser.BrowseTop = 8;
-    browser.BrowseLeft = 25;
-    browser.BrowseRows = 10;
-    browser.BrowseWidth = kWidth;
+    pickList = PickList({8, 25, 10, kWidth}, {false, false});
     normalColor();
   }
-  void list(std::vector<std::string> lines) {
-    browser.BrowseCount = static_cast<int>(lines.size());
-    browser.BrowseList = std::move(lines);
-  }
+  void list(const std::vector<std::string>& lines) { pickList.setLines(lines); }
   std::string run(const std::string& script) {
     keys(script);
-    browse();
-    return browser.BrowseChoice;
+    last = pickList.choose();
+    return last.line;
   }
   static std::string onBar(const ScreenImage& image) { return text(image, kBarRow, kLeft, kWidth); }
   // Row 25 after the browser: 80 blanks in the normal colours.
@@ -60,7 +46,9 @@ class BrowserTest : public testing::UiTest {
     EXPECT_EQ(text(25, 1, 80), std::string(80, ' '));
     EXPECT_EQ(attrs(25, 1, 80), same(kNormal, 80));
   }
-  const std::vector<std::string> kThree = padded({"001 BEEF PATTY", "002 BUN", "003 CHEESE"});
+  const std::vector<std::string> kThree = {"001 BEEF PATTY", "002 BUN", "003 CHEESE"};
+  PickList pickList{{}};
+  Pick last;
 };
 
 TEST_F(BrowserTest, OpensWithTheFirstRealLineOnTheBar) {
@@ -96,7 +84,7 @@ TEST_F(BrowserTest, ScrollsOnlyWhileLinesAreBeyondTheWindow) {
   static const struct {
     const char* script;
     std::string choice;
-    int first;
+    int index;
   } cases[] = {
       {"<Enter>", "001 BEEF PATTY", 1},
       {"<Up><Enter>", "001 BEEF PATTY", 1},  // up on the first screen does nothing
@@ -114,8 +102,7 @@ TEST_F(BrowserTest, ScrollsOnlyWhileLinesAreBeyondTheWindow) {
     SetUp();
     list(kThree);
     EXPECT_EQ(run(c.script), c.choice) << c.script;
-    EXPECT_EQ(browser.BrowseFirst, c.first) << c.script;
-    EXPECT_EQ(browser.BrowseLast, c.first + 9) << c.script;
+    EXPECT_EQ(last.index, c.index) << c.script;
   }
 }
 
@@ -138,46 +125,24 @@ TEST_F(BrowserTest, PagesByTheWindowHeight) {
   static const struct {
     const char* script;
     std::string choice;
-    int first;
+    int index;
   } cases[] = {
-      {"<PgDn><Enter>", "L115", 11},
-      {"3<Enter>", "L115", 11},
-      {"<PgDn><PgDn><Enter>", "L125", 21},
-      {"<PgDn><PgDn><PgDn><Enter>", "L125", 21},  // no line left beyond the window
-      {"<Down><Down><PgDn><Enter>", "L117", 13},
-      {"<PgDn><Down><Down><Down><PgDn><Enter>", "L125", 21},  // stops at the end
-      {"<PgDn><PgDn><PgUp><Enter>", "L115", 11},
-      {"<PgDn><PgDn>9<Enter>", "L115", 11},
-      {"<PgDn><Up><Up><Up><PgUp><Enter>", "L105", 1},  // stops at the start
+      {"<PgDn><Enter>", "L111", 11},
+      {"3<Enter>", "L111", 11},
+      {"<PgDn><PgDn><Enter>", "L121", 21},
+      {"<PgDn><PgDn><PgDn><Enter>", "L130", 30},  // the last line on the bar
+      {"<Down><Down><PgDn><Enter>", "L113", 13},
+      {"<PgDn><PgDn><Down><Down><Down><PgDn><Enter>", "L130", 30},  // stops at the end
+      {"<PgDn><PgDn><PgUp><Enter>", "L111", 11},
+      {"<PgDn><PgDn>9<Enter>", "L111", 11},
+      {"<PgDn><Up><Up><Up><PgUp><Enter>", "L101", 1},  // stops at the start
   };
   for (const auto& c : cases) {
     SetUp();
     list(lines);
     EXPECT_EQ(run(c.script), c.choice) << c.script;
-    EXPECT_EQ(browser.BrowseFirst, c.first) << c.script;
+    EXPECT_EQ(last.index, c.index) << c.script;
   }
-}
-
-TEST_F(BrowserTest, LinesOffTheListGiveNoChoice) {
-  // An empty vendor file: only the padding lines.
-  list(padded({}));
-  EXPECT_EQ(run("<Down><Enter>"), "");
-  EXPECT_EQ(browser.BrowseFirst, 1);
-
-  // The list opened further down so that a trailing empty line is on the bar.
-  SetUp();
-  list(kThree);
-  browser.BrowseStart = 4;
-  EXPECT_EQ(run("<Enter>"), "");
-  EXPECT_EQ(browser.BrowseStart, 0);
-  EXPECT_EQ(browser.BrowseFirst, 4);
-  EXPECT_EQ(browser.BrowseLast, 13);
-  EXPECT_EQ(text(fake().waits[0], kBarRow - 1, kLeft, 10), "003 CHEESE");
-
-  // A list shorter than the bar's row counts on from its top.
-  SetUp();
-  list({"A", "B", "C"});
-  EXPECT_EQ(run("<Enter>"), "B");  // line 5 - 3
 }
 
 TEST_F(BrowserTest, EscLeavesWithoutAChoiceAndThePositionIsKept) {
@@ -185,12 +150,11 @@ TEST_F(BrowserTest, EscLeavesWithoutAChoiceAndThePositionIsKept) {
   EXPECT_EQ(run("<Down><Esc>"), "");
   expectKeyRowCleared();
   EXPECT_EQ(win.WinLevel, 0);
-  EXPECT_EQ(browser.BrowseFirst, 2);
+  EXPECT_EQ(last.index, 0);
   EXPECT_EQ(run("<Enter>"), "002 BUN");  // the list reopens where it was left
 
-  browser.BrowseFirst = 0;  // a caller's reset to the top
+  pickList.toStart();
   EXPECT_EQ(run("<Enter>"), "001 BEEF PATTY");
-  EXPECT_EQ(browser.BrowseLast, 10);
 }
 
 // BEEF is on real lines 2 and 4 of five.
@@ -198,7 +162,7 @@ class BrowserSearchTest : public BrowserTest {
  protected:
   void SetUp() override {
     BrowserTest::SetUp();
-    list(padded({"001 BUN", "002 BEEF PATTY", "003 CHEESE", "004 BEEF JERKY", "005 LETTUCE"}));
+    list({"001 BUN", "002 BEEF PATTY", "003 CHEESE", "004 BEEF JERKY", "005 LETTUCE"});
   }
 };
 
@@ -233,7 +197,7 @@ TEST_F(BrowserSearchTest, SearchScrollsToTheNextMatch) {
   static const struct {
     const char* script;
     std::string choice;
-    int first;
+    int index;  // then Enter: where the list was left
   } cases[] = {
       {"?BEEF<Enter><Enter>", "002 BEEF PATTY", 2},
       {"?beef<Enter><Enter>", "002 BEEF PATTY", 2},  // the search text is upper case
@@ -262,8 +226,9 @@ TEST_F(BrowserSearchTest, SearchScrollsToTheNextMatch) {
   for (const auto& c : cases) {
     SetUp();
     EXPECT_EQ(run(c.script), c.choice) << c.script;
-    EXPECT_EQ(browser.BrowseFirst, c.first) << c.script;
     EXPECT_EQ(win.WinLevel, 0) << c.script;
+    run("<Enter>");
+    EXPECT_EQ(last.index, c.index) << c.script;
   }
 }
 
@@ -280,8 +245,8 @@ TEST_F(BrowserSearchTest, SearchTitleColumn) {
   };
   for (const auto& c : cases) {
     SetUp();
-    browser.BrowseLeft = c.left;
-    browser.BrowseWidth = c.width;
+    pickList = PickList({8, c.left, 10, c.width}, {false, false});
+    list({"001 BUN", "002 BEEF PATTY", "003 CHEESE", "004 BEEF JERKY", "005 LETTUCE"});
     run("?<Enter><Esc><Esc>");
     ASSERT_GE(fake().waits.size(), 2u);
     const ScreenImage& s = fake().waits[1];
@@ -303,33 +268,24 @@ TEST_F(BrowserSearchTest, EscInTheSearchShowsTheBrowseKeyLineAgain) {
   EXPECT_EQ(win.WinLevel, 0);
 }
 
-TEST_F(BrowserSearchTest, CallersPromptSettingsSurviveTheSearch) {
-  entry.EntryPrompt = "Vendor :";
-  entry.EntryPos = 401;
-  entry.EntryMax = 3;
-  run("?BEEF<Enter><Enter>");
-  EXPECT_EQ(entry.EntryPrompt, "Vendor :");
-  EXPECT_EQ(entry.EntryPos, 401);
-  EXPECT_EQ(entry.EntryMax, 3);
-}
-
-// The payables transfer's bucket list: 8 empty lines, 32 buckets, 9 empty lines, in a window
-// of 18 rows at top 3, left 24; the bar on interior row 9.
+// A list like the payables transfer's bucket list: 32 buckets (8 empty lines before, 9 after)
+// in a window of 18 rows at top 3, left 24; the bar on interior row 9; F1 leaves to the start.
 class BrowseListTest : public testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    buckets.assign(8, "");
+    std::vector<std::string> buckets;
     for (char c = 'A'; c <= 'Z'; ++c) buckets.push_back(std::string("Category ") + c + " FOOD");
     buckets.push_back("Tax");
     for (int i = 1; i <= 5; ++i) buckets.push_back("Miscellaneous # " + std::to_string(i));
-    buckets.insert(buckets.end(), 9, "");
+    list = PickList({3, 24, 18, 30});
+    list.setLines(buckets);
   }
-  BrowsePick run(const std::string& script) {
+  Pick run(const std::string& script) {
     keys(script);
-    return browseList(buckets, 3, 24, 18, 30);
+    return list.choose();
   }
-  std::vector<std::string> buckets;
+  PickList list{{}};
 };
 
 TEST_F(BrowseListTest, ReturnsTheIndexOfTheChosenLine) {
@@ -337,28 +293,25 @@ TEST_F(BrowseListTest, ReturnsTheIndexOfTheChosenLine) {
     const char* script;
     int index;
     std::string line;
-    int first;
+    int left;  // the line on the bar when the list opens again
   } cases[] = {
-      {"<Enter>", 9, "Category A FOOD", 1},
-      {"<Down><Down><Enter>", 11, "Category C FOOD", 3},
-      {"<PgDn><PgDn><Enter>", 40, "Miscellaneous # 5", 32},
+      {"<Enter>", 1, "Category A FOOD", 1},
+      {"<Down><Down><Enter>", 3, "Category C FOOD", 3},
+      {"<PgDn><PgDn><Enter>", 32, "Miscellaneous # 5", 32},
       {"<Esc>", 0, "", 1},
       {"<Down><Esc>", 0, "", 2},       // Esc keeps the position
       {"<Down><Down><F1>", 0, "", 1},  // F1 leaves like Esc and goes back to the start
-      {"?# 3<Enter><Enter>", 38, "Miscellaneous # 3", 30},
-      {"?TAX<Enter><Enter>", 40, "Miscellaneous # 5", 32},  // upper case never finds "Tax"
+      {"?# 3<Enter><Enter>", 30, "Miscellaneous # 3", 30},
+      {"?TAX<Enter><Enter>", 32, "Miscellaneous # 5", 32},  // upper case never finds "Tax"
   };
   for (const auto& c : cases) {
     SetUp();
-    browser.BrowseFirst = 0;
-    const BrowsePick pick = run(c.script);
+    const Pick pick = run(c.script);
     EXPECT_EQ(pick.index, c.index) << c.script;
     EXPECT_EQ(pick.line, c.line) << c.script;
-    EXPECT_EQ(browser.BrowseChoice, c.line) << c.script;
-    EXPECT_EQ(browser.BrowseFirst, c.first) << c.script;
-    EXPECT_EQ(browser.BrowseLast, c.first + 17) << c.script;
     EXPECT_EQ(win.WinLevel, 0) << c.script;
     EXPECT_EQ(text(25, 1, 80), std::string(80, ' ')) << c.script;
+    EXPECT_EQ(run("<Enter>").index, c.left) << c.script;
   }
 }
 
@@ -389,7 +342,7 @@ TEST_F(BrowseListTest, SearchWindowOfEighteenRows) {
 // The list as the browser left it stays in view under a prompt about the chosen line.
 TEST_F(BrowseListTest, PositionShownAgainAfterAChoice) {
   run("<Down><Down><Enter>");
-  showBrowsePosition(buckets, 3, 24, 18, 30);
+  list.showPosition();
   EXPECT_EQ(win.WinLevel, 1);
   EXPECT_EQ(text(3, 24, 32), "\xC9" + std::string(30, '\xCD') + "\xBB");
   EXPECT_EQ(text(4, 25, 30), std::string(30, ' '));  // line 3: still padding
@@ -403,19 +356,6 @@ TEST_F(BrowseListTest, PositionShownAgainAfterAChoice) {
   closeWindow();
   EXPECT_EQ(win.WinLevel, 0);
   EXPECT_EQ(text(12, 25, 30), std::string(30, ' '));
-}
-
-TEST(PadBrowseList, EmptyLinesAroundTheRealOnes) {
-  const std::vector<std::string> lines = {"A", "B"};
-  const std::vector<std::string> ten = padBrowseList(lines, 10);
-  ASSERT_EQ(ten.size(), 11u);  // 4 before, 5 after
-  EXPECT_EQ(ten[4], "A");
-  EXPECT_EQ(ten[5], "B");
-  for (size_t i : {0u, 3u, 6u, 10u}) EXPECT_EQ(ten[i], "") << i;
-  const std::vector<std::string> eighteen = padBrowseList(lines, 18);
-  ASSERT_EQ(eighteen.size(), 2u + 8 + 9);
-  EXPECT_EQ(eighteen[8], "A");
-  EXPECT_EQ(padBrowseList({}, 1), std::vector<std::string>{});  // bar on row 1: none
 }
 
 }  // namespace
@@ -550,20 +490,6 @@ TEST_F(PickListTest, LoadedOnceUnderItsNotice) {
   EXPECT_EQ(buckets.choose().index, 1);
   EXPECT_EQ(loads, 2);
   EXPECT_EQ(noticeAttrs, same(kNormal, 32));
-}
-
-TEST_F(PickListTest, PositionStaysInViewAfterAChoice) {
-  buckets.setLines(numbered("B", 40));
-  run(buckets, "<Down><Down><Enter>");
-  buckets.showPosition();
-  EXPECT_EQ(win.WinLevel, 1);
-  EXPECT_EQ(text(4, 25, 30), std::string(30, ' '));  // line 3 of the padded list: padding
-  EXPECT_EQ(text(10, 25, 4), "B101");
-  EXPECT_EQ(text(12, 25, 4), "B103");
-  EXPECT_EQ(attrs(12, 25, 30), same(kReverse, 30));
-  EXPECT_EQ(attrs(13, 25, 30), same(kNormal, 30));
-  EXPECT_EQ(fake().waits.size(), 3u);  // it waits for no key
-  closeWindow();
 }
 
 }  // namespace

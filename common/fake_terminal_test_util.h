@@ -164,8 +164,6 @@ class UiTest : public ::testing::Test {
     common.KeyExit = keys::F1;
     closeAllWindows();
     entry = EntryVars{};
-    menu = MenuVars{};
-    browser = BrowseVars{};
     screen().setAttr(kBackground);
     screen().cls();
     keys("");

@@ -4,7 +4,6 @@
 #include "common/numbers.h"
 #include "common/screen.h"
 #include "common/terminal/terminal.h"
-#include "common/typed_entry.h"
 #include "common/window.h"
 
 namespace kv {
@@ -108,16 +107,6 @@ void fieldEntry() {
     }
   }
   finish(row, c0);
-}
-
-std::string askField(int pos, std::string_view prompt, int max) {
-  enter({.row = positionRow(pos),
-         .col = positionCol(pos),
-         .prompt = std::string(prompt),
-         .length = max,
-         .noExit = entry.EntryNoExit == 1,
-         .hidden = entry.EntryHidden == 1});
-  return entry.Entry;
 }
 
 bool entryIsExit() {

@@ -35,12 +35,7 @@ inline EntryVars entry;
 /// F1, the field is left showing `Entry` followed by blanks in the normal colours.
 void fieldEntry();
 
-/// The older shorthand, kept while screens move to enter() (typed_entry.h): a field of `max`
-/// characters after `prompt` at position number `pos`, with EntryNoExit and EntryHidden as they
-/// stand; returns `entry.Entry`.
-std::string askField(int pos, std::string_view prompt, int max);
-
-/// Whether the last entry was ended by F1 (the request to leave); with askField.
+/// Whether the last entry was ended by F1 (the request to leave).
 bool entryIsExit();
 
 /// Shows the data-entry error box for the faulty `entry.Entry` with `entry.EntryError` (or

@@ -179,14 +179,6 @@ TEST_F(FieldEntryTest, FieldOfOneEndsAfterOneKey) {
   EXPECT_EQ(text(kRow, kField, 2), "YY");  // the rest of the old value is outside the field
 }
 
-TEST_F(FieldEntryTest, AskFieldSetsTheParameters) {
-  keys("12<Enter>");
-  EXPECT_EQ(askField(1470, "Week :", 2), "12");  // row 18, column 31
-  EXPECT_EQ(text(18, 31, 9), "Week :12 ");
-  EXPECT_EQ(entry.EntryPos, 1470);
-  EXPECT_EQ(entry.EntryMax, 2);
-}
-
 class ErrorBoxTest : public testing::UiTest {};
 
 TEST_F(ErrorBoxTest, LayoutTonesAndOnlyEscCloses) {

@@ -33,20 +33,6 @@ void brightFrame(const MenuBox& box) {
   }
 }
 
-// The lines of the `menu` parameters as a menu value.
-Menu globalMenu(int startLine, std::string_view title, const MenuOtherKey& otherKey) {
-  const size_t n =
-      std::min<size_t>(menu.MenuItem.size(), static_cast<size_t>(std::max(menu.MenuCount, 0)));
-  Menu m{{menu.MenuItem.begin(), menu.MenuItem.begin() + static_cast<long>(n)},
-         menu.MenuStyle,
-         startLine,
-         std::string(title),
-         otherKey};
-  // Lines counted beyond those given show empty.
-  m.items.resize(static_cast<size_t>(std::max(menu.MenuCount, 0)));
-  return m;
-}
-
 }  // namespace
 
 MenuBox Menu::box() const {
@@ -119,30 +105,6 @@ int Menu::choose() const {
   normalColor();
   closeWindow();
   return choice;
-}
-
-MenuBox menuBox() {
-  return globalMenu(1, "", {}).box();
-}
-
-void menuSelect(int startLine, std::string_view title) {
-  menuSelect(startLine, title, MenuOtherKey());
-}
-
-void menuSelect(int startLine, std::string_view title, const MenuOtherKey& otherKey) {
-  menu.MenuChoice = globalMenu(startLine, title, otherKey).choose();
-}
-
-void menuSelect() {
-  menuSelect(1, "");
-}
-
-int chooseFromMenu(std::vector<std::string> items, int style) {
-  menu.MenuCount = static_cast<int>(items.size());
-  menu.MenuItem = std::move(items);
-  menu.MenuStyle = style;
-  menuSelect();
-  return menu.MenuChoice;
 }
 
 }  // namespace kv

@@ -39,32 +39,4 @@ struct Menu {
   int choose() const;
 };
 
-/// The menu parameters and result, shared by all callers.
-struct MenuVars {
-  std::vector<std::string> MenuItem;  // line i of the menu is MenuItem[i - 1]
-  int MenuCount = 0;                  // n, the number of lines shown (MenuItem holds them)
-  int MenuStyle = 1;                  // placement 1-5; any other value counts as 1
-  int MenuChoice = 0;                 // result: the chosen line 1..n
-};
-
-inline MenuVars menu;
-
-/// The box of the `menu` lines.
-MenuBox menuBox();
-
-/// Offers the `menu` lines and sets `MenuChoice`. Returns with the window closed, the screen
-/// as it was and the normal colours set. The window must fit: top + n - 1 at most 24.
-void menuSelect();
-
-/// The payables transfer's menu: the bar starts on `startLine` (when it is 1..n, else on 1)
-/// and a non-empty `title` is shown in the bright colour on the top frame row, centred over
-/// the interior.
-void menuSelect(int startLine, std::string_view title);
-
-/// The variant above that hands every other key to `otherKey` instead of ignoring it.
-void menuSelect(int startLine, std::string_view title, const MenuOtherKey& otherKey);
-
-/// Shorthand: sets the menu lines and style, runs menuSelect() and returns `MenuChoice`.
-int chooseFromMenu(std::vector<std::string> items, int style);
-
 }  // namespace kv

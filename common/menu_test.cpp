@@ -14,10 +14,11 @@ using testing::kReverse;
 class MenuTest : public testing::UiTest {
  protected:
   // The reset menu of inventory maintenance: a one-blank heading, the action, the exit line.
-  void resetMenu() {
-    menu.MenuItem = {" ", "  Reset Inventory", " Exit to Main Menu"};
-    menu.MenuCount = 3;
-    menu.MenuStyle = 5;
+  int choose(const std::string& script, int startLine = 1, const std::string& title = "",
+             const MenuOtherKey& otherKey = {}) {
+    keys(script);
+    return Menu{{" ", "  Reset Inventory", " Exit to Main Menu"}, 5, startLine, title, otherKey}
+        .choose();
   }
   // The row of the highlight bar in a screen of the reset menu (interior rows 8-10).
   static int barRow(const ScreenImage& image) {
@@ -45,10 +46,7 @@ TEST_F(MenuTest, Placement) {
       {{" ", "  Reset Inventory", " Exit to Main Menu"}, 5, {8, 40, 10, 58}},
   };
   for (const auto& c : cases) {
-    menu.MenuItem = c.items;
-    menu.MenuCount = static_cast<int>(c.items.size());
-    menu.MenuStyle = c.style;
-    const MenuBox b = menuBox();
+    const MenuBox b = Menu{c.items, c.style}.box();
     EXPECT_EQ(b.top, c.box.top) << c.items[0] << " style " << c.style;
     EXPECT_EQ(b.left, c.box.left) << c.items[0] << " style " << c.style;
     EXPECT_EQ(b.bottom, c.box.bottom) << c.items[0] << " style " << c.style;
@@ -59,9 +57,7 @@ TEST_F(MenuTest, Placement) {
 TEST_F(MenuTest, ResetMenuOnTheScreen) {
   paint(7, 30, std::string(40, '*'));
   const ScreenImage before = screen().image();
-  resetMenu();
-  keys("<Enter>");
-  menuSelect();
+  EXPECT_EQ(choose("<Enter>"), 1);
   ASSERT_EQ(fake().waits.size(), 1u);
   const ScreenImage& m = fake().waits[0];
   // Interior rows 8-10, columns 40-58; the frame around it in the bright colour.
@@ -83,7 +79,6 @@ TEST_F(MenuTest, ResetMenuOnTheScreen) {
   EXPECT_EQ(attrs(m, 10, 40, 19), same(kNormal, 19));
   EXPECT_EQ(text(m, 7, 38, 1), "*");  // just outside the frame
 
-  EXPECT_EQ(menu.MenuChoice, 1);
   EXPECT_EQ(screen().image().cells, before.cells);
   EXPECT_EQ(screen().attr(), kNormal);
   EXPECT_EQ(win.WinLevel, 0);
@@ -109,41 +104,25 @@ TEST_F(MenuTest, KeysMoveTheBarAndChoose) {
   };
   for (const auto& c : cases) {
     SetUp();
-    resetMenu();
-    keys(c.script);
-    menuSelect();
-    EXPECT_EQ(menu.MenuChoice, c.choice) << c.script;
+    EXPECT_EQ(choose(c.script), c.choice) << c.script;
     EXPECT_EQ(win.WinLevel, 0) << c.script;
   }
 }
 
 TEST_F(MenuTest, BarFollowsTheKeys) {
-  resetMenu();
-  keys("<Down><Down><Down><Up>x<Enter>");
-  menuSelect();
+  EXPECT_EQ(choose("<Down><Down><Down><Up>x<Enter>"), 3);
   ASSERT_EQ(fake().waits.size(), 6u);
   const int rows[] = {8, 9, 10, 8, 10, 10};
   for (size_t i = 0; i < fake().waits.size(); ++i) EXPECT_EQ(barRow(fake().waits[i]), rows[i]) << i;
-  EXPECT_EQ(menu.MenuChoice, 3);
 }
 
-TEST_F(MenuTest, ChooseFromMenuShorthand) {
-  keys("2<Enter>");
-  EXPECT_EQ(chooseFromMenu({" ", " Delete record ", " Retain record "}, 5), 2);
-  EXPECT_EQ(menu.MenuCount, 3);
-  EXPECT_EQ(menu.MenuStyle, 5);
-}
-
-TEST_F(MenuTest, PayablesFormStartsOnTheGivenLineUnderATitle) {
+TEST_F(MenuTest, StartsOnTheGivenLineUnderATitle) {
   static const struct {
     int start, bar;
   } cases[] = {{2, 2}, {3, 3}, {1, 1}, {0, 1}, {4, 1}, {-1, 1}};
   for (const auto& c : cases) {
     SetUp();
-    resetMenu();
-    keys("<Enter>");
-    menuSelect(c.start, "Pick");
-    EXPECT_EQ(menu.MenuChoice, c.bar) << c.start;
+    EXPECT_EQ(choose("<Enter>", c.start, "Pick"), c.bar) << c.start;
     ASSERT_EQ(fake().waits.size(), 1u);
     EXPECT_EQ(barRow(fake().waits[0]), 7 + c.bar) << c.start;
     // Interior columns 40-58 (19 wide): column 40 + CINT(15 / 2) = 48, on the top frame row.
@@ -159,9 +138,7 @@ TEST_F(MenuTest, PayablesFormStartsOnTheGivenLineUnderATitle) {
   } titles[] = {{"Terms", 47}, {"Vendor", 46}, {"Accounts", 46}, {"T", 49}};
   for (const auto& t : titles) {
     SetUp();
-    resetMenu();
-    keys("<Enter>");
-    menuSelect(1, t.title);
+    choose("<Enter>", 1, t.title);
     ASSERT_EQ(fake().waits.size(), 1u);
     EXPECT_EQ(text(fake().waits[0], 7, t.col - 1, t.title.size() + 2), "\xCD" + t.title + "\xCD")
         << t.title;
@@ -170,24 +147,20 @@ TEST_F(MenuTest, PayablesFormStartsOnTheGivenLineUnderATitle) {
   }
 
   SetUp();
-  resetMenu();
-  keys("<Up><Enter>");
-  menuSelect(2, "");  // no title: the frame stays whole
-  EXPECT_EQ(menu.MenuChoice, 1);
+  EXPECT_EQ(choose("<Up><Enter>", 2), 1);  // no title: the frame stays whole
   EXPECT_EQ(text(fake().waits[0], 7, 39, 21), "\xC9" + std::string(19, '\xCD') + "\xBB");
 }
 
-// The main menu's variant hands the keys the menu has no use for to the caller, with the line
-// under the bar, and goes on where it was; the arrows, F1 and Enter stay the menu's.
+// A menu with a handler hands the keys it has no use for to the caller, with the line under
+// the bar, and goes on where it was; the arrows, F1 and Enter stay the menu's.
 TEST_F(MenuTest, OtherKeysGoToTheCallerWithTheLineUnderTheBar) {
-  resetMenu();
-  keys("<F2><Down>x<F2><Down><Enter>");
   std::vector<std::pair<std::string, int>> seen;
-  menuSelect(1, "", [&](const std::string& key, int line) { seen.emplace_back(key, line); });
+  EXPECT_EQ(choose("<F2><Down>x<F2><Down><Enter>", 1, "",
+                   [&](const std::string& key, int line) { seen.emplace_back(key, line); }),
+            3);
   const std::vector<std::pair<std::string, int>> expected = {
       {std::string("\0<", 2), 1}, {"x", 2}, {std::string("\0<", 2), 2}};
   EXPECT_EQ(seen, expected);
-  EXPECT_EQ(menu.MenuChoice, 3);
   EXPECT_EQ(win.WinLevel, 0);
 }
 
@@ -196,62 +169,12 @@ TEST_F(MenuTest, FrameColoursGiveWayToTheBrightFrame) {
   common.ColorFrameBg = 4;
   common.ColorWinFg = 0;
   common.ColorWinBg = 3;
-  resetMenu();
-  keys("<Down><Enter>");
-  menuSelect();
+  EXPECT_EQ(choose("<Down><Enter>"), 2);
   EXPECT_EQ(attrs(fake().waits[0], 7, 39, 21), same(kBright, 21));
   EXPECT_EQ(attrs(fake().waits[0], 9, 40, 19),
             same(0x30, 19));  // the interior in the window colours
   // Un-highlighting gives the line the normal colours, not the window's.
   EXPECT_EQ(attrs(fake().waits[1], 8, 40, 19), same(kNormal, 19));
-  EXPECT_EQ(menu.MenuChoice, 2);
-}
-
-// A menu as a value: the reset menu's lines, placed by style 5 (interior rows 8-10, columns
-// 40-58), with the line the bar starts on and a title over its frame.
-TEST_F(MenuTest, ValueWithStartLineTitleAndOtherKeys) {
-  static const struct {
-    int start;
-    const char* title;
-    const char* script;
-    int choice, barRow, titleCol;
-  } cases[] = {
-      {1, "", "<Enter>", 1, 8, 0},
-      {3, "", "<Enter>", 3, 10, 0},
-      {4, "", "<Enter>", 1, 8, 0},  // a start beyond the lines: line 1
-      {2, "Pick", "<Down><Enter>", 3, 9, 48},
-      {2, "Vendor", "<F1>", 3, 9, 46},
-  };
-  for (const auto& c : cases) {
-    SetUp();
-    keys(c.script);
-    const Menu m{{" ", "  Reset Inventory", " Exit to Main Menu"}, 5, c.start, c.title};
-    EXPECT_EQ(m.choose(), c.choice) << c.start << c.title;
-    const ScreenImage& first = fake().waits[0];
-    EXPECT_EQ(barRow(first), c.barRow) << c.start;
-    const std::string title = c.title;
-    if (title.empty()) {
-      EXPECT_EQ(text(first, 7, 39, 21), "\xC9" + std::string(19, '\xCD') + "\xBB");
-    } else {
-      EXPECT_EQ(text(first, 7, c.titleCol, static_cast<int>(title.size())), title);
-      EXPECT_EQ(attrs(first, 7, c.titleCol, static_cast<int>(title.size())),
-                same(kBright, static_cast<int>(title.size())));
-    }
-    EXPECT_EQ(screen().attr(), kNormal);
-    EXPECT_EQ(win.WinLevel, 0);
-  }
-
-  SetUp();
-  std::vector<std::pair<std::string, int>> seen;
-  keys("<F2><Down>x<Enter>");
-  const Menu help{{" ", "  Reset Inventory", " Exit to Main Menu"},
-                  5,
-                  1,
-                  "",
-                  [&](const std::string& key, int line) { seen.emplace_back(key, line); }};
-  EXPECT_EQ(help.choose(), 2);
-  const std::vector<std::pair<std::string, int>> expected = {{std::string("\0<", 2), 1}, {"x", 2}};
-  EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "formats/invoice.h"
 
+#include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "common/numbers.h"
 #include "common/run_error.h"
+#include "formats/gl_transfer.h"
 
 namespace kv {
 
@@ -51,6 +54,67 @@ std::optional<char> Invoice::termsCode() const {
   const std::string t = termsText();
   if (t.compare(0, 4, "Term") != 0) return std::nullopt;
   return t[5];
+}
+
+void Invoice::setTotalCents(long cents) {
+  rec.setNum(invoice_field::kTotal, storedSingle(cents));
+}
+
+void Invoice::setBucketCents(int b, long cents) {
+  requireBucket(b, kInvoiceBuckets);
+  rec.setNum(invoice_field::kBucket1 + b - 1, storedSingle(cents));
+}
+
+Invoice newInvoice() {
+  Invoice inv(emptyRecord(invoiceLayout()));
+  inv.setTotalCents(0);
+  for (int b = 1; b <= kInvoiceBuckets; ++b) inv.setBucketCents(b, 0);
+  return inv;
+}
+
+long centsOfStored(float dollars) {
+  return std::lround(roundToCents(dollars) * 100);
+}
+
+float storedSingle(long cents) {
+  return static_cast<float>(static_cast<double>(cents) / 100);
+}
+
+bool singleHoldsCents(long cents) {
+  return centsOfStored(storedSingle(cents)) == cents;
+}
+
+std::optional<long> parseCents(std::string_view typed) {
+  size_t i = 0;
+  const bool negative = !typed.empty() && typed[0] == '-';
+  if (negative) ++i;
+  long whole = 0, fraction = 0;
+  int wholeDigits = 0, decimals = -1;  // -1: no point yet
+  for (; i < typed.size(); ++i) {
+    const char c = typed[i];
+    if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else if (c >= '0' && c <= '9' && decimals < 0) {
+      if (++wholeDigits > 9) return std::nullopt;  // far beyond what an invoice holds
+      whole = whole * 10 + (c - '0');
+    } else if (c >= '0' && c <= '9' && decimals < 2) {
+      fraction = fraction * 10 + (c - '0');
+      ++decimals;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (wholeDigits == 0 && decimals <= 0) return std::nullopt;
+  if (decimals == 1) fraction *= 10;
+  const long cents = whole * 100 + fraction;
+  return negative ? -cents : cents;
+}
+
+std::string centsText(long cents) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%ld.%02ld", cents < 0 ? "-" : "", std::labs(cents) / 100,
+                std::labs(cents) % 100);
+  return text;
 }
 
 char bucketLetter(int b) {

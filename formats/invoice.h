@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,7 @@ struct Invoice {
   bool open() const { return status() == 'U'; }
   /// Marks the invoice transferred ("D"); the caller writes the record back.
   void markTransferred() { rec.setText(invoice_field::kStatus, "D"); }
+  void setStatus(char status) { rec.setText(invoice_field::kStatus, std::string(1, status)); }
 
   std::string invoiceDate() const { return rec.text(invoice_field::kInvoiceDate); }
   /// The 10-character invoice number as entered.
@@ -84,10 +86,43 @@ struct Invoice {
   std::string dueDate() const { return rec.text(invoice_field::kDueDate); }
   /// The due date, or the invoice date when the due date reads as 0.
   std::string effectiveDueDate() const;
+  void setInvoiceDate(const std::string& mmddyy) { rec.setText(invoice_field::kInvoiceDate, mmddyy); }
+  void setInvoiceNo(const std::string& no) { rec.setText(invoice_field::kInvoiceNo, no); }
+  void setVendorNo(const std::string& code) { rec.setText(invoice_field::kVendorNo, code); }
+  /// The total and the buckets are stored from whole cents (the single nearest to them).
+  void setTotalCents(long cents);
+  void setBucketCents(int b, long cents);
+  void setTermsText(const std::string& text) { rec.setText(invoice_field::kTermsText, text); }
+  /// MMDDYY, or blanks when the invoice date is the due date.
+  void setDueDate(const std::string& mmddyy) { rec.setText(invoice_field::kDueDate, mmddyy); }
+
   /// The terms code the terms text names: its sixth character when the text begins with
   /// "Term" ("Term B ..." gives 'B', "Terms 30" a blank), else nullopt.
   std::optional<char> termsCode() const;
 };
+
+/// The status marks: still open (the transfer takes it), transferred, and deleted in the store
+/// before its transfer (any mark but "U" and "D" is passed over by the transfer).
+inline constexpr char kOpenInvoice = 'U';
+inline constexpr char kTransferredInvoice = 'D';
+inline constexpr char kDeletedInvoice = 'X';
+
+/// An amount of dollars in whole cents as the transfer reads a stored single: rounded to cents
+/// the transfer's way (roundToCents).
+long centsOfStored(float dollars);
+/// The single an amount of whole cents is stored as.
+float storedSingle(long cents);
+/// Whether a single holds `cents` to the cent: the transfer reads back the same cents. False
+/// from about 131,072 dollars on, where a single's steps are wider than a cent.
+bool singleHoldsCents(long cents);
+/// An amount typed as dollars and cents ("125", "12.5", "-45.10", ".99"): whole cents, or
+/// nullopt for anything else (letters, a third decimal, a second sign or point, nothing).
+std::optional<long> parseCents(std::string_view typed);
+/// Whole cents as dollars with two decimals ("-45.10", "0.00").
+std::string centsText(long cents);
+
+/// A new invoice: blanks, with the total and every bucket 0 (the two bytes not used blank).
+Invoice newInvoice();
 
 /// The letter of category bucket b = 1..26 ('A'..'Z').
 char bucketLetter(int b);

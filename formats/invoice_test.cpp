@@ -134,5 +134,50 @@ TEST(InvoiceFile, CreatedWhenMissingAndCountedInWholeRecords) {
       invoiceBytes("D", "", "").str() + invoiceBytes("D", "", "").str() + std::string(50, 'x'));
 }
 
+
+TEST(InvoiceAmounts, TypedAmountsInWholeCents) {
+  const struct {
+    const char* typed;
+    std::optional<long> cents;
+  } cases[] = {
+      {"125", 12500},   {"12.5", 1250},   {"-45.10", -4510}, {".99", 99},   {"0", 0},
+      {"7.", 700},      {"-0.01", -1},    {"12.345", {}},    {"1O.00", {}}, {"", {}},
+      {"-", {}},        {".", {}},        {"1.2.3", {}},     {"--5", {}},   {"5-", {}},
+      {"1234567890", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseCents(c.typed), c.cents) << c.typed;
+  for (long cents : {0L, 5L, -4510L, 13107199L})
+    EXPECT_EQ(parseCents(centsText(cents)), cents) << centsText(cents);
+  EXPECT_EQ(centsText(-5), "-0.05");
+}
+
+TEST(InvoiceAmounts, WhatASingleHoldsToTheCent) {
+  // Up to 131,071.99 every cent reads back; beyond, a single's step is wider than a cent.
+  for (long cents : {1L, 1999L, -4510L, 6553599L, 13107199L, -13107199L})
+    EXPECT_TRUE(singleHoldsCents(cents)) << cents;
+  long refused = 0;
+  for (long cents = 13107200; cents < 13107300; ++cents) refused += !singleHoldsCents(cents);
+  EXPECT_GT(refused, 0);
+  EXPECT_FALSE(singleHoldsCents(99999999));
+}
+
+TEST(Invoice, NewRecordHoldsWhatTheSettersWrite) {
+  Invoice inv = newInvoice();
+  inv.setStatus(kOpenInvoice);
+  inv.setInvoiceDate("121526");
+  inv.setInvoiceNo("458812");
+  inv.setVendorNo("MDC");
+  inv.setTotalCents(-4510);
+  inv.setBucketCents(kTaxBucket, -4510);
+  inv.setTermsText("Term C 2% 10 NET 30");
+  inv.setDueDate("");
+  Bytes want(200, ' ');
+  want.put(0, "U121526458812    MDC").put(20, mbf(-45.1f));
+  for (int k = 1; k <= 32; ++k) want.put(20 + 4 * k, mbf(0));
+  want.put(128, mbf(-45.1f)).put(152, "Term C 2% 10 NET 30");
+  EXPECT_EQ(bytesOf(inv.rec), want.str());
+  EXPECT_EQ(inv.effectiveDueDate(), "121526");
+}
+
 }  // namespace
 }  // namespace kv

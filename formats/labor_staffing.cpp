@@ -52,6 +52,16 @@ float WeekStaffing::dayStaffHours(int d) const {
   return sum;
 }
 
+float dayStaffHoursFor(const SystemDefinitions& defs, const LaborTable& a, const LaborTable& b,
+                       const LaborTable& c, int d, const std::array<float, kHours + 1>& dollars,
+                       const std::array<float, kHours + 1>& trans) {
+  WeekVolumes v;
+  const auto du = static_cast<size_t>(d);
+  v.dollars[du] = dollars;
+  v.trans[du] = trans;
+  return WeekStaffing(defs, a, b, c, v).dayStaffHours(d);
+}
+
 float laborPercent(float staffHours, float mgrHours, float fixedHours, float dayDollars,
                    float crewRate) {
   return (staffHours - mgrHours + fixedHours) / dayDollars * crewRate * 100.0f;

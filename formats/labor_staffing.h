@@ -63,6 +63,13 @@ class WeekStaffing {
   std::array<std::array<int, kHours + 1>, kDays + 1> hourRow_{};
 };
 
+/// The staff hours the labor tables give one day of weekday d (1..7) for its hourly volumes
+/// (hour h's dollars and transactions at [h], 1..24): the projection's staffing applied to
+/// what was sold, the day's earned staff hours.
+float dayStaffHoursFor(const SystemDefinitions& defs, const LaborTable& a, const LaborTable& b,
+                       const LaborTable& c, int d, const std::array<float, kHours + 1>& dollars,
+                       const std::array<float, kHours + 1>& trans);
+
 /// (staff hours - management hours + fixed hours) / day dollars x crew rate x 100.
 float laborPercent(float staffHours, float mgrHours, float fixedHours, float dayDollars,
                    float crewRate);

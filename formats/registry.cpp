@@ -13,6 +13,7 @@
 #include "formats/payables_posting.h"
 #include "formats/prep.h"
 #include "formats/projection.h"
+#include "formats/receiving.h"
 #include "formats/recipe.h"
 #include "formats/sales.h"
 #include "formats/store.h"
@@ -58,6 +59,7 @@ const std::vector<const Layout*>& allLayouts() {
       &apTermsLayout(),
       &termsCopyLayout(),
       &invoiceLayout(),
+      &receivingLayout(),
       &postingJournalLayout(),
       &shelfOrderLayout(),
       &movementLayout(),

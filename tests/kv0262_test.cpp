@@ -220,11 +220,12 @@ struct Block {
   std::vector<std::string> beside;  // up to five, "" for none
   std::vector<std::string> below;
   std::vector<std::string> notes;
+  std::string side = "DEBIT ";  // "CREDIT" for a credit memo
 };
 
 std::string block(const Block& b) {
   std::vector<std::string> header = {
-      rjust(b.number, 6) + " INV: " + ljust(b.invoice, 10) + " C/D: DEBIT    ",
+      rjust(b.number, 6) + " INV: " + ljust(b.invoice, 10) + " C/D: " + b.side + "   ",
       "       PO#: " + sp(9) + " DATE: " + ljust(b.date, 9),
       "       VEN: " + ljust(b.vendor, 8) + sp(17),
       "       DEP: 01      Terms: " + b.terms + sp(9),
@@ -251,9 +252,9 @@ std::string reportOf(const std::string& mode, const std::vector<std::string>& nu
                 {dist("501001", kPoultry, "10.00"), dist("511001", "PAPER & PACKAGING", "5.00"),
                  dist("519001", "PURCHASE TAX", "4.99")},
                 {}, {}}) +
-         // The credit memo's negative line is not printed beside the header lines.
+         // The credit memo goes as a credit, its lines of its own side beside the header.
          block({numbers[2], creditInvoice, "12/17/26", "PEL1000", "A", "01/16/27", "0.00",
-                "-45.10", {}, {}, {}}) +
+                "-45.10", {dist("511001", "PAPER & PACKAGING", "-45.10")}, {}, {}, "CREDIT"}) +
          block({numbers[3], " 123", "12/18/26", "PEL1000", "A", "01/17/27", "0.00", "12.00",
                 {dist("501001", kPoultry, "12.00")}, {}, {}}) +
          "\x0C";
@@ -694,6 +695,27 @@ TEST(KV0262Accounts, ABucketsAccountTypedOrPickedGoesToTheList) {
   // The account list showed the ledger's accounts.
   EXPECT_NE(s.screens().find("201000 ACCOUNTS PAYABLE"), std::string::npos);
   EXPECT_NE(s.screens().find("Category A"), std::string::npos);
+}
+
+// Each list keeps its own place: after an account is picked from the "?" list, the bucket
+// list comes back where it was left, all 18 rows filled.
+TEST(KV0262Accounts, TheBucketListComesBackWholeAfterTheAccountList) {
+  Scenario s;
+  standardFixture(s, kInvoices);
+  // A page down the bucket list (bucket 19 on the bar), its account picked from the list,
+  // Enter keeps it; the script ends at the bucket list shown again.
+  ASSERT_EQ(s.run("KV0262", kSetup + "S" + "<PgDn><Enter>" + "?<Enter>" + "<Enter>"), 3);
+  const std::vector<std::string> list = s.screen();
+  ASSERT_EQ(list.size(), 25u);
+  // Interior rows 4-21, columns 25-54: buckets 11 (K) to 28 (Miscellaneous # 1).
+  for (int b = 11; b <= 26; ++b)
+    EXPECT_EQ(cells(list[static_cast<size_t>(b - 8)], 25, 11),
+              std::string("Category ") + static_cast<char>('A' + b - 1) + " ")
+        << b;
+  EXPECT_EQ(cells(list[19], 25, 30), ljust("Tax", 30));
+  EXPECT_EQ(cells(list[20], 25, 30), ljust("Miscellaneous # 1", 30));
+  EXPECT_EQ(s.attr(12, 25), 0x70);  // the bar on bucket 19 (S)
+  EXPECT_EQ(cells(list[11], 25, 10), "Category S");
 }
 
 TEST(KV0262Accounts, AllHandsOverToTheAccountProgramAndBack) {

@@ -115,9 +115,17 @@ exec sleep 120
     tmux("new-session -d -s kv -x " + std::to_string(o.cols) + " -y " + std::to_string(o.rows) +
          " 'sh " + dir + "/run.sh'");
     tmux("pipe-pane -t kv -o 'cat > " + dir + "/output.raw'");
+    server_ = std::atol(display("#{pid}").c_str());
     writeFile(s.dir / "go", "");
   }
-  ~PaneRun() { tmux("kill-server"); }
+  // The terminal closes with its server. A kill-server that a loaded machine's tmux did not
+  // carry out in time is made good with a kill of the server itself, so that a test of a
+  // closed terminal never waits on a terminal that is still there.
+  ~PaneRun() {
+    tmux("kill-server");
+    if (server_ > 0 && !waitUntil([&] { return ended(server_); }, 3))
+      ::kill(server_, SIGKILL);
+  }
 
   bool tmux(const std::string& args) const {
     return std::system(
@@ -173,7 +181,15 @@ exec sleep 120
   }
 
  private:
+  // Whether a process has ended (gone, or a zombie nobody reaps yet).
+  static bool ended(pid_t pid) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t paren = stat.rfind(')');
+    return paren == std::string::npos || stat.compare(paren + 2, 1, "Z") == 0;
+  }
+
   Scenario& s_;
+  pid_t server_ = 0;  // the tmux server's process
   std::string socket_;
 };
 

@@ -18,8 +18,8 @@
 #include "common/record_file.h"
 #include "common/run_error.h"
 #include "common/screen.h"
-#include "common/typed_entry.h"
 #include "common/terminal/terminal.h"
+#include "common/typed_entry.h"
 #include "common/window.h"
 #include "formats/payables.h"
 #include "formats/store.h"
@@ -39,7 +39,6 @@ constexpr int kListTop = 4;  // frame row; the lines from row 5
 constexpr int kListLeft = 22;
 constexpr int kListRows = 18;
 constexpr int kListWidth = 35;
-constexpr int kBarLine = kListRows / 2;  // the browser's bar; the add line starts on it
 constexpr int kHelpRow = 24;
 
 // The window where an account is typed: rows 11 to 15, the fields from column 22.
@@ -86,17 +85,15 @@ void LedgerAccounts::run() {
   loadAccounts();
 
   setCurrentLine(300);
-  browser.BrowseFirst = 0;
-  browser.BrowseStart = 0;
+  PickList list({kListTop, kListLeft, kListRows, kListWidth});
   for (;;) {
     paintScreen();
-    const std::vector<std::string> lines = browseLines();
-    const BrowsePick pick = browseList(lines, kListTop, kListLeft, kListRows, kListWidth);
+    list.setLines(browseLines());
+    const Pick pick = list.choose();
     if (pick.index == 0) leave();
-    const int i = pick.index - kBarLine;  // 0: the add line; 1..: the accounts
-    if (i < 0 || i > static_cast<int>(accounts_.size())) continue;
+    const int i = pick.index - 1;  // 0: the add line; 1..: the accounts
     // The list stays in view under the account form.
-    showBrowsePosition(lines, kListTop, kListLeft, kListRows, kListWidth);
+    list.showPosition();
     if (i == 0) {
       addAccount();
     } else {
@@ -141,11 +138,9 @@ void LedgerAccounts::paintScreen() {
 }
 
 std::vector<std::string> LedgerAccounts::browseLines() const {
-  std::vector<std::string> lines(kBarLine - 1, "");
-  lines.push_back(kAddLine);
+  std::vector<std::string> lines = {kAddLine};
   for (const Account& a : accounts_)
     lines.push_back(listLine(a.account, a.description, a.department));
-  lines.insert(lines.end(), kListRows - kBarLine, "");
   return lines;
 }
 

@@ -34,8 +34,8 @@ void paintInUseScreen(const SessionHolder& holder) {
   std::string line = "In use: " + holderInWords(holder);
   if (line.size() > 78) line.resize(78);
   screen().printAt(kHolderRow, 1, titleBar(line), brightAttr());
-  const std::string keyLine = std::string{cp437::kArrowUp, cp437::kArrowDown} +
-                              " choose     [Enter] start     [F1] leave";
+  const std::string keyLine =
+      std::string{cp437::kArrowUp, cp437::kArrowDown} + " choose     [Enter] start     [F1] leave";
   screen().printAt(kKeyRow, 1, titleBar(keyLine), reverseAttr());
   normalColor();
 }
@@ -65,11 +65,7 @@ void MainMenu::runWhileInUse(const SessionHolder& holder) {
   const std::vector<std::string> lines = {" View printed reports  ", " Exit the back office  "};
   int choice = 1;
   for (;;) {
-    menu.MenuItem = lines;
-    menu.MenuCount = static_cast<int>(lines.size());
-    menu.MenuStyle = 5;
-    menuSelect(choice, kInUseMenuTitle);
-    choice = menu.MenuChoice;
+    choice = Menu{lines, 5, choice, kInUseMenuTitle}.choose();
     if (choice != 1) break;
     viewPrintedReports();
     paintInUseScreen(holder);

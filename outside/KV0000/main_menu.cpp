@@ -38,9 +38,8 @@ namespace kv {
 namespace {
 
 constexpr const char* kTitle = "KVT Back Office  -  Main Menu";
-const std::string kKeyLine =
-    std::string{cp437::kArrowUp, cp437::kArrowDown} +
-    " choose     [Enter] start     [F2] help     [F1] leave";
+const std::string kKeyLine = std::string{cp437::kArrowUp, cp437::kArrowDown} +
+                             " choose     [Enter] start     [F2] help     [F1] leave";
 constexpr const char* kMainTitle = "Main Menu";
 constexpr const char* kBackLine = " Back to the main menu";
 constexpr int kStoreRow = 3;
@@ -289,10 +288,7 @@ void MainMenu::paintStoreLine() {
 
 int MainMenu::chooseMainLine() {
   setCurrentLine(200);
-  menu.MenuItem = mainLines();
-  menu.MenuCount = static_cast<int>(menu.MenuItem.size());
-  menu.MenuStyle = 5;
-  menuSelect(lastMainLine_, kMainTitle, [](const std::string& key, int line) {
+  const auto help = [](const std::string& key, int line) {
     if (!isHelpKey(key)) return;
     const int programs = static_cast<int>(suitePrograms().size());
     if (line <= programs) {
@@ -300,9 +296,9 @@ int MainMenu::chooseMainLine() {
     } else {
       showGuidePage(ownEntryPage(ownLines()[line - programs - 1]));
     }
-  });
-  lastMainLine_ = menu.MenuChoice;
-  return menu.MenuChoice;
+  };
+  lastMainLine_ = Menu{mainLines(), 5, lastMainLine_, kMainTitle, help}.choose();
+  return lastMainLine_;
 }
 
 void MainMenu::offerFunctions(int mainLine) {
@@ -320,13 +316,10 @@ void MainMenu::offerFunctions(int mainLine) {
   lines.push_back(kBackLine);
   // A function that is not installed gets its notice, and this menu comes back on it.
   for (int bar = 1;;) {
-    menu.MenuItem = padded(lines, title.size() + 2);
-    menu.MenuCount = static_cast<int>(menu.MenuItem.size());
-    menu.MenuStyle = 5;
-    menuSelect(bar, title, [mainLine](const std::string& key, int line) {
+    const auto help = [mainLine](const std::string& key, int line) {
       if (isHelpKey(key)) showFunctionHelp(mainLine, line);
-    });
-    bar = menu.MenuChoice;
+    };
+    bar = Menu{padded(lines, title.size() + 2), 5, bar, title, help}.choose();
     if (bar < 1 || bar > static_cast<int>(program.functions.size())) return;
     if (startProgram(program.functions[bar - 1], title + ": " + trimmed(lines[bar - 1]))) return;
   }
@@ -398,8 +391,7 @@ std::optional<FoundStore> MainMenu::askForStore() {
 
 std::string MainMenu::chooseStoreFromList() {
   setCurrentLine(510);
-  constexpr int kRows = 10;
-  std::vector<std::string> list(kRows / 2 - 1, "");  // the first store stands on the bar
+  std::vector<std::string> list;
   LayoutFile file(storeLayout());
   file.open(currentInstallation());
   const long count = file.wholeRecords();
@@ -409,14 +401,13 @@ std::string MainMenu::chooseStoreFromList() {
     list.push_back(store.storeNo() + "  " + rtrim(store.storeName()));
   }
   file.close();
-  if (static_cast<int>(list.size()) == kRows / 2 - 1) {
+  if (list.empty()) {
     showNotice({"The store control file holds no stores"});
     return "";
   }
-  list.insert(list.end(), kRows - kRows / 2, "");
-  browser.BrowseFirst = 0;
-  browser.BrowseStart = 0;
-  const BrowsePick pick = browseList(list, 5, 22, kRows, 36);
+  PickList stores({5, 22, 10, 36});
+  stores.setLines(list);
+  const Pick pick = stores.choose();
   return pick.line.size() >= 3 ? pick.line.substr(0, 3) : "";
 }
 

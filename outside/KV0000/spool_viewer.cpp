@@ -164,7 +164,7 @@ void SpoolViewer::chooseReport() {
     listed.push_back(&*r);
   }
   items.push_back(" Back to the printed reports");
-  const int choice = chooseFromMenu(items, 1);
+  const int choice = Menu{items, 1}.choose();
   if (choice >= 1 && choice <= static_cast<int>(listed.size()))
     first_ = listed[choice - 1]->firstLine;
 }

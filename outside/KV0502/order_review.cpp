@@ -12,12 +12,12 @@
 #include "common/browser.h"
 #include "common/common_block.h"
 #include "common/dates.h"
-#include "common/typed_entry.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/record_file.h"
 #include "common/run_error.h"
 #include "common/screen.h"
+#include "common/typed_entry.h"
 #include "common/window.h"
 #include "formats/layout_file.h"
 
@@ -36,7 +36,6 @@ constexpr int kListTop = 4;  // frame row; the lines from row 5
 constexpr int kListLeft = 12;
 constexpr int kListRows = 18;
 constexpr int kListWidth = 56;
-constexpr int kBarLine = kListRows / 2;  // the browser's bar; the first item starts on it
 constexpr int kHelpRow = 24;
 
 // The parked order, as the order projection left it in OrderPark.
@@ -94,19 +93,16 @@ void OrderReview::run() {
   }
 
   setCurrentLine(300);
-  browser.BrowseFirst = 0;
-  browser.BrowseStart = 0;
+  PickList list({kListTop, kListLeft, kListRows, kListWidth});
   for (;;) {
-    const std::vector<std::string> lines = browseLines();
-    const BrowsePick pick = browseList(lines, kListTop, kListLeft, kListRows, kListWidth);
+    list.setLines(browseLines());
+    const Pick pick = list.choose();
     if (pick.index == 0) leave();
-    const int i = pick.index - (kBarLine - 1);  // the padding lines before the first item
-    if (i < 1 || i > static_cast<int>(items_.size())) continue;
 
     // The list stays in view, the item on the bar, while its quantity is asked; the browser
     // opens again where it was left.
-    showBrowsePosition(lines, kListTop, kListLeft, kListRows, kListWidth);
-    changeQuantity(items_[i - 1]);
+    list.showPosition();
+    changeQuantity(items_[static_cast<size_t>(pick.index - 1)]);
     closeWindow();
     normalColor();
   }
@@ -150,7 +146,7 @@ void OrderReview::paintScreen() {
 }
 
 std::vector<std::string> OrderReview::browseLines() const {
-  std::vector<std::string> lines(kBarLine - 1, "");
+  std::vector<std::string> lines;
   for (const Line& l : items_) {
     const InventoryItem& it = l.item;
     lines.push_back(fit(printUsing(kLineMask, {static_cast<double>(l.recordNo), it.description(),
@@ -158,7 +154,6 @@ std::vector<std::string> OrderReview::browseLines() const {
                                                it.purchaseUnit(l.slot)}),
                         kLineWidth));
   }
-  lines.insert(lines.end(), kListRows - kBarLine, "");
   return lines;
 }
 

@@ -105,7 +105,7 @@ std::string rowsDigest(const KeyRows& rows) {
 }
 
 PushCounts pushStore(ChainDb& db, const StoreFigures& store, const std::string& installationId,
-                     const std::string& now) {
+                     const std::string& now, const std::function<void()>& beforeCommit) {
   PushCounts counts;
   db.begin();
   try {
@@ -135,6 +135,7 @@ PushCounts pushStore(ChainDb& db, const StoreFigures& store, const std::string& 
     if (counts.keysChanged > 0 && !storeChanged)
       db.query("UPDATE chain_store SET last_push = ?2 WHERE store_code = ?1",
                {store.storeCode, now});
+    if (beforeCommit) beforeCommit();
     db.commit();
   } catch (...) {
     db.rollback();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,8 @@ std::string rowsDigest(const KeyRows& rows);
 
 /// Pushes one store in one transaction. A store code that another installation pushes is
 /// refused (DbError, nothing written). `now` is the push's time, kept when anything changed.
+/// `beforeCommit`, when given, runs just before the commit (the tests stop the server there).
 PushCounts pushStore(ChainDb& db, const StoreFigures& store, const std::string& installationId,
-                     const std::string& now);
+                     const std::string& now, const std::function<void()>& beforeCommit = {});
 
 }  // namespace kv::chain

@@ -142,19 +142,20 @@ struct Column {
   int decimals;
 };
 constexpr Column kColumns[] = {
-    {"NET SALES", "", 11, 2},  {"PROJECTED", "", 11, 2}, {"PROJ ERR", "%", 8, 1},
-    {"SCHEDULED", "HOURS", 9, 1}, {"EARNED", "HOURS", 9, 1}, {"HRS OVER", "EARNED", 8, 1},
-    {"LABOR", "%", 7, 1},      {"FOOD", "COST %", 7, 1},  {"THEOR.", "%", 7, 1},
-    {"VAR.", "%", 7, 1},       {"PURCHASES", "", 12, 2},
+    {"NET SALES", "", 11, 2},     {"PROJECTED", "", 11, 2},  {"PROJ ERR", "%", 9, 1},
+    {"SCHEDULED", "HOURS", 10, 1}, {"EARNED", "HOURS", 9, 1}, {"HRS OVER", "EARNED", 9, 1},
+    {"LABOR", "%", 7, 1},         {"FOOD", "COST %", 7, 1},  {"THEOR.", "%", 7, 1},
+    {"VAR.", "%", 7, 1},          {"PURCHASES", "", 11, 2},
 };
-constexpr size_t kLeft = 10 + 1 + 16 + 1 + 8;  // store code, name, week of
+constexpr size_t kName = 14;
+constexpr size_t kLeft = 10 + 1 + kName + 1 + 8;  // store code, name, week of
 
 std::string reportLine(const WeekLine& l) {
   const std::optional<double> values[] = {
       l.netSales,    l.projectedSales, l.projectionErrorPct, l.scheduledHours,
       l.earnedHours, l.hoursOverEarned, l.laborPct,          l.foodCostPct,
       l.theoreticalFoodCostPct, l.foodCostVariancePct, l.purchases};
-  std::string out = padded(l.storeCode, 10) + " " + padded(l.storeName, 16) + " " +
+  std::string out = padded(l.storeCode, 10) + " " + padded(l.storeName, kName) + " " +
                     padded(l.weekStart.empty() ? "" : shortDate(l.weekStart), 8);
   for (size_t c = 0; c < std::size(kColumns); ++c)
     out += cell(values[c], kColumns[c].width, kColumns[c].decimals);
@@ -162,7 +163,7 @@ std::string reportLine(const WeekLine& l) {
 }
 
 std::string headingLine(bool first) {
-  std::string out = first ? padded("STORE", 11) + padded("NAME", 17) + padded("WEEK OF", 8)
+  std::string out = first ? padded("STORE", 11) + padded("NAME", kName + 1) + padded("WEEK OF", 8)
                           : std::string(kLeft, ' ');
   for (const Column& c : kColumns) {
     const std::string t = first ? c.head1 : c.head2;
@@ -365,12 +366,22 @@ std::string chainWeekHtml(const ChainWeek& week) {
   for (const WeekLine& l : week.stores) row(l, false);
   row(week.total, true);
   h += "</table>\n<div class=\"charts\">\n";
-  h += barChart("Labor hours over earned", week.stores,
-                [](const WeekLine& l) { return l.hoursOverEarned; }, 1);
-  h += barChart("Food cost variance, % of sales", week.stores,
-                [](const WeekLine& l) { return l.foodCostVariancePct; }, 1);
-  h += barChart("Projection error, %", week.stores,
-                [](const WeekLine& l) { return l.projectionErrorPct; }, 1);
+  // A chain of a thousand stores charts its worst: the first stores of each figure's ranking.
+  constexpr size_t kCharted = 15;
+  auto chart = [&](const std::string& title, Rank rank) {
+    std::vector<WeekLine> lines = week.stores;
+    std::stable_sort(lines.begin(), lines.end(), [rank](const WeekLine& a, const WeekLine& b) {
+      const auto fa = rankFigure(a, rank), fb = rankFigure(b, rank);
+      return fa.has_value() != fb.has_value() ? fa.has_value() : fa && *fa > *fb;
+    });
+    const bool cut = lines.size() > kCharted;
+    if (cut) lines.resize(kCharted);
+    h += barChart(cut ? title + ", the " + std::to_string(kCharted) + " highest" : title, lines,
+                  [rank](const WeekLine& l) { return rankFigure(l, rank); }, 1);
+  };
+  chart("Labor hours over earned", Rank::kLabor);
+  chart("Food cost variance, % of sales", Rank::kFoodCost);
+  chart("Projection error, %", Rank::kProjection);
   h += "</div>\n</body>\n</html>\n";
   return h;
 }

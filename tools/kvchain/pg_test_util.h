@@ -5,6 +5,7 @@
 // value goes, and by an exit handler if a test ends the process first.
 #pragma once
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +39,7 @@ class TempPostgres {
       if (::chown(dir_.c_str(), pw->pw_uid, pw->pw_gid) != 0) return;
       as_ = "runuser -u postgres -- ";
     }
+    startWatchdog();
     writeOwned(dir_ + "/pw", std::string(kPassword) + "\n");
     if (run("initdb -D " + dir_ + "/data -U " + kUser + " --pwfile=" + dir_ +
             "/pw --auth-local=scram-sha-256 --auth-host=reject -E UTF8 --no-sync") != 0)
@@ -58,6 +60,7 @@ class TempPostgres {
   ~TempPostgres() {
     stop();
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    if (watchdog_ >= 0) ::close(watchdog_);  // the watchdog finds nothing left to do
   }
   TempPostgres(const TempPostgres&) = delete;
   TempPostgres& operator=(const TempPostgres&) = delete;
@@ -78,6 +81,31 @@ class TempPostgres {
   }
 
  private:
+  // A child that waits for this process to end, however it ends (a crash, a sanitizer's
+  // abort), and then stops the server and removes its folder: no test leaves a server behind.
+  void startWatchdog() {
+    int fds[2];
+    // Close-on-exec: the server a restart starts must not hold the pipe open.
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[1]);
+      char c;
+      while (::read(fds[0], &c, 1) > 0) {
+      }
+      // A start still under way when the test died comes up a moment later: look a few times.
+      const std::string ctl = as_ + bin_ + "/pg_ctl -D " + dir_ + "/data ";
+      const std::string cmd = "for i in 1 2 3 4 5; do " + ctl + "status >/dev/null 2>&1 && " +
+                              ctl + "-m immediate -w -s stop >/dev/null 2>&1; sleep 1; done; "
+                              "rm -rf " + dir_;
+      ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[0]);
+    if (pid > 0) watchdog_ = fds[1];
+    else ::close(fds[1]);
+  }
+
   static std::string findBinDir() {
     for (const char* v : {"15", "16", "17", "14", "13"}) {
       const std::string d = std::string("/usr/lib/postgresql/") + v + "/bin";
@@ -101,6 +129,7 @@ class TempPostgres {
   std::string bin_, dir_, as_, passFile_;
   bool ok_ = false;
   bool running_ = false;
+  int watchdog_ = -1;  // the write end of the watchdog's pipe
 };
 
 }  // namespace kv::chain::testing

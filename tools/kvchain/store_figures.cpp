@@ -22,6 +22,7 @@
 #include "formats/projection.h"
 #include "formats/store.h"
 #include "formats/store_params.h"
+#include "formats/store_settings.h"
 #include "formats/typed_file.h"
 #include "tools/kvchain/chain_schema.h"
 
@@ -191,7 +192,9 @@ std::string installationId(const Installation& inst) {
   return buf;
 }
 
-std::string chainStoreCode(const Installation& store) { return store.storeNo; }
+std::string chainStoreCode(const Installation& store) {
+  return readStoreSettings(store).chainStoreCode;
+}
 
 StoreFigures readStoreFigures(const Installation& store, const std::string& storeCode) {
   StoreFigures f;
