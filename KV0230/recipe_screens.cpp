@@ -12,6 +12,7 @@
 #include "common/screen.h"
 #include "formats/item_cost.h"
 #include "formats/recipe.h"
+#include "formats/recipe_refs.h"
 
 namespace kv {
 
@@ -176,11 +177,8 @@ FamilyScreen subRecipesScreen(const Installation& inst) {
     return printUsing(" ###  ", {static_cast<double>(n)}) + r.text(recipe::kSubText);
   };
   f.inUse = [inst](long s, const Record&) {
-    RecipeFile recipes = openRecipeFile(inst);
-    for (long r = 1; r <= static_cast<long>(recipes.count()); ++r)
-      for (const RecipeLine& line : recipes.read(r).lines())
-        if (line.ingredient == -s) return "recipe " + std::to_string(r) + " " + recipeName(inst, r);
-    return std::string();
+    const std::vector<std::string> users = recipesUsingSubRecipe(inst, s);
+    return users.empty() ? std::string() : users.front();
   };
   return f;
 }

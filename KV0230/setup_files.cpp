@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/numbers.h"
+#include "formats/recipe_refs.h"
 #include "formats/sales.h"
 #include "formats/store.h"
 
@@ -30,15 +31,7 @@ std::vector<std::string> itemLines(const Installation& inst) {
 }
 
 std::string recipeOwners(const Installation& inst, long r) {
-  LayoutFile sales = openLayoutFile(salesItemLayout(), inst);
-  std::string names;
-  for (long j = 1; j <= sales.wholeRecords(); ++j) {
-    const SalesItem item(sales.read(j));
-    if (r < 1 || item.recipeRecord() != r) continue;
-    if (!names.empty()) names += ", ";
-    names += rtrim(item.name());
-  }
-  return names;
+  return recipeMenuItems(inst, r);
 }
 
 std::string recipeName(const Installation& inst, long r) {

@@ -21,13 +21,14 @@ namespace kv {
 
 namespace {
 
-// The per-store files that make up a store's set-up (the inventory items apart).
+// The per-store files of the data folder that make up a store's set-up (the inventory items
+// apart).
 const std::vector<const Layout*>& setupLayouts() {
   static const std::vector<const Layout*> layouts = {
       &salesItemLayout(),      &recipeLayout(),          &batchRecipeLayout(),
       &subRecipeLayout(),      &prepTaskLayout(),        &fryerAveragesLayout(),
       &transferAccountLayout(), &systemDefinitionsLayout(), &fixedHoursLayout(),
-      &laborStandardsLayout(), &storeSettingsLayout(),
+      &storeSettingsLayout(),
   };
   return layouts;
 }
@@ -117,6 +118,14 @@ void copyStoreSetup(const Installation& inst, const std::string& from, const std
   }
   params.close();
   save.commit();
+
+  // The labor standards live in the program folder, not in the data folder: their own save,
+  // after the store is there (a store without them reads as no standards, as a missing file
+  // does everywhere).
+  SaveSet standards;
+  if (copyBytes(standards, layoutFileName(laborStandardsLayout(), src),
+                layoutFileName(laborStandardsLayout(), dst)))
+    standards.commit();
 }
 
 }  // namespace kv

@@ -3,8 +3,9 @@
 // averages, transfer map, labor set-up and standards, settings) copied to the new store's
 // number, and the new store added to the store control and store parameter files. Its sales,
 // counts, invoices and projections are not copied: the new store starts without history.
-// Everything is one save: a crash leaves the installation without the new store or with all of
-// it.
+// Everything in the data folder is one save: a crash leaves the installation without the new
+// store or with all of it; the labor standards, kept in the program folder, follow in a save of
+// their own.
 #pragma once
 
 #include <string>

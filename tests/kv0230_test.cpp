@@ -85,6 +85,36 @@ struct Installation : Scenario {
     std::string sub = recipeLines({{2, 1000}}, 128);
     sub.replace(80, 9, text("BUILD", 9));
     writeFile(data("KVDSRECP.001"), sub);
+    std::string batch = recipeLines({{1, 500}}, 120);
+    batch.replace(80, 2, i16(2));
+    batch.replace(82, 4, mbf(10));
+    writeFile(data("KVDBRECP.001"), batch);
+    std::string task(128, 'u');
+    task.replace(0, 2, i16(1));
+    task.replace(2, 20, text("THAW PATTIES", 20));
+    task.replace(22, 2, i16(40));
+    task.replace(24, 4, mbf(0.5f));
+    writeFile(data("KVDprep.001"), task);
+    std::string params(128, 'u');
+    params.replace(35, 3, "001");
+    params.replace(59, 1, "3");
+    writeFile(data("KVDPCT"), params);
+    writeFile(data("KVD010"), std::string(256, 'u'));
+    // Files of numbers: every number 0.25, the bytes of no field 'u'.
+    std::string fryer;
+    for (int k = 0; k < 48; ++k) fryer += mbf(0.25f) + mbf(0.25f) + mbf(0.25f) + std::string(68, 'u');
+    writeFile(data("KVDFDAVG.001"), fryer);
+    std::string map;
+    for (int r = 0; r < 85; ++r) map += text("AMOUNT", 20) + "YD" + text("101000", 10) + std::string(10, 'u');
+    writeFile(data("KVDDFINA.001"), map);
+    std::string standards;
+    for (int r = 0; r < 7; ++r) standards += mbf(1) + mbf(10) + mbf(1);
+    writeFile(dir / "labstd.001", standards);
+    std::string settings(128, 'u');
+    settings.replace(0, 64, text("/pos/main", 64));
+    for (int at : {64, 66, 76, 78, 92}) settings.replace(at, 2, i16(at == 66 ? 13 : 4));
+    settings.replace(68, 8, "00000000");
+    writeFile(data("KVDSET.001"), settings);
   }
 
   int setUp(int function, const std::string& keys) {
@@ -105,7 +135,8 @@ std::string enters(int n) {
   return k;
 }
 
-// A change through each screen rewrites only the bytes of the fields changed.
+// A change through each screen rewrites only the bytes of the fields changed: every other byte
+// of the file, those of no field included, is as the file held it.
 TEST(StoreSetUp, ChangesOnlyTheFieldsTyped) {
   static const struct {
     const char* what;
@@ -115,26 +146,44 @@ TEST(StoreSetUp, ChangesOnlyTheFieldsTyped) {
     size_t offset;
     std::string bytes;  // what the change puts there
   } cases[] = {
-      {"vendor name", 4, "KVDVEND", "<Down><Enter>C<Enter>PELHAM FOODS<Enter>" + enters(4) + "<F1>",
-       0, text("PELHAM FOODS", 20)},
-      {"menu item price", 5, "KVDITEM.001", "<Down><Enter>C<Enter>4.49<Enter>" + enters(15) + "<F1>",
-       18, mbf(4.49f)},
-      {"menu item mix", 5, "KVDITEM.001",
+      {"vendor name", 4, "data/KVDVEND",
+       "<Down><Enter>C<Enter>PELHAM FOODS<Enter>" + enters(4) + "<F1>", 0, text("PELHAM FOODS", 20)},
+      {"menu item price", 5, "data/KVDITEM.001",
+       "<Down><Enter>C<Enter>4.49<Enter>" + enters(15) + "<F1>", 18, mbf(4.49f)},
+      {"menu item mix", 5, "data/KVDITEM.001",
        "<Down><Enter>C" + enters(4) + "12.5<Enter>" + enters(12) + "<F1>", 126, mbf(12.5f)},
-      {"recipe quantity", 6, "KVDRECP.001", "<Down><Enter>C<Enter>1.5<Enter>" + enters(38) + "<F1>",
-       40, i16(1500)},
-      {"sub-recipe name", 7, "KVDSRECP.001", "<Down><Enter>CBURGER<Enter>" + enters(40) + "<F1>",
+      {"recipe quantity", 6, "data/KVDRECP.001",
+       "<Down><Enter>C<Enter>1.5<Enter>" + enters(38) + "<F1>", 40, i16(1500)},
+      {"sub-recipe name", 7, "data/KVDSRECP.001", "<Down><Enter>CBURGER<Enter>" + enters(40) + "<F1>",
        80, text("BURGER", 9)},
-      {"store name", 1, "KVD050", "<Down><Enter>C<Enter>MAIN STREET<Enter>" + enters(7) + "<F1>",
+      {"batch yield", 8, "data/KVDBRECP.001", "<Down><Enter>C<Enter>12<Enter>" + enters(40) + "<F1>",
+       82, mbf(12)},
+      {"store name", 1, "data/KVD050", "<Down><Enter>C<Enter>MAIN STREET<Enter>" + enters(7) + "<F1>",
        38, text("MAIN STREET", 30)},
+      {"company name", 2, "data/KVD010", "NORTH COAST FOODS<Enter><Enter>", 0,
+       text("NORTH COAST FOODS", 30)},
+      {"payroll day", 3, "data/KVDPCT", "<Down><Enter>C<Enter>5<F1>", 59, "5"},
+      {"prep task name", 9, "data/KVDprep.001",
+       "<Down><Enter>C<Enter>THAW BEEF<Enter>" + enters(9) + "<F1>", 2, text("THAW BEEF", 20)},
+      {"prep usage of the task's item", 9, "data/KVDINVT.001",
+       "<Down><Enter>C" + enters(4) + "3<Enter>" + enters(6) + "<F1>", 344, mbf(3)},
+      {"fryer averages", 10, "data/KVDFDAVG.001", "<Enter><Enter><Enter>0.5<Enter><F1>Y", 80,
+       mbf(0.5f)},
+      {"transfer account", 11, "data/KVDDFINA.001", "<Enter><Enter><Enter>102000<Enter><F1>YY",
+       22, text("102000", 10)},
+      {"labor standards", 12, "labstd.001", "1.2<Enter><F1>Y", 0, mbf(1.2f)},
+      // Typed letters are upper case, as in every field; folders are found whatever their case.
+      {"export folder", 13, "data/KVDSET.001", "/pos/001<Enter>" + enters(7), 0,
+       text("/POS/001", 64)},
   };
   for (const auto& c : cases) {
     Installation s;
-    const std::string before = readFile(s.data(c.file));
+    const std::string before = readFile(s.dir / c.file);
     s.setUp(c.function, c.keys);
     std::string expected = before;
     expected.replace(c.offset, c.bytes.size(), c.bytes);
-    EXPECT_EQ(readFile(s.data(c.file)), expected) << c.what << "\n" << s.stderrText();
+    EXPECT_EQ(kv::testing::hexOf(readFile(s.dir / c.file)), kv::testing::hexOf(expected))
+        << c.what << "\n" << s.stderrText();
   }
 }
 
@@ -160,6 +209,13 @@ TEST(StoreSetUp, ARecordStillReferredToIsNotDeleted) {
     EXPECT_TRUE(s.shows(c.named)) << c.what;
     EXPECT_EQ(readFile(s.data(c.file)), before) << c.what;
   }
+}
+
+TEST(StoreSetUp, AnItemsDeleteNamesTheRecipesThatUseIt) {
+  Installation s;
+  s.common.MenuFunc = 1;
+  s.run("KV0400", "D");
+  EXPECT_EQ(s.row(18), pad("Still used by recipe 1 CHEESEBURGER, batch recipe 1 BUN"));
 }
 
 TEST(StoreSetUp, DeleteBlanksWhatIsCountedAndRemovesWhatIsNot) {
