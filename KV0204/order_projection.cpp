@@ -65,9 +65,7 @@ bool endsInPart(double count) {
   return count > std::floor(count);
 }
 
-std::string twoDigits(int v) {
-  return dates::zeroPadded(v, 2);
-}
+using dates::twoDigits;
 
 }  // namespace
 

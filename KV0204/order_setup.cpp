@@ -46,9 +46,7 @@ constexpr int kMaxSpanDays = 90;
 // two-digit-year window; 00 cannot be stored, since it marks an undefined day.
 constexpr int kEarliestEntryYear = 1986;
 
-std::string twoDigits(int v) {
-  return dates::zeroPadded(v, 2);
-}
+using dates::twoDigits;
 
 // A vendor code forms part of the order file's name: one that would take the name out of the
 // data folder (a separator or a drive) cannot be ordered from.

@@ -85,6 +85,7 @@ class LaborProjection : public Program {
     std::string row;
   };
   mutable std::vector<IndexRow> indexRows_;
+  std::string tablesNote_;  // what the labor standards calculation just rebuilt, when it handed over
   std::string companyName_;
   bool dayFirst_ = false;
   int week_ = 1;

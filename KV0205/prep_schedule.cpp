@@ -20,9 +20,6 @@ namespace kv {
 
 namespace {
 
-constexpr std::array<const char*, 8> kDayNames = {"",           "Friday    ", "Saturday  ",
-                                                  "Sunday    ", "Monday    ", "Tuesday   ",
-                                                  "Wednesday ", "Thursday  "};
 const std::string kColumnHeader = "|  Time Prep Task            On Hand  Need Today    Make  ";
 const std::string kTaskMask = R"(| ##:## \                   \ ####\\     #####\\   ###\\  )";
 
@@ -83,7 +80,7 @@ void LaborProjection::printPrepPage(const std::vector<prep_plan::TaskPlan>& plan
                                     const std::vector<std::string>& notices) {
   setCurrentLine(410);
   report_.print(withBrandHeading("PROCESS DATE : " + dates::displayDate(today_, common.OptionFlags),
-                                 BrandHeadingForm::kPrepSchedule));
+                                 HeadingBlanks{7, 5}));
   report_.printAt(100, "STORE: " + common.StoreNo);
   report_.printAt(120, "PAGE NO. 1");
   report_.line();
@@ -100,7 +97,7 @@ void LaborProjection::printPrepPage(const std::vector<prep_plan::TaskPlan>& plan
     const int last = first == 7 ? 7 : first + 1;
     std::string top, header;
     for (int d = first; d <= last; ++d) {
-      top += std::string("|--------------------") + kDayNames[static_cast<size_t>(d)] +
+      top += std::string("|--------------------") + fit(dates::weekdayName(d), 10) +
              dateText_[static_cast<size_t>(d)] + "-------------------";
       header += kColumnHeader;
     }

@@ -108,15 +108,28 @@ void LaborProjection::startUp() {
   normalColor();
   dayFirst_ = dates::dayFirstDates(common.OptionFlags);
   today_ = clock::systemDateText();
-  dayStartHour_ = lookUpStore(StorePromptExit::kMainMenu);
+  dayStartHour_ = lookUpStore(StorePromptExit{});
   for (int i = 0; i < 24; ++i)
     hourOrder_[static_cast<size_t>(i)] = (dayStartHour_ - 1 + i) % 24 + 1;
   companyName_ = readCompany(currentInstallation()).companyName();
+  // Handed over by the labor standards calculation: its tables replaced the ones the manager
+  // knew, so the first screen says what they now are. The mark is spent with this start.
+  if (common.ChainName == kStandardsChainName) {
+    const std::string tables = currentInstallation().sharedFile("tables");
+    if (recordFileExists(tables)) tablesNote_ = tablesNoteOf(readWholeFile(tables));
+    common.ChainName.clear();
+  }
 }
 
 int LaborProjection::chooseWeek() {
   setCurrentLine(200);
   paintTitle(titleFor("[Select week to project] "));
+  if (!tablesNote_.empty()) {
+    brightColor();
+    const std::string note = fit(tablesNote_, 80);
+    screen().printAt(3, 1 + (80 - static_cast<int>(rtrim(note).size())) / 2, rtrim(note));
+    normalColor();
+  }
   std::vector<std::string> items;
   {
     ProjectionFile projection = openProjectionFile(currentInstallation());
@@ -135,8 +148,9 @@ int LaborProjection::chooseWeek() {
 bool LaborProjection::chooseDay() {
   setCurrentLine(210);
   paintTitle(titleFor("[Select day to project] "));
-  const int choice = Menu{{" Friday", " Saturday", " Sunday", " Monday", " Tuesday",
-                                     " Wednesday", " Thursday", " Week", " Exit to Main Menu"}, 5}.choose();
+  std::vector<std::string> days = dates::weekdayLines(" ");
+  days.insert(days.end(), {" Week", " Exit to Main Menu"});
+  const int choice = Menu{days, 5}.choose();
   if (choice == 9) return false;
   if (choice == 8) {
     firstDay_ = 1;

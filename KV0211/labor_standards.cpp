@@ -2,6 +2,7 @@
 //
 // Step labels (the LINE of an error-log line):
 //   100  progress screen
+//   150  volume measure and the average check of a dollars store
 //   200  product mix from the sales items
 //   300  drive-through ratio from the register rings
 //   400  labor standards
@@ -24,6 +25,7 @@
 #include "common/screen.h"
 #include "common/text_file.h"
 #include "formats/layout_file.h"
+#include "formats/projection.h"
 #include "formats/sales.h"
 
 namespace kv {
@@ -37,6 +39,9 @@ const std::string kBuilding =
 const std::string kTableHeader = "Trans    WS 1  WS 2  WS 3  WS 4  WS 5  WS 6";
 const std::string kTableLine = "####      ###   ###   ###   ###   ###   ###";
 const std::string kNoLabor = "No work station has labor on this day: table left as it was";
+const std::string kInDollars = "Mix and limits times the average check: the tables are in dollars";
+const std::string kNoCheck = "No average check: the labor tables are left as they were";
+const std::string kCapped = "Limits above 32767 capped at 32767, the most a table row holds";
 
 // Numbers one after the other as a plain print shows them.
 std::string plainNumbers(const std::vector<float>& values) {
@@ -58,6 +63,8 @@ std::string itemCountText(long count) {
 
 void LaborStandardsCalculation::run() {
   paintTitle();
+  readAverageCheck();
+  if (!noCheck_.empty()) leaveTablesAsTheyWere();
   buildProductMix();
   readDriveThroughRatio();
   readStandards();
@@ -89,6 +96,53 @@ void LaborStandardsCalculation::paintTitle() {
   screen().show();
 }
 
+// A dollars store's product mix counts units per 100 dollars and its table rows are dollars,
+// while the labor is worked out per transaction: the store's average check from the volume
+// history turns the one into the other.
+void LaborStandardsCalculation::readAverageCheck() {
+  setCurrentLine(150);
+  LayoutFile definitions(systemDefinitionsLayout());
+  definitions.open(currentInstallation());
+  dollars_ = !readDefinitions(definitions).volumeIsTransactions();
+  definitions.close();
+  if (!dollars_) return;
+  HistoryFile history = openHistoryFile(currentInstallation());
+  std::array<bool, 7> damaged{};
+  const std::array<double, 7> dollars = soundHistoryTotals(history, 'D', damaged);
+  const std::array<double, 7> transactions = soundHistoryTotals(history, 'T', damaged);
+  history.close();
+  double d = 0, t = 0;
+  for (size_t i = 0; i < dollars.size(); ++i) {
+    d += dollars[i];
+    t += transactions[i];
+  }
+  if (!(t > 0))
+    noCheck_ = "the volume history holds no transactions";
+  else if (!(d > 0))
+    noCheck_ = "the volume history holds no sales dollars";
+  else
+    averageCheck_ = static_cast<float>(d / t);
+}
+
+// Tables worked out in transactions would be read as dollars: none is written, and the
+// "tables" text says why.
+void LaborStandardsCalculation::leaveTablesAsTheyWere() {
+  setCurrentLine(800);
+  screen().locate(3, 1);
+  const std::vector<std::string> lines = {"Volume in dollars, but " + noCheck_, kNoCheck, "",
+                                          tablesNotRebuiltNote(noCheck_)};
+  std::string text;
+  for (const std::string& line : lines) {
+    printLine(line);
+    text += line + "\r\n";
+  }
+  screen().show();
+  SaveSet save;
+  appendText(save.stage(currentInstallation().sharedFile("tables"), SaveSet::Start::kEmpty), text);
+  save.commit(SaveSet::Tidy::kLater);
+  goOnToLaborProjection();
+}
+
 // Seconds of work per transaction at each station and weekday: every item's seconds weighted
 // by how many of it a hundred transactions of the day sell.
 void LaborStandardsCalculation::buildProductMix() {
@@ -101,7 +155,9 @@ void LaborStandardsCalculation::buildProductMix() {
   for (long i = 1; i <= n; ++i) {
     s.printAt(3, 50, "Item : " + itemCountText(i));
     const SalesItem item(items.read(i));
-    standards::addItem(labor_, item.mixes(), item.allSeconds());
+    std::array<float, standards::kDays> mix = item.mixes();
+    for (float& m : mix) m = m * averageCheck_;  // per 100 transactions
+    standards::addItem(labor_, mix, item.allSeconds());
     if (i % 100 == 0) s.show();
   }
   items.close();
@@ -188,6 +244,12 @@ void LaborStandardsCalculation::createTables() {
     printLine(line);
     text += line + "\r\n";
   };
+  if (dollars_) {
+    both("Volume in dollars: average check" + plainPrint(averageCheck_) +
+         "from the volume history");
+    both(kInDollars);
+  }
+  std::array<bool, standards::kDays> rebuilt{};
   for (int d = 1; d <= standards::kDays; ++d) {
     both("");
     both("Day : " + plainPrint(static_cast<float>(d)));
@@ -195,15 +257,19 @@ void LaborStandardsCalculation::createTables() {
       both(kNoLabor);
       continue;
     }
-    const standards::DayTable t =
+    standards::DayTable t =
         standards::buildDayTable(labor_, d, step_[static_cast<size_t>(d - 1)], standards_,
                                  driveThrough_, driveLevel_);
+    if (dollars_) standards::limitsTimesCheck(t, averageCheck_);
+    const int capped = standards::capLimits(t);
     both(kTableHeader);
     for (int r = 1; r <= standards::kRows; ++r) {
       std::vector<UsingValue> values{t.limit[static_cast<size_t>(r - 1)]};
       for (float p : t.people[static_cast<size_t>(r - 1)]) values.emplace_back(p);
       both(printUsing(kTableLine, values));
     }
+    if (capped > 0) both(kCapped);
+    rebuilt[static_cast<size_t>(d - 1)] = true;
     const LaborTable table = standards::toLaborTable(t);
     writeLaborTable(definitions, dayTableRecord(d), table);
     if (d == 1) {
@@ -215,6 +281,8 @@ void LaborStandardsCalculation::createTables() {
     screen().show();
   }
   definitions.close();
+  both("");
+  both(tablesRebuiltNote(rebuilt, dollars_));
   appendText(save.stage(currentInstallation().sharedFile("tables"), SaveSet::Start::kEmpty), text);
   // Its list goes later: its folder is synced along with the next save or the common block.
   save.commit(SaveSet::Tidy::kLater);
@@ -222,7 +290,7 @@ void LaborStandardsCalculation::createTables() {
 
 void LaborStandardsCalculation::goOnToLaborProjection() {
   setCurrentLine(900);
-  common.ChainName = "PALVERO";
+  common.ChainName = std::string(kStandardsChainName);
   handOver("kv0205");
 }
 

@@ -24,6 +24,8 @@ class LaborStandardsCalculation : public Program {
 
  private:
   void paintTitle();
+  void readAverageCheck();
+  [[noreturn]] void leaveTablesAsTheyWere();
   void buildProductMix();
   void readDriveThroughRatio();
   void readStandards();
@@ -37,6 +39,9 @@ class LaborStandardsCalculation : public Program {
   /// the text area moves up a row instead.
   void printLine(const std::string& text);
 
+  bool dollars_ = false;     // the store projects dollars (VolumeMeasure other than "T")
+  float averageCheck_ = 1;   // dollars per transaction of the volume history; 1 in transactions
+  std::string noCheck_;      // why a dollars store has no average check ("" = it has one)
   standards::StationDays labor_;
   float driveRatio_ = 1;
   LaborStandards standards_;

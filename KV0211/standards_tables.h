@@ -132,6 +132,27 @@ inline double wholeLimit(float x) {
   return std::floor(static_cast<double>(x) + 0.5);
 }
 
+/// The most a RowLimit holds (a 2-byte integer).
+inline constexpr float kLargestLimit = 32767;
+
+/// A table built in transactions turned into a dollars store's measure: every row limit
+/// (the drive-through level's row with them) times the store's average check.
+inline void limitsTimesCheck(DayTable& t, float averageCheck) {
+  for (float& x : t.limit) x = x * averageCheck;
+}
+
+/// Caps every limit whose stored whole number would not fit a RowLimit at the largest that
+/// does; the limits below it stay as they are. Returns how many rows were capped.
+inline int capLimits(DayTable& t) {
+  int capped = 0;
+  for (float& x : t.limit)
+    if (wholeLimit(x) > kLargestLimit) {
+      x = kLargestLimit;
+      ++capped;
+    }
+  return capped;
+}
+
 /// The table as the labor tables file keeps it.
 inline LaborTable toLaborTable(const DayTable& t) {
   LaborTable table = zeroLaborTable();

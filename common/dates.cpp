@@ -62,6 +62,22 @@ int weekday(float n) {
   return weekdayIndex(n) + 1;
 }
 
+std::string weekdayName(int weekday) {
+  static const char* const kNames[] = {"Friday",  "Saturday",  "Sunday",  "Monday",
+                                       "Tuesday", "Wednesday", "Thursday"};
+  return weekday >= 1 && weekday <= 7 ? kNames[weekday - 1] : "";
+}
+
+std::vector<std::string> weekdayLines(std::string_view lead) {
+  std::vector<std::string> lines;
+  for (int d = 1; d <= 7; ++d) lines.push_back(std::string(lead) + weekdayName(d));
+  return lines;
+}
+
+std::string twoDigits(int x) {
+  return zeroPadded(x < 0 ? 0 : x, 2);
+}
+
 std::string dayName(float n) {
   return std::string(kDayNames + 3 * weekdayIndex(n), 3);
 }
@@ -150,6 +166,24 @@ bool entryPartAllowed(DatePart part, double value, int yearThreshold) {
 
 bool dayFirstDates(const std::string& optionFlags) {
   return optionFlags.size() >= 5 && optionFlags[4] == 'I';
+}
+
+std::string mmddyyText(float n) {
+  const int year = yearOf(n);
+  const int day = dayOfYear(n);
+  const int month = monthOf(day, year);
+  return zeroPadded(month, 2) + "/" + zeroPadded(dayOfMonth(day, month, year), 2) + "/" +
+         zeroPadded(twoDigitYear(year), 2);
+}
+
+float mmddyyDayNumber(const std::string& text) {
+  if (text.size() != 8 || text[2] != '/' || text[5] != '/') return 0;
+  for (size_t i : {0, 1, 3, 4, 6, 7})
+    if (text[i] < '0' || text[i] > '9') return 0;
+  const int month = std::stoi(text.substr(0, 2));
+  const int day = std::stoi(text.substr(3, 2));
+  if (month < 1 || month > 12 || day < 1 || day > 31) return 0;
+  return dayNumber(fullYear(std::stoi(text.substr(6, 2))), month, day);
 }
 
 }  // namespace kv::dates

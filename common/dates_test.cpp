@@ -123,6 +123,33 @@ TEST(DatesDayName, NegativeAndLargeNumbersUseFloor) {
   EXPECT_EQ(dayName(13), "THU");
 }
 
+TEST(DatesDayName, FullNamesFridayFirst) {
+  static const struct {
+    int weekday;
+    const char* name;
+  } cases[] = {{1, "Friday"}, {2, "Saturday"}, {5, "Tuesday"}, {6, "Wednesday"},
+               {7, "Thursday"}, {0, ""},       {8, ""},       {-1, ""}};
+  for (const auto& c : cases) EXPECT_EQ(weekdayName(c.weekday), c.name) << c.weekday;
+  const std::vector<std::string> lines = weekdayLines(" ");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines.front(), " Friday");
+  EXPECT_EQ(lines.back(), " Thursday");
+  // The same days as the three-letter names.
+  for (int d = 1; d <= 7; ++d) {
+    std::string upper = weekdayName(d).substr(0, 3);
+    for (char& ch : upper) ch = static_cast<char>(ch & ~0x20);
+    EXPECT_EQ(upper, dayName(static_cast<float>(d - 1))) << d;
+  }
+}
+
+TEST(DatesTwoDigits, LastTwoDigitsNegativeAsZero) {
+  static const struct {
+    int x;
+    const char* out;
+  } cases[] = {{7, "07"}, {0, "00"}, {12, "12"}, {99, "99"}, {126, "26"}, {-3, "00"}};
+  for (const auto& c : cases) EXPECT_EQ(twoDigits(c.x), c.out) << c.x;
+}
+
 TEST(DatesMonthTable, ValuesAndRange) {
   static const int kValues[] = {0, 3, 3, 6, 8, 11, 13, 16, 19, 21, 24, 26};
   for (int m = 1; m <= 12; ++m) EXPECT_EQ(monthTableValue(m), kValues[m - 1]) << m;
@@ -239,6 +266,26 @@ TEST(DatesEntry, PartsADateFieldTakes) {
   EXPECT_TRUE(dayFirstDates("    I"));
   EXPECT_FALSE(dayFirstDates("    i"));
   EXPECT_FALSE(dayFirstDates("I"));
+}
+
+}  // namespace
+}  // namespace kv::dates
+
+namespace kv::dates {
+namespace {
+
+TEST(DatesMmddyy, TextAndBackAcrossTheWindow) {
+  const struct {
+    int year, month, day;
+    const char* text;
+  } cases[] = {{2026, 12, 20, "12/20/26"}, {1999, 1, 5, "01/05/99"}, {2000, 2, 29, "02/29/00"}};
+  for (const auto& c : cases) {
+    const float n = dayNumber(c.year, c.month, c.day);
+    EXPECT_EQ(mmddyyText(n), c.text);
+    EXPECT_EQ(mmddyyDayNumber(c.text), n) << c.text;
+  }
+  for (const char* bad : {"", "12-20-26", "13/01/26", "1/20/26 ", "AB/CD/EF", "00/10/26"})
+    EXPECT_EQ(mmddyyDayNumber(bad), 0) << bad;
 }
 
 }  // namespace

@@ -103,11 +103,6 @@ using ItemFile = TypedFile<InventoryItem>;
 using HistoryFile = TypedFile<CountLine>;
 using MovementFile = TypedFile<Movement>;
 
-// A deleted item is a blank record: it is neither counted nor closed.
-bool isItem(const InventoryItem& item) {
-  return item.description().find_first_not_of(' ') != std::string::npos;
-}
-
 // The number of the last closed count and its lines' record numbers in the history.
 struct LastCount {
   int countNo = 0;
@@ -143,6 +138,14 @@ void markMovements(MovementFile& moves, const std::vector<bool>& items, int from
 int nextCountNo(const Installation& inst) {
   HistoryFile history = openTypedFile<CountLine>(countHistoryLayout(), inst);
   return lastCount(history).countNo + 1;
+}
+
+ClosedCount lastClosedCount(const Installation& inst) {
+  HistoryFile history = openTypedFile<CountLine>(countHistoryLayout(), inst);
+  const LastCount last = lastCount(history);
+  if (last.countNo == 0) return {};
+  const CountLine line = history.read(last.records.front());
+  return {last.countNo, line.closeDate(), line.full(), line.reopened()};
 }
 
 bool countStarted(const Installation& inst) {

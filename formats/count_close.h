@@ -51,6 +51,14 @@ struct CloseResult {
 
 /// The number the next close gets: one more than the history's last.
 int nextCountNo(const Installation& inst);
+/// The last count of the history (countNo 0 when none has been closed).
+struct ClosedCount {
+  int countNo = 0;
+  std::string date;  // the last business day it covers, MM/DD/YY
+  bool full = false;
+  bool reopened = false;
+};
+ClosedCount lastClosedCount(const Installation& inst);
 /// Whether any item holds a count that has not been closed (a count has been started).
 bool countStarted(const Installation& inst);
 /// Closes the count in one save of the item file, the history and the waste and transfer

@@ -1,5 +1,8 @@
 #include "formats/count_files.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "common/run_error.h"
 
 namespace kv {
@@ -40,6 +43,50 @@ std::vector<int> readShelfPositions(const Installation& inst, long itemCount) {
   for (long n = 1; n <= have; ++n)
     positions[static_cast<size_t>(n - 1)] = ShelfPlace(file.read(n)).position();
   return positions;
+}
+
+bool CountScope::takes(const InventoryItem& item) const {
+  switch (kind) {
+    case kCategory:
+      return item.category()[0] == letter;
+    case kInterval:
+      return item.postingInterval()[0] == letter;
+    default:
+      return true;
+  }
+}
+
+bool isItem(const InventoryItem& item) {
+  return item.description().find_first_not_of(' ') != std::string::npos;
+}
+
+std::vector<InventoryItem> readAllItems(const Installation& inst) {
+  auto file = openTypedFile<InventoryItem>(inventoryItemLayout(), inst);
+  std::vector<InventoryItem> items;
+  const long n = file.file().wholeRecords();
+  items.reserve(static_cast<size_t>(n));
+  for (long k = 1; k <= n; ++k) items.push_back(file.read(k));
+  return items;
+}
+
+std::vector<long> countOrder(const std::vector<InventoryItem>& items,
+                             const std::vector<int>& shelf, const CountScope& scope) {
+  // Sort key: category (blank after Z), placed before unplaced, position, item number.
+  using Key = std::tuple<int, bool, int, long>;
+  std::vector<std::pair<Key, long>> keyed;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const InventoryItem& item = items[i];
+    if (!isItem(item) || !scope.takes(item)) continue;
+    const char c = item.category()[0];
+    const int category = c >= 'A' && c <= 'Z' ? c : 'Z' + 1;
+    const int pos = i < shelf.size() ? shelf[i] : 0;
+    const long k = static_cast<long>(i) + 1;
+    keyed.push_back({Key{category, pos <= 0, pos, k}, k});
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<long> order;
+  for (const auto& [key, k] : keyed) order.push_back(k);
+  return order;
 }
 
 const MovementKind* movementKind(char letter) {

@@ -56,6 +56,24 @@ struct ShelfPlace {
 /// The shelf positions of items 1..itemCount (0 where the file holds none).
 std::vector<int> readShelfPositions(const Installation& inst, long itemCount);
 
+/// Which items a count sheet or a count takes: all, one category, or the items of one posting
+/// interval (the interval's first character D, W or P).
+struct CountScope {
+  enum Kind { kAll, kCategory, kInterval } kind = kAll;
+  char letter = ' ';
+  bool takes(const InventoryItem& item) const;
+};
+
+/// The item numbers of the store's items (deleted, blank ones left out) that `scope` takes, in
+/// count order: by category A..Z (items without one last), within a category by shelf position
+/// (items without one after the placed ones), then by item number. `items[k - 1]` is item k.
+std::vector<long> countOrder(const std::vector<InventoryItem>& items,
+                             const std::vector<int>& shelf, const CountScope& scope);
+/// Every item record of the store's item file, item 1 first.
+std::vector<InventoryItem> readAllItems(const Installation& inst);
+/// Whether an item record holds an item (a deleted one is blank).
+bool isItem(const InventoryItem& item);
+
 // ---- Waste and transfers ---------------------------------------------------------------------
 
 namespace movement_field {

@@ -156,6 +156,38 @@ void writeLaborTable(LayoutFile& file, long n, const LaborTable& table) {
 
 // ---- Fixed and training hours ----------------------------------------------------------------
 
+namespace {
+constexpr std::string_view kNoteStart = "Labor tables ";
+}  // namespace
+
+std::string tablesRebuiltNote(const std::array<bool, 7>& rebuilt, bool dollars) {
+  static const char* const kDays[] = {"FRI", "SAT", "SUN", "MON", "TUE", "WED", "THU"};
+  std::string days;
+  for (size_t d = 0; d < rebuilt.size(); ++d)
+    if (rebuilt[d]) days += std::string(days.empty() ? "" : " ") + kDays[d];
+  if (days.empty()) return tablesNotRebuiltNote("no work station has labor on any day");
+  return std::string(kNoteStart) + "rebuilt: " + days + ", volumes in " +
+         (dollars ? "dollars" : "transactions");
+}
+
+std::string tablesNotRebuiltNote(std::string_view why) {
+  return std::string(kNoteStart) + "not rebuilt: " + std::string(why);
+}
+
+std::string tablesNoteOf(std::string_view text) {
+  std::string note;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.starts_with(kNoteStart)) note = line;
+    at = end + 1;
+  }
+  return note;
+}
+
 float HoursLine::hours() const {
   return static_cast<float>(hoursRequired) + static_cast<float>(minutesRequired) / 60.0f;
 }

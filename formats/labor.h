@@ -21,6 +21,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "formats/field_list.h"
@@ -160,6 +161,23 @@ SystemDefinitions readDefinitions(LayoutFile& file);
 /// as zero tables and record 3 as emptyDefinitions(), so that tables computed for a store whose
 /// set-up was never saved leave no blank records behind.
 void writeLaborTable(LayoutFile& file, long n, const LaborTable& table);
+
+// ---- The tables note ------------------------------------------------------------------------
+// The labor standards calculation ends its "tables" text (DataPath + "tables") with one line
+// for the manager: which weekday tables it rebuilt and in which measure, or why it rebuilt
+// none. The labor projection it hands over to shows that line on its first screen.
+
+/// The ChainName (common block) the labor standards calculation hands over with.
+inline constexpr std::string_view kStandardsChainName = "PALVERO";
+
+/// "Labor tables rebuilt: FRI SAT ..., volumes in dollars" (or "in transactions") for the
+/// weekdays 1..7 whose `rebuilt` is true; with none, the note that no work station has labor.
+std::string tablesRebuiltNote(const std::array<bool, 7>& rebuilt, bool dollars);
+/// "Labor tables not rebuilt: " + `why`.
+std::string tablesNotRebuiltNote(std::string_view why);
+/// The note of a "tables" text: its last line that starts as a note does, without its line
+/// end; "" when it has none (a text written before the note was kept).
+std::string tablesNoteOf(std::string_view text);
 
 // ---- Fixed and training hours ----------------------------------------------------------------
 

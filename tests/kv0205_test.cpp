@@ -571,6 +571,36 @@ TEST(LaborProjection, WeekMenuShowsTheWeeksInTheInstallationsDateStyle) {
   EXPECT_NE(s[11].find("          Exit to Main Menu"), std::string::npos);
 }
 
+// Handed over by the labor standards calculation (ChainName "PALVERO"), the week menu says on
+// its row 3 which tables were just rebuilt, from the note that ends the "tables" text; the mark
+// is spent, so the next start from the main menu shows nothing there.
+TEST(LaborProjection, AfterTheLaborStandardsTheWeekMenuSaysWhatWasRebuilt) {
+  const std::string note = "Labor tables rebuilt: FRI SAT, volumes in dollars";  // 49 characters
+  static const struct {
+    const char* chainName;
+    bool withNote;
+    bool shown;
+  } cases[] = {{"PALVERO", true, true}, {"", true, false}, {"PALVERO", false, false}};
+  for (const auto& c : cases) {
+    Install t;
+    t.common.ChainName = c.chainName;
+    writeFile(t.data("tables"),
+              "\r\nDay :  1 \r\n" + std::string(c.withNote ? note + "\r\n" : "old text\r\n"));
+    ASSERT_EQ(t.run("KV0205", ""), 3) << t.stderrText();
+    EXPECT_EQ(t.row(3), c.shown ? std::string(15, ' ') + note + std::string(16, ' ') : pad("", 80))
+        << c.chainName << c.withNote;
+    if (c.shown) {
+      EXPECT_EQ(t.attr(3, 16), 0x1F);
+      EXPECT_EQ(t.attr(3, 64), 0x1F);
+    }
+  }
+  Install t;
+  t.common.ChainName = "PALVERO";
+  writeFile(t.data("tables"), note + "\r\n");
+  ASSERT_EQ(t.run("KV0205", "<F1>"), 0) << t.stderrText();
+  EXPECT_EQ(t.after.ChainName, "");
+}
+
 TEST(LaborProjection, ExitsWithAndWithoutThePrinterReset) {
   {
     Install t;  // the week menu's exit sends the reset set-up

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -52,6 +53,14 @@ std::string ringDay(double transactions, double driveThrough) {
   return r;
 }
 
+// A volume history record with the day's dollars and transactions in its noon hour.
+std::string historyDay(float dollars, int transactions) {
+  std::string r(256, '\0');
+  r.replace(6 * 11, 4, mbf(dollars));
+  r.replace(6 * 11 + 4, 2, i16(transactions));
+  return r;
+}
+
 // A labor table record from its rows' limits and a rule for the people.
 std::string table(const std::vector<int>& limits, const std::function<int(int r, int k)>& people) {
   std::string t;
@@ -62,9 +71,12 @@ std::string table(const std::vector<int>& limits, const std::function<int(int r,
   return t;
 }
 
-// A table the calculation must not touch: record n has every limit n and 9 people.
+// A table the calculation must not touch: record n has every limit n and 9 people. Record 3,
+// the definitions, says that the store projects transactions ("T" at offset 126).
 std::string marked(int n) {
-  return table(std::vector<int>(22, n), [](int, int) { return 9; });
+  std::string t = table(std::vector<int>(22, n), [](int, int) { return 9; });
+  if (n == 3) t[126] = 'T';
+  return t;
 }
 
 struct Install : Scenario {
@@ -75,6 +87,13 @@ struct Install : Scenario {
   }
   std::string record(int n) const {
     return readFile(data("KVDEMP.001")).substr((n - 1) * kTableLen, kTableLen);
+  }
+  /// The store projects dollars ("D" in its definitions) with a volume history of one Friday.
+  void projectsDollars(const std::string& history) {
+    std::string f = readFile(data("KVDEMP.001"));
+    f[2 * kTableLen + 126] = 'D';
+    writeFile(data("KVDEMP.001"), f);
+    if (history != "-") writeFile(data("KVDAYSTK.001"), history);
   }
   /// The lines of the "tables" text without their CR LF.
   std::vector<std::string> tablesText() const {
@@ -137,18 +156,91 @@ TEST(KV0211Tables, FridayItemStepsByThreeHundred) {
       expected.push_back("Day :  " + std::to_string(d) + " ");
       expected.push_back(kNoLabor);
     }
+    expected.push_back("");
+    expected.push_back("Labor tables rebuilt: FRI, volumes in transactions");
     EXPECT_EQ(s.tablesText(), expected) << c.what;
     // Lines end in CR LF, the text file's own line ends.
     EXPECT_EQ(readFile(s.data("tables")).substr(0, 14), "\r\nDay :  1 \r\nT") << c.what;
 
-    // The progress ends with the last weekday, which has no labor.
-    EXPECT_EQ(s.row(21), pad("")) << c.what;
-    EXPECT_EQ(s.row(22), pad("Day :  7")) << c.what;
-    EXPECT_EQ(s.row(23), pad(kNoLabor)) << c.what;
+    // The progress ends with the last weekday, which has no labor, and the note of what was
+    // rebuilt.
+    EXPECT_EQ(s.row(19), pad("")) << c.what;
+    EXPECT_EQ(s.row(20), pad("Day :  7")) << c.what;
+    EXPECT_EQ(s.row(21), pad(kNoLabor)) << c.what;
+    EXPECT_EQ(s.row(22), pad("")) << c.what;
+    EXPECT_EQ(s.row(23), pad("Labor tables rebuilt: FRI, volumes in transactions")) << c.what;
     EXPECT_EQ(s.row(24), pad("")) << c.what;
     if (c.standards == "-") {
       EXPECT_EQ(readFile(s.dir / "labstd.001"), "") << "created empty by opening it";
     }
+  }
+}
+
+// ---- A store that projects dollars -----------------------------------------------------------
+
+// Its mix counts units per 100 dollars: at $2.50 a check the Friday item's mix of 20 is 50 per
+// 100 transactions, 6 seconds a transaction at station 2, whose half a person comes at 300
+// transactions. Station 1 adds 24 seconds to every transaction: 2 people per 300. The table
+// is built in transactions and its limits turned into dollars: 2.5 (3), 750, 1500, ... 15750.
+TEST(KV0211Dollars, TablesComeInTheStoresMeasure) {
+  Install s;
+  s.projectsDollars(historyDay(250, 100));
+  writeFile(s.data("KVDITEM.001"), salesItem({20, 0, 0, 0, 0, 0, 0}, {0, 12, 0, 0, 0, 0}));
+  writeFile(s.dir / "labstd.001", standards(1, {{{0, 24, 0}}}));
+  ASSERT_EQ(s.run("KV0211", ""), 0) << s.stderrText();
+  std::vector<int> limits{3};
+  for (int r = 2; r <= 22; ++r) limits.push_back(750 * (r - 1));
+  auto people = [](int r, int k) { return r == 1 ? 0 : k == 1 ? 2 * (r - 1) : k == 2 ? r / 2 : 0; };
+  const std::string friday = table(limits, people);
+  for (int n : {1, 2, 5}) EXPECT_EQ(s.record(n), friday) << n;
+  // Saturday has station 1's seconds alone: half a person at 75 transactions, $187.50.
+  EXPECT_EQ(s.record(6).substr(14, 4), i16(188) + i16(1));
+  const auto text = s.tablesText();
+  ASSERT_GE(text.size(), 6u);
+  EXPECT_EQ(text[0], "Volume in dollars: average check 2.5 from the volume history");
+  EXPECT_EQ(text[1], "Mix and limits times the average check: the tables are in dollars");
+  EXPECT_EQ(text[3], "Day :  1 ");
+  EXPECT_EQ(text[5], tableLine(3, {}));
+  EXPECT_EQ(text[6], tableLine(750, {2, 1}));
+  const std::string note = "Labor tables rebuilt: FRI SAT SUN MON TUE WED THU, volumes in dollars";
+  EXPECT_EQ(text.back(), note);
+  EXPECT_EQ(s.row(23), pad(note));
+}
+
+// At $9.27 a check a row holds at most 3534 transactions: with a mix of 1 per 100 dollars at
+// 12 seconds the step is 1618 transactions, $15000, so rows 4 on are capped.
+TEST(KV0211Dollars, ACheckOf927CapsTheRowsAbove3534Transactions) {
+  Install s;
+  s.projectsDollars(historyDay(927, 100));
+  writeFile(s.data("KVDITEM.001"), salesItem({1, 0, 0, 0, 0, 0, 0}, {0, 12, 0, 0, 0, 0}));
+  ASSERT_EQ(s.run("KV0211", ""), 0) << s.stderrText();
+  const std::string friday = s.record(5);
+  EXPECT_EQ(friday.substr(0, 2), i16(9));
+  EXPECT_EQ(friday.substr(14, 2), i16(15000));
+  EXPECT_EQ(friday.substr(28, 2), i16(30000));
+  for (int r = 4; r <= 22; ++r) EXPECT_EQ(friday.substr(14 * (r - 1), 2), i16(32767)) << r;
+  const auto text = s.tablesText();
+  EXPECT_EQ(text[0], "Volume in dollars: average check 9.27 from the volume history");
+  EXPECT_EQ(text[3 + 24], "Limits above 32767 capped at 32767, the most a table row holds");
+}
+
+// Without transactions in the history there is no average check: the tables stay as they
+// were, the progress and the "tables" text say why, and the labor projection follows.
+TEST(KV0211Dollars, NoTransactionsInTheHistoryLeavesTheTables) {
+  for (const std::string& history : {std::string("-"), historyDay(500, 0)}) {
+    Install s;
+    s.projectsDollars(history);
+    const std::string before = readFile(s.data("KVDEMP.001"));
+    writeFile(s.data("KVDITEM.001"), salesItem({20, 0, 0, 0, 0, 0, 0}, {0, 12, 0, 0, 0, 0}));
+    ASSERT_EQ(s.run("KV0211", ""), 0) << s.stderrText();
+    EXPECT_EQ(s.next(), "kv0205");
+    EXPECT_EQ(readFile(s.data("KVDEMP.001")), before);
+    const std::vector<std::string> said = {
+        "Volume in dollars, but the volume history holds no transactions",
+        "No average check: the labor tables are left as they were", "",
+        "Labor tables not rebuilt: the volume history holds no transactions"};
+    EXPECT_EQ(s.tablesText(), said);
+    for (size_t i = 0; i < said.size(); ++i) EXPECT_EQ(s.row(3 + static_cast<int>(i)), pad(said[i]));
   }
 }
 
@@ -189,7 +281,7 @@ TEST(KV0211Tables, DriveThroughLevelGetsARowOfItsOwn) {
     EXPECT_EQ(s.record(4), marked(4)) << c.what;
 
     const auto text = s.tablesText();
-    ASSERT_EQ(text.size(), 7u * 25) << c.what;
+    ASSERT_EQ(text.size(), 7u * 25 + 2) << c.what;
     EXPECT_EQ(text[3], tableLine(1, {})) << c.what;
     EXPECT_EQ(text[5], tableLine(20, {1, 1, 0})) << c.what;
     EXPECT_EQ(text[6], tableLine(25, {1, 1, 1})) << c.what;  // 1.25 people
@@ -214,15 +306,19 @@ TEST(KV0211Tables, NothingToComputeLeavesTheTables) {
     expected.push_back("Day :  " + std::to_string(d) + " ");
     expected.push_back(kNoLabor);
   }
+  expected.push_back("");
+  expected.push_back("Labor tables not rebuilt: no work station has labor on any day");
   EXPECT_EQ(s.tablesText(), expected);
   EXPECT_FALSE(fs::exists(s.dir / "KVDELOG"));
 }
 
 // A store whose labor tables file does not exist yet: the computed tables come with zero
-// tables and empty definitions before them, never blank records.
+// tables and empty definitions before them, never blank records. Its volume measure is blank,
+// that is dollars; its history of a dollar a transaction gives the tables in transactions.
 TEST(KV0211Tables, ANewLaborTablesFileIsCompleted) {
   Install s;
   fs::remove(s.data("KVDEMP.001"));
+  writeFile(s.data("KVDAYSTK.001"), historyDay(40, 40));
   writeFile(s.data("tables"), "an old text that is replaced whole\r\n");
   writeFile(s.data("KVDITEM.001"),
             salesItem({50, 50, 50, 50, 50, 50, 50}, {0, 12, 0, 0, 0, 0}) + "a short record");
@@ -240,7 +336,7 @@ TEST(KV0211Tables, ANewLaborTablesFileIsCompleted) {
   EXPECT_EQ(defs.substr(2, 120), std::string(120, ' '));
   EXPECT_EQ(defs.substr(126, 1), " ");
   EXPECT_EQ(defs.substr(127, 4), std::string(4, '\0'));
-  EXPECT_EQ(s.tablesText().size(), 7u * 25);
+  EXPECT_EQ(s.tablesText().size(), 7u * 25 + 4);  // the measure's two lines and the note
 }
 
 // ---- Limits beyond a table row ---------------------------------------------------------------
@@ -248,30 +344,42 @@ TEST(KV0211Tables, ANewLaborTablesFileIsCompleted) {
 // One item at stations 2 and 3 on every weekday. Station 3 is the lightest: on Monday (mix 20)
 // it costs 1 second a transaction, a step of 1800, and on Tuesday (mix 10) half a second, a
 // step of 3600, so their tables climb to 37800 and 75600 transactions an hour. A row's limit is
-// a two-byte whole number and cannot hold them: the calculation stops with an overflow at the
-// table step, and as it stops half-way it leaves the tables and the "tables" text as they were,
-// Friday's included, and goes back to the main menu instead of on to the labor projection.
-TEST(KV0211Tables, ALimitAboveWhatARowHoldsStopsWithAnOverflow) {
+// a two-byte whole number: the limits that fit are kept, the others capped at 32767, and the
+// "tables" text says so after each such day.
+TEST(KV0211Tables, LimitsAboveWhatARowHoldsAreCapped) {
   Install s;
   writeFile(s.data("KVDITEM.001"), salesItem({50, 40, 30, 20, 10, 60, 70}, {0, 12, 5, 0, 0, 0}));
-  writeFile(s.data("tables"), "the tables of the last calculation\r\n");
-  ASSERT_EQ(s.run("KV0211", "<Enter>"), 0) << s.stderrText();
-  EXPECT_EQ(s.next(), "KV0000");
+  ASSERT_EQ(s.run("KV0211", ""), 0) << s.stderrText();
+  EXPECT_EQ(s.next(), "kv0205");
+  EXPECT_FALSE(fs::exists(s.dir / "KVDELOG"));
+  auto limitsOf = [](const std::string& record) {
+    std::vector<int> limits;
+    for (int r = 0; r < 22; ++r)
+      limits.push_back(static_cast<int16_t>(static_cast<uint8_t>(record[14 * r]) |
+                                            static_cast<uint8_t>(record[14 * r + 1]) << 8));
+    return limits;
+  };
+  auto expected = [](int step) {
+    std::vector<int> limits{1};
+    for (int r = 2; r <= 22; ++r) limits.push_back(std::min(step * (r - 1), 32767));
+    return limits;
+  };
+  EXPECT_EQ(limitsOf(s.record(8)), expected(1800));  // Monday: rows 20..22 capped
+  EXPECT_EQ(limitsOf(s.record(9)), expected(3600));  // Tuesday: rows 11..22
+  // Monday's people still grow with the volume the row stood for: 37800 x 2.4 s at station 2
+  // is 25.2 people.
+  EXPECT_EQ(s.record(8).substr(14 * 21 + 2 * 2, 2), i16(25));
 
-  const auto shown = s.waitScreen(1);
-  ASSERT_EQ(shown.size(), 25u) << s.screens();
-  // The program's full name makes the message run past column 80 onto row 2.
-  const std::vector<std::string> error = {
-      "PROG. KV0211-Labor Standards (P) ERROR # 6  LINE# 800  TIME 10:00:00 DATE 12-22-", "2026",
-      "", "PRESS <ENTER> TO CONTINUE..."};
-  for (size_t r = 0; r < 25; ++r)
-    EXPECT_EQ(shown[r], pad(r < error.size() ? error[r] : "")) << "row " << r + 1;
-  EXPECT_EQ(readFile(s.dir / "KVDELOG"),
-            "PROG KV0211-L  ERROR    6  LINE    800  DATE  12-22-2026  TIME  10:00:00\r\n");
-
-  for (int n = 1; n <= 11; ++n) EXPECT_EQ(s.record(n), marked(n)) << n;
-  EXPECT_EQ(readFile(s.data("KVDEMP.001")).size(), 11 * kTableLen);
-  EXPECT_EQ(readFile(s.data("tables")), "the tables of the last calculation\r\n");
+  const auto text = s.tablesText();
+  const std::string capped = "Limits above 32767 capped at 32767, the most a table row holds";
+  std::vector<std::string> after;  // the line after each day's last row
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i].rfind("Day : ", 0) == 0 && i + 24 < text.size()) after.push_back(text[i + 24]);
+  EXPECT_EQ(after, (std::vector<std::string>{"", "", "", capped, capped, "", ""}));
+  // The capped rows print as the four-place mask shows a number too wide for it.
+  EXPECT_EQ(std::count_if(text.begin(), text.end(),
+                          [](const std::string& l) { return l.rfind("%32767 ", 0) == 0; }),
+            3 + 12);
 }
 
 // ---- The hand-over ---------------------------------------------------------------------------
@@ -294,6 +402,9 @@ TEST(KV0211Chain, HandsOverToTheLaborProjection) {
   EXPECT_NE(first[1].find("Labor Projection [Select week to project] STORE:001"),
             std::string::npos)
       << first[1];
+  // Its row 3 says that the tables were just rebuilt.
+  ASSERT_GE(first.size(), 4u);
+  EXPECT_EQ(first[3], pad(std::string(15, ' ') + "Labor tables rebuilt: FRI, volumes in transactions"));
   EXPECT_EQ(s.record(5).substr(14, 2), i16(300));
 }
 
