@@ -130,7 +130,7 @@ bool balanceShown(const std::vector<DayTotals>& days) {
   const int top = 12 - rows / 2;
   openWindow(top, 16, top + rows - 1, 64);
   Screen& s = screen();
-  s.printAt(top + 1, 18, "Day           Debits        Credits");
+  s.printAt(top + 1, 18, "Day                 Debits        Credits");
   bool balanced = true;
   for (size_t i = 0; i < days.size(); ++i) {
     const DayTotals& d = days[i];
@@ -143,7 +143,7 @@ bool balanceShown(const std::vector<DayTotals>& days) {
   s.printAt(top + rows - 2, 18,
             days.empty() ? "No imported days to test the map on"
             : balanced   ? "Every day balances through the map"
-                         : "* the day does not balance: the transfer refuses it");
+                         : "* this day does not balance");
   const Field ask{.row = kAskRow, .col = 1, .prompt = "Leave the transfer map (Y/N) ? ",
                   .length = 1, .noExit = true};
   const bool leave = askYesNo(ask).value_or(true);

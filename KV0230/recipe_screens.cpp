@@ -130,7 +130,7 @@ FamilyScreen recipeFamily(const Installation& inst, Kind kind, const Layout& lay
   f.refusal = [inst, kind](long, const Record& r) { return lineRefusal(inst, kind, r); };
   f.showMore = [inst, kind](long n, const Record& r) {
     const RecipeBook book = bookWith(inst, kind, n, r);
-    const RecipeCosts costs(book, readItems(inst));
+    const RecipeCosts costs = storeCosts(inst, book);
     std::string line;
     if (kind == Kind::kRecipe) line = "Cost of one sold       : " + money(costs.recipeCost(static_cast<int>(n)));
     if (kind == Kind::kSub) line = "Cost of one portion    : " + money(costs.subRecipeCost(static_cast<int>(n)));

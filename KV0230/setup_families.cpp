@@ -275,7 +275,7 @@ FamilyScreen salesItemsScreen(const Installation& inst) {
   f.showMore = [inst](long, const Record& r) {
     const SalesItem s(r);
     const RecipeBook book = readBook(inst);
-    const RecipeCosts costs(book, readItems(inst));
+    const RecipeCosts costs = storeCosts(inst, book);
     const float cost = costs.recipeCost(s.recipeRecord());
     std::string line = "Food cost " + printUsing("###.##", {static_cast<double>(cost)});
     if (s.price() > 0)

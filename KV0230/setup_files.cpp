@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/numbers.h"
+#include "formats/receiving.h"
 #include "formats/recipe_refs.h"
 #include "formats/sales.h"
 #include "formats/store.h"
@@ -74,6 +75,12 @@ std::vector<InventoryItem> readItems(const Installation& inst) {
   std::vector<InventoryItem> out;
   for (long k = 1; k <= items.wholeRecords(); ++k) out.emplace_back(items.read(k));
   return out;
+}
+
+RecipeCosts storeCosts(const Installation& inst, const RecipeBook& book) {
+  const std::vector<InventoryItem> items = readItems(inst);
+  LayoutFile received = openReceivingFile(inst);
+  return RecipeCosts(book, items, lastReceivedSlots(received, static_cast<long>(items.size())));
 }
 
 std::vector<std::string> storeNumbers(const Installation& inst) {

@@ -32,6 +32,9 @@ std::vector<std::string> subRecipeLines(const Installation& inst);
 RecipeBook readBook(const Installation& inst);
 /// Every inventory item of the store, item k at [k - 1].
 std::vector<InventoryItem> readItems(const Installation& inst);
+/// The store's recipe costs: its items at the price of the vendor slot each was last received
+/// from (the receiving lines), else slot 1's.
+RecipeCosts storeCosts(const Installation& inst, const RecipeBook& book);
 
 /// The store numbers of the store control file, in record order (blank ones left out).
 std::vector<std::string> storeNumbers(const Installation& inst);

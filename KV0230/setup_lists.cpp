@@ -74,7 +74,7 @@ SetupList menuItemList(const Installation& inst) {
                  {}};
   LayoutFile sales = openLayoutFile(salesItemLayout(), inst);
   const RecipeBook book = readBook(inst);
-  const RecipeCosts costs(book, readItems(inst));
+  const RecipeCosts costs = storeCosts(inst, book);
   for (long j = 1; j <= sales.wholeRecords(); ++j) {
     const SalesItem s(sales.read(j));
     if (rtrim(s.name()).empty() && s.price() == 0 && s.recipeRecord() == 0) continue;
@@ -95,7 +95,7 @@ SetupList recipeBook(const Installation& inst) {
                  {}};
   const RecipeBook book = readBook(inst);
   const std::vector<InventoryItem> items = readItems(inst);
-  const RecipeCosts costs(book, items);
+  const RecipeCosts costs = storeCosts(inst, book);
   auto section = [&](const std::string& head) {
     if (!list.lines.empty()) list.lines.push_back("");
     list.lines.push_back(head);
@@ -156,7 +156,7 @@ void printSetupList(const SetupList& list, const std::string& storeNo) {
   report.startPage();
   for (const std::string& line : list.lines) {
     report.breakUnlessFits(1, kPageLines);
-    report.line(line);
+    report.line(rtrim(line));
     report.count();
   }
   report.compressedOff();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/financial.h"
 #include "formats/format_test_util.h"
 #include "formats/inventory.h"
 #include "formats/recipe.h"
@@ -279,6 +280,61 @@ TEST(StoreSetUp, Screens) {
     Installation s;
     s.setUp(c.function, c.keys);
     expectScreen(ScreenShot(s.screen()), c.golden);
+  }
+}
+
+// Before the map is left, the last imported days through it: day 2 takes 100.00 to the debit
+// side and 90.00 to the credit side, so it is marked as the ledger transfer would refuse it.
+TEST(StoreSetUp, TheMapIsTriedOnTheLastImportedDays) {
+  Installation s;
+  std::string map;
+  for (int r = 1; r <= 85; ++r)
+    map += text("AMOUNT", 20) + (r == 1 ? "YD" : r == 11 ? "YC" : "ND") + text("101000", 10) +
+           std::string(10, 'u');
+  writeFile(s.data("KVDDFINA.001"), map);
+  std::string days;
+  for (int d = 1; d <= 2; ++d) {
+    kv::FinancialDay day;
+    day.setDate(2027, 1, d + 2);
+    day.setAmount(1, 100);
+    day.setAmount(11, d == 1 ? 100 : 90);
+    days += std::string(day.rec.bytes().begin(), day.rec.bytes().end());
+  }
+  writeFile(s.data("KVDFIN.001"), days);
+  s.setUp(11, "<F1>");
+  expectScreen(ScreenShot(s.screen()), "golden/kv0230_transfer_balance");
+  // N goes back into the map; the map is saved only when asked.
+  s.setUp(11, "<F1>N<F1>YN");
+  EXPECT_EQ(readFile(s.data("KVDDFINA.001")), map);
+}
+
+// The printer's bytes against a golden file (KV_UPDATE_GOLDENS writes it).
+void expectPrinted(const std::string& bytes, const std::string& name) {
+  const fs::path golden = fs::path(KV_SOURCE_DIR) / "tests" / "golden" / name;
+  if (const char* u = getenv("KV_UPDATE_GOLDENS"); u && *u) {
+    writeFile(golden, bytes);
+    return;
+  }
+  ASSERT_TRUE(fs::exists(golden)) << golden << " is missing: KV_UPDATE_GOLDENS=1 writes it";
+  EXPECT_EQ(bytes, readFile(golden)) << "the printed list differs from " << golden;
+}
+
+// The printed lists, byte for byte. In the recipe book the cheeseburger costs 1.20 for its
+// patty and 0.125 for the bun of its sub-recipe; the batch makes 10 buns of 0.5 patty (2.40).
+TEST(StoreSetUp, PrintedLists) {
+  static const struct {
+    const char* keys;
+    const char* golden;
+  } cases[] = {
+      {"<Enter><F1>", "kv0230_vendor_list.prn"},
+      {"<Down><Enter><F1>", "kv0230_menu_item_list.prn"},
+      {"<Down><Down><Enter><F1>", "kv0230_recipe_book.prn"},
+      {"<Down><Down><Down><Enter><F1>", "kv0230_transfer_map.prn"},
+  };
+  for (const auto& c : cases) {
+    Installation s;
+    s.setUp(14, c.keys);
+    expectPrinted(readFile(s.dir / "printer.prn"), c.golden);
   }
 }
 
