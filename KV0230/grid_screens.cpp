@@ -102,7 +102,7 @@ double cents(double x) {
 
 std::vector<DayTotals> lastDaysThroughMap(const Installation& inst, const WholeFile& map,
                                           const Record& rec, int days) {
-  FinancialFile fin = openFinancialFile(inst);
+  FinancialFile fin = openFile<FinancialDay>(inst);
   std::vector<DayTotals> out;
   for (long n = static_cast<long>(fin.count()); n >= 1 && static_cast<int>(out.size()) < days;
        --n) {

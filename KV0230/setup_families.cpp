@@ -11,6 +11,7 @@
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/screen.h"
+#include "common/text_file.h"
 #include "formats/company.h"
 #include "formats/inventory.h"
 #include "formats/prep.h"
@@ -207,7 +208,10 @@ FamilyScreen vendorsScreen(const Installation& inst) {
   f.inUse = [inst](long, const Record& r) {
     const std::string code = VendorRecord(r).code();
     for (const std::string& store : storeNumbers(inst)) {
-      LayoutFile items = openLayoutFile(inventoryItemLayout(), storeInstallation(inst, store));
+      const Installation other = storeInstallation(inst, store);
+      // A store without an item file supplies nothing; looking must not make it one.
+      if (fileLength(layoutFileName(inventoryItemLayout(), other)) < 0) continue;
+      LayoutFile items = openLayoutFile(inventoryItemLayout(), other);
       for (long k = 1; k <= items.wholeRecords(); ++k) {
         const InventoryItem item(items.read(k));
         if (item.vendorPosition(code) > 0)

@@ -41,7 +41,7 @@ std::string recipeName(const Installation& inst, long r) {
 }
 
 std::vector<std::string> recipeLines(const Installation& inst) {
-  RecipeFile recipes = openRecipeFile(inst);
+  RecipeFile recipes = openFile<Recipes>(inst);
   const long count = static_cast<long>(recipes.count());
   recipes.close();
   std::vector<std::string> lines;
@@ -50,13 +50,13 @@ std::vector<std::string> recipeLines(const Installation& inst) {
 }
 
 std::string subRecipeText(const Installation& inst, long s) {
-  RecipeFile subs = openSubRecipeFile(inst);
+  RecipeFile subs = openFile<SubRecipes>(inst);
   if (s < 1 || s > static_cast<long>(subs.count())) return "";
   return rtrim(subs.read(s).rec.text(recipe::kSubText));
 }
 
 std::vector<std::string> subRecipeLines(const Installation& inst) {
-  RecipeFile subs = openSubRecipeFile(inst);
+  RecipeFile subs = openFile<SubRecipes>(inst);
   std::vector<std::string> lines;
   for (long s = 1; s <= static_cast<long>(subs.count()); ++s)
     lines.push_back("-" + threeDigits(s) + " " + subs.read(s).rec.text(recipe::kSubText));
@@ -64,9 +64,9 @@ std::vector<std::string> subRecipeLines(const Installation& inst) {
 }
 
 RecipeBook readBook(const Installation& inst) {
-  RecipeFile recipes = openRecipeFile(inst);
-  RecipeFile batches = openBatchRecipeFile(inst);
-  RecipeFile subs = openSubRecipeFile(inst);
+  RecipeFile recipes = openFile<Recipes>(inst);
+  RecipeFile batches = openFile<BatchRecipes>(inst);
+  RecipeFile subs = openFile<SubRecipes>(inst);
   return readRecipeBook(recipes, batches, subs);
 }
 

@@ -131,7 +131,7 @@ SetupList transferMapList(const Installation& inst) {
   SetupList list{"TRANSFER ACCOUNT MAP",
                  {"  No  Description           Transfer  Side  Account"},
                  {}};
-  TransferAccountFile map = openTransferAccountFile(inst);
+  TransferAccountFile map = openFile<TransferAccountDef>(inst);
   for (long r = 1; r <= 85; ++r) {
     const TransferAccountDef d = map.read(r);
     if (rtrim(d.description()).empty() && rtrim(d.accountText()).empty()) continue;

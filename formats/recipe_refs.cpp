@@ -35,9 +35,9 @@ std::string recipeMenuItems(const Installation& inst, long r) {
 }
 
 std::vector<std::string> recipesUsingItem(const Installation& inst, long k) {
-  RecipeFile recipes = openRecipeFile(inst);
-  RecipeFile batches = openBatchRecipeFile(inst);
-  RecipeFile subs = openSubRecipeFile(inst);
+  RecipeFile recipes = openFile<Recipes>(inst);
+  RecipeFile batches = openFile<BatchRecipes>(inst);
+  RecipeFile subs = openFile<SubRecipes>(inst);
   const RecipeBook book = readRecipeBook(recipes, batches, subs);
   std::vector<std::string> out;
   for (size_t r = 0; r < book.recipes.size(); ++r)
@@ -60,7 +60,7 @@ std::vector<std::string> recipesUsingItem(const Installation& inst, long k) {
 }
 
 std::vector<std::string> recipesUsingSubRecipe(const Installation& inst, long s) {
-  RecipeFile recipes = openRecipeFile(inst);
+  RecipeFile recipes = openFile<Recipes>(inst);
   std::vector<std::string> out;
   for (long r = 1; r <= static_cast<long>(recipes.count()); ++r)
     if (names(recipes.read(r), -s)) out.push_back(recipeText(inst, r));

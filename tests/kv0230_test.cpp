@@ -263,7 +263,8 @@ TEST(StoreSetUp, NumbersTheReadersCannotTakeAreRefused) {
   }
 }
 
-// The menu item shows its food cost: 1 patty (1.20) + 1 bun through the sub-recipe (0.125).
+// Each screen as it opens. The menu item shows its food cost: 1 patty (1.20) + 1 bun through
+// the sub-recipe (0.125) = 1.325, 33.2 % of 3.99; the recipe the same cost of one sold.
 TEST(StoreSetUp, Screens) {
   static const struct {
     const char* golden;
@@ -275,6 +276,17 @@ TEST(StoreSetUp, Screens) {
       {"golden/kv0230_recipe", 6, "<Down><Enter>"},
       {"golden/kv0230_fryer", 10, ""},
       {"golden/kv0230_labor_standards", 12, ""},
+      {"golden/kv0230_stores", 1, ""},
+      {"golden/kv0230_company", 2, ""},
+      {"golden/kv0230_store_params", 3, ""},
+      {"golden/kv0230_vendor", 4, "<Down><Enter>"},
+      {"golden/kv0230_sub_recipe", 7, "<Down><Enter>"},
+      {"golden/kv0230_batch_recipe", 8, "<Down><Enter>"},
+      {"golden/kv0230_prep_task", 9, "<Down><Enter>"},
+      {"golden/kv0230_transfer_map", 11, ""},
+      {"golden/kv0230_settings", 13, ""},
+      {"golden/kv0230_printed_lists", 14, ""},
+      {"golden/kv0230_new_store", 15, ""},
   };
   for (const auto& c : cases) {
     Installation s;
