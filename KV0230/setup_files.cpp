@@ -79,7 +79,7 @@ std::vector<InventoryItem> readItems(const Installation& inst) {
 
 RecipeCosts storeCosts(const Installation& inst, const RecipeBook& book) {
   const std::vector<InventoryItem> items = readItems(inst);
-  LayoutFile received = openReceivingFile(inst);
+  ReceivingFile received = openFile<ReceivingLine>(inst);
   return RecipeCosts(book, items, lastReceivedSlots(received, static_cast<long>(items.size())));
 }
 
