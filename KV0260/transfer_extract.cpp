@@ -49,7 +49,7 @@ void KV0260::run() {
   setCurrentLine(100);
   normalColor();
   screen().cls();
-  paintTransferWaitScreen("-Checking Dates-");
+  showStandBy(kTransferWaitScreen, "-Checking Dates-");
 
   searchDates();
 
@@ -199,7 +199,7 @@ void KV0260::extractTransfer() {
   setCurrentLine(500);
   normalColor();
   screen().cls();
-  paintTransferWaitScreen("-Processing Totals-");
+  showStandBy(kTransferWaitScreen, "-Processing Totals-");
 
   setCurrentLine(510);
   buildAccountTable();

@@ -73,8 +73,8 @@ struct PrinterSpool {
 };
 PrinterSpool printerSpool();
 
-/// The printer error (24, 25 or 27) for an operating-system error met at the destination.
-int printerErrorNumber(int errnum);
+/// The printer error (24, 25 or 27) for an operating-system error met at the destination is
+/// deviceErrorNumber (file_system.h).
 
 class Printer : public OpenFile {
  public:
