@@ -110,6 +110,7 @@ int fileErrorNumber(int errnum) {
       return err::kPermissionDenied;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the file-size limit the process runs under: no more room, as a full disk
       return err::kDiskFull;
     case ENAMETOOLONG:
     case EINVAL:
@@ -129,6 +130,7 @@ int deviceErrorNumber(int errnum) {
       return err::kDeviceTimeout;
     case ENOSPC:  // nowhere to put the bytes: the paper has run out
     case EDQUOT:
+    case EFBIG:  // a spool file at the size limit the program runs under
       return err::kOutOfPaper;
     default:  // ENXIO (a FIFO nobody reads), EPIPE, EIO, EACCES, ...
       return err::kDeviceFault;

@@ -110,6 +110,7 @@ TEST(FileErrorNumber, OperatingSystemErrorsToTheSuitesErrors) {
       {EROFS, 70, 25},     {ENOSPC, 61, 27},  {EDQUOT, 61, 27}, {ENAMETOOLONG, 52, 25},
       {EINVAL, 52, 25},    {EIO, 57, 25},     {ENODEV, 57, 24}, {EAGAIN, 57, 24},
       {ETIMEDOUT, 57, 24}, {ENXIO, 57, 25},   {EPIPE, 57, 25},  {EISDIR, 57, 25},
+      {EFBIG, 61, 27},  // the size limit the process runs under: as a full disk
   };
   for (const auto& c : cases) {
     EXPECT_EQ(fileErrorNumber(c.errnum), c.file) << c.errnum;

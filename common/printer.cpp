@@ -161,6 +161,24 @@ PrinterSpool printerSpool() {
   return {S_ISREG(st.st_mode) ? PrinterSpool::kFile : PrinterSpool::kNotAFile, path};
 }
 
+std::string keepUndeliveredReport(std::string_view bytes) {
+  if (printerDestination().isDefault) return "";  // the spool itself did not take it
+  const std::string dir = paths::resolve(kSpoolDir);
+  if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) return "";
+  const std::string path = paths::resolve(kSpoolFile);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return "";
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const long start = static_cast<long>(st.st_size);
+  ok = ok && writeAll(fd, bytes.data(), bytes.size(), -1) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) return "";
+  addSpooledReport(path, {start, static_cast<long>(bytes.size()), spoolWord(programInfo().name, "?"),
+                          spoolWord(common.StoreNo, "?"), printedAt()});
+  return kSpoolFile;
+}
+
 Printer::~Printer() {
   close();
 }

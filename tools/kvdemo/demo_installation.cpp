@@ -43,6 +43,7 @@
 #include "formats/store.h"
 #include "formats/store_params.h"
 #include "tools/kvdemo/demo_data.h"
+#include "tools/kvdemo/demo_invoices.h"
 #include "tools/kvdemo/max_installation.h"
 
 namespace fs = std::filesystem;
@@ -276,6 +277,8 @@ class Installer {
     writeRingsAndFryer(s);
     writeFinancial(s);
     writeInvoices(s);
+    writeReceivedInvoices(
+        inst_, [this](int ago) { return mmddyy(today_ - static_cast<float>(ago)); }, s.scale);
   }
 
   void writeHistoryAndProjection(const DemoStore& s) {
