@@ -170,6 +170,21 @@ TEST(KillAtEveryWrite, LedgerTransferPosting) {
   expectNoLoss("KV0261 posting", "KV0261", extracted, {""}, true);
 }
 
+TEST(KillAtEveryWrite, StoreSetUp) {
+  const std::string keep4 = "<Enter><Enter><Enter><Enter>";
+  expectNoLoss("KV0230 vendor", "KV0230", demo(4),
+               {"<Down><Enter>C<Enter>PELHAM FOODS<Enter>" + keep4 + "<F1>"});
+  // A prep task and its item's usage rates: two files, one save.
+  expectNoLoss("KV0230 prep task", "KV0230", demo(9),
+               {"<Down><Enter>C" + keep4 + "3<Enter><Enter><Enter><Enter><Enter><Enter><Enter><F1>"},
+               true);
+  expectNoLoss("KV0230 fryer averages", "KV0230", demo(10), {"0.5<Enter><F1>Y"});
+  // The new store: its set-up files, the store control and store parameter files in one save,
+  // then its labor standards beside the programs in a second one (so the installation as a
+  // whole is also seen between the two, which no step of the run shows).
+  expectNoLoss("KV0230 new store", "KV0230", demo(15), {"003THIRD STORE<Enter>Y<Enter>"});
+}
+
 TEST(KillAtEveryWrite, VendorInvoiceWithReceivingAndItsDelete) {
   // The invoice, its receiving lines and the items they change belong together; so do the
   // delete's mark and the take-back.
