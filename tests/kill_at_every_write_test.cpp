@@ -64,6 +64,23 @@ TEST(KillAtEveryWrite, LaborSetUpDefinitionsAndTrainingHours) {
                  "140<Enter>2<Enter>30fryer<Enter>ana<Enter><F1><F1>"});
 }
 
+TEST(KillAtEveryWrite, LaborTableRowAndFixedHours) {
+  // A labor table row is written when its last cell is taken; the fixed hours editor saves
+  // the day's lines on F1.
+  expectNoLoss("KV0210 labor table rows", "KV0210", demo(6),
+               {"3<Enter>7.6<Enter>5<Enter><Enter><Enter><Enter><Enter><Enter><Enter><F1>"});
+  std::string allDays = "<Down><Down><Down><Down><Down><Down><Down><Enter>";
+  for (int i = 0; i < 6; ++i) allDays += "<Enter>";
+  expectNoLoss("KV0210 fixed hours", "KV0210", demo(2),
+               {allDays + "9<Enter>15" "1<Enter>0<Enter>2<Enter>truck<Enter>" "<F1><F1>"});
+}
+
+TEST(KillAtEveryWrite, PayablesTransferAccounts) {
+  // The transfer account list is written whole beside itself and renamed.
+  expectNoLoss("KV0262 transfer accounts", "KV0262", demo(),
+               {"<Down><Down><Down><Enter>S<Enter>1010<Enter><Enter><Esc><F1>"});
+}
+
 TEST(KillAtEveryWrite, LedgerTransferExtract) {
   expectNoLoss("KV0260 extract", "KV0260", demo(1), {"<Enter><Enter><Enter><Enter><Enter><Enter>"});
 }
@@ -83,7 +100,9 @@ TEST(KillAtEveryWrite, PayablesTransferFinishedByTheNextRun) {
     writeFile(file, bytes);
   };
   KillCase c = killCase("KV0262 transfer", "KV0262", twoOpen, {transfer});
-  c.recovery = transfer;  // the next posting run settles the invoice in flight
+  // The next posting run settles the invoice in flight; when the killed run had marked them
+  // all, it finds none open and its notice takes the first F1.
+  c.recovery = transfer + "<F1>";
   expectNoLoss(c);
 }
 
