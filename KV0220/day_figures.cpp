@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 namespace kv {
 
@@ -49,6 +50,13 @@ DayFigures figuresOf(float day, const std::vector<const pos::DayExport*>& export
                      const PosMapping& mapping, int dayStartHour) {
   DayFigures f;
   f.day = day;
+  // The mapping's key of each name as the exports spell it, made once a name.
+  std::unordered_map<std::string, std::string> keys;
+  auto keyOf = [&keys](const std::string& name) -> const std::string& {
+    auto it = keys.find(name);
+    if (it == keys.end()) it = keys.emplace(name, mappingKey(name)).first;
+    return it->second;
+  };
   std::map<std::pair<char, std::string>, Unmapped> unmapped;
   for (const pos::DayExport* e : exports) {
     if (e == nullptr) continue;
@@ -67,7 +75,7 @@ DayFigures figuresOf(float day, const std::vector<const pos::DayExport*>& export
     }
     for (const pos::Payment& p : e->payments) {
       if (!ofDay[static_cast<size_t>(p.check)]) continue;
-      const std::string key = mappingKey(p.type);
+      const std::string& key = keyOf(p.type);
       if (mapping.isDiscount(key)) {
         discountOf[static_cast<size_t>(p.check)] += p.cents;
         f.discounts[key] += p.cents;
@@ -84,14 +92,14 @@ DayFigures figuresOf(float day, const std::vector<const pos::DayExport*>& export
     }
     for (const pos::Detail& d : e->details) {
       if (!ofDay[static_cast<size_t>(d.check)]) continue;
-      const std::string item = mappingKey(d.menuItem);
+      const std::string& item = keyOf(d.menuItem);
       const auto parts = mapping.menuItems.find(item);
       if (parts == mapping.menuItems.end()) {
         addUnmapped(&unmapped, 'I', item, d.cents, d.quantity);
       } else {
         addItemSales(&f, parts->second, d);
       }
-      const std::string category = mappingKey(d.category);
+      const std::string& category = keyOf(d.category);
       if (category.empty()) continue;
       const auto c = mapping.categories.find(category);
       const int field = c == mapping.categories.end() ? 0 : c->second;
@@ -114,7 +122,7 @@ DayFigures figuresOf(float day, const std::vector<const pos::DayExport*>& export
       const int hour = c.closedMinute / 60;
       f.hourCents[static_cast<size_t>(hour)] += net;
       f.hourTrans[static_cast<size_t>(hour)] += trans;
-      if (mapping.driveThru.count(mappingKey(c.serviceType)) > 0) {
+      if (mapping.driveThru.count(keyOf(c.serviceType)) > 0) {
         f.driveTransactions += trans;
         f.driveNetCents += net;
       }

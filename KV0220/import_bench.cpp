@@ -16,6 +16,7 @@
 #include "common/common_block.h"
 #include "common/dates.h"
 #include "common/installation.h"
+#include "common/save_set.h"
 #include "formats/pos_mapping.h"
 #include "formats/store_settings.h"
 
@@ -130,6 +131,7 @@ void BM_SalesImportOfAYear(benchmark::State& state) {
     kv::SalesImport run(inst, (y.dir / "pos").string());
     for (const auto& [day, files] : run.days())
       if (const kv::DayResult r = run.importDay(day); !r.imported) state.SkipWithError(r.refusal.c_str());
+    kv::finishSaves();
   }
   state.counters["days"] = kDays;
   state.counters["checks"] = static_cast<double>(kDays) * kChecksPerDay;

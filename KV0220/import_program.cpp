@@ -227,8 +227,16 @@ void SalesImportProgram::showResults(const std::vector<DayResult>& results) {
   paintFrame(kTitle, "The import report is printed.   [Esc] back to the menu");
   std::vector<std::string> lines;
   for (const DayResult& r : results) {
-    const std::string s = daySummary(r);
-    for (size_t at = 0; at < s.size(); at += 70) lines.push_back((at ? "    " : "") + s.substr(at, 70));
+    // Each summary in lines of up to 72 columns, broken between words.
+    std::string rest = daySummary(r);
+    for (bool first = true; !rest.empty(); first = false) {
+      const size_t room = first ? 72 : 68;
+      size_t cut = rest.size() <= room ? rest.size() : rest.rfind(' ', room);
+      if (cut == std::string::npos || cut == 0) cut = std::min(room, rest.size());
+      lines.push_back((first ? "" : "    ") + rest.substr(0, cut));
+      rest.erase(0, cut);
+      if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    }
   }
   PickList list({3, 3, 18, 76}, PickKeys{true, true});
   list.setLines(lines);

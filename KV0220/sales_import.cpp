@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <unordered_set>
 
 #include "common/dates.h"
 #include "common/paths.h"
@@ -301,10 +302,18 @@ class DayWrite {
   bool actualHours(std::string* refusal);
   void itemSalesAndUsage();
   void mapping(const std::vector<MappingLine>& added);
-  void commit() { save_.commit(); }
+  // The folders' sync after the renames goes with the next day's save (or the end of the run:
+  // finishSaves), side by side with what that one syncs; each day is whole either way.
+  void commit() { save_.commit(SaveSet::Tidy::kLater); }
 
  private:
   bool newFiscalYear(std::vector<FinancialDay>* days, float day, std::string* refusal);
+  // A file of lines kept a day's lines together in date order (the item sales, the usage
+  // added): the day's lines now, and its new lines put in their place. A day after the file's
+  // last is added at its end, so the nightly import of the next day does not rewrite the year.
+  using DateOf = long (*)(const Record&);
+  std::vector<Record> dayLines(const Layout& layout, long date, DateOf dateOf);
+  void putDayLines(const Layout& layout, const std::vector<Record>& lines, DateOf dateOf);
   std::vector<float> usageOfItemSales(long inventoryCount);
 
   const Installation& inst_;
@@ -481,6 +490,48 @@ bool DayWrite::actualHours(std::string* refusal) {
   return true;
 }
 
+std::vector<Record> DayWrite::dayLines(const Layout& layout, long date, DateOf dateOf) {
+  std::vector<Record> lines;
+  const std::string path = layoutFileName(layout, inst_);
+  if (!recordFileExists(path)) return lines;
+  {
+    LayoutFile file(layout);
+    file.open(path);
+    const long n = file.wholeRecords();
+    if (n == 0 || dateOf(file.read(n)) < date) return lines;  // a day after the file's last
+  }
+  for (Record& r : recordsOf(layout, inst_))
+    if (dateOf(r) == date) lines.push_back(std::move(r));
+  return lines;
+}
+
+void DayWrite::putDayLines(const Layout& layout, const std::vector<Record>& lines, DateOf dateOf) {
+  const long date = dateDigits(f_.day);
+  const std::string path = layoutFileName(layout, inst_);
+  if (recordFileExists(path)) {
+    LayoutFile file(layout);
+    file.open(path);
+    const long n = file.wholeRecords();
+    const bool partial = file.count() != static_cast<double>(n);
+    if (!partial && (n == 0 || dateOf(file.read(n)) < date)) {
+      file.close();
+      if (lines.empty()) return;
+      LayoutFile staged = openStagedLayoutFile(save_, layout, inst_);
+      staged.writeRecords(n + 1, lines);
+      return;
+    }
+  } else if (lines.empty()) {
+    return;
+  }
+  std::vector<Record> all;
+  for (Record& r : recordsOf(layout, inst_))
+    if (dateOf(r) != date) all.push_back(std::move(r));
+  const auto at =
+      std::find_if(all.begin(), all.end(), [&](const Record& r) { return dateOf(r) > date; });
+  all.insert(at, lines.begin(), lines.end());
+  writeWhole(save_, layout, inst_, all);
+}
+
 std::vector<float> DayWrite::usageOfItemSales(long inventoryCount) {
   if (inventoryCount == 0 || f_.itemSales.empty() ||
       !recordFileExists(layoutFileName(recipeLayout(), inst_)) ||
@@ -514,17 +565,11 @@ void DayWrite::itemSalesAndUsage() {
   setCurrentLine(2600);
   const long date = dateDigits(f_.day);
   // The day's item sales replace its earlier ones, in date order.
-  std::vector<Record> sales;
-  for (Record& r : recordsOf(actualItemSalesLayout(), inst_))
-    if (actualItemSaleOf(r).date != date) sales.push_back(std::move(r));
-  auto at = std::find_if(sales.begin(), sales.end(),
-                         [&](const Record& r) { return actualItemSaleOf(r).date > date; });
   std::vector<Record> fresh;
   for (const auto& [item, sale] : f_.itemSales)
     fresh.push_back(actualItemSaleRecord(
         {date, item, static_cast<float>(sale.first), static_cast<float>(sale.second)}));
-  sales.insert(at, fresh.begin(), fresh.end());
-  writeWhole(save_, actualItemSalesLayout(), inst_, sales);
+  putDayLines(actualItemSalesLayout(), fresh, [](const Record& r) { return actualItemSaleOf(r).date; });
 
   // What the day's earlier import added to the items' usage is taken back, this one's added.
   const std::string inventoryPath = layoutFileName(inventoryItemLayout(), inst_);
@@ -532,17 +577,8 @@ void DayWrite::itemSalesAndUsage() {
       recordFileExists(inventoryPath) ? openLayoutFile(inventoryItemLayout(), inst_).wholeRecords() : 0;
   const std::vector<float> usage = usageOfItemSales(inventoryCount);
   std::map<int, float> change;
-  std::vector<Record> added;
-  for (Record& r : recordsOf(usageAddedLayout(), inst_)) {
-    const UsageAdded u = UsageAdded::of(r);
-    if (u.date == date) {
-      change[u.item] -= u.units;
-    } else {
-      added.push_back(std::move(r));
-    }
-  }
-  auto addedAt = std::find_if(added.begin(), added.end(),
-                              [&](const Record& r) { return UsageAdded::of(r).date > date; });
+  for (const Record& r : dayLines(usageAddedLayout(), date, [](const Record& r) { return UsageAdded::of(r).date; }))
+    change[UsageAdded::of(r).item] -= UsageAdded::of(r).units;
   std::vector<Record> today;
   for (long k = 1; k <= inventoryCount; ++k) {
     const float used = usage[static_cast<size_t>(k - 1)];
@@ -550,8 +586,7 @@ void DayWrite::itemSalesAndUsage() {
     today.push_back(UsageAdded{date, static_cast<int>(k), used}.record());
     change[static_cast<int>(k)] += used;
   }
-  added.insert(addedAt, today.begin(), today.end());
-  writeWhole(save_, usageAddedLayout(), inst_, added);
+  putDayLines(usageAddedLayout(), today, [](const Record& r) { return UsageAdded::of(r).date; });
   std::optional<LayoutFile> inventory;  // staged at the first item that changes
   for (const auto& [k, delta] : change) {
     if (delta == 0 || k < 1 || k > inventoryCount) continue;
@@ -577,6 +612,18 @@ void DayWrite::mapping(const std::vector<MappingLine>& added) {
 std::vector<MappingLine> unlistedNames(const PosMapping& m,
                                        const std::vector<const pos::DayExport*>& exports,
                                        const Installation& inst) {
+  // The names as the exports spell them, each once (a day repeats its menu items thousands of
+  // times), by kind.
+  std::unordered_set<std::string> services, payments, items, categories;
+  for (const pos::DayExport* e : exports) {
+    if (e == nullptr) continue;
+    for (const pos::Check& c : e->checks) services.insert(c.serviceType);
+    for (const pos::Payment& p : e->payments) payments.insert(p.type);
+    for (const pos::Detail& d : e->details) {
+      items.insert(d.menuItem);
+      categories.insert(d.category);
+    }
+  }
   std::vector<MappingLine> added;
   std::set<std::pair<char, std::string>> seen = m.listed;
   auto add = [&](char kind, const std::string& key) {
@@ -588,28 +635,30 @@ std::vector<MappingLine> unlistedNames(const PosMapping& m,
     return true;
   };
   std::map<std::string, int> byDescription;  // the first item of a description counts
-  const std::vector<Record> items = recordsOf(salesItemLayout(), inst);
-  for (size_t j = items.size(); j >= 1; --j)
-    byDescription[mappingKey(items[j - 1].text(0))] = static_cast<int>(j);
+  const std::vector<Record> salesItems = recordsOf(salesItemLayout(), inst);
+  for (size_t j = salesItems.size(); j >= 1; --j)
+    byDescription[mappingKey(salesItems[j - 1].text(0))] = static_cast<int>(j);
   add('T', "TAX");
   add('G', "TIPS");
-  for (const pos::DayExport* e : exports) {
-    if (e == nullptr) continue;
-    for (const pos::Check& c : e->checks) add('S', mappingKey(c.serviceType));
-    for (const pos::Payment& p : e->payments) {
-      const std::string key = mappingKey(p.type);
-      if (seen.count({'P', key}) || seen.count({'D', key})) continue;
-      add(looksLikeDiscount(key) ? 'D' : 'P', key);
-    }
-    for (const pos::Detail& d : e->details) {
-      const std::string item = mappingKey(d.menuItem);
-      if (add('I', item)) {
-        const auto j = byDescription.find(item);
-        if (j != byDescription.end()) added.back().parts = {{j->second, 1.0f}};
-      }
-      add('C', mappingKey(d.category));
+  // In a fixed order, so that the same exports always add the same lines.
+  auto sorted = [](const std::unordered_set<std::string>& names) {
+    std::vector<std::string> keys;
+    for (const std::string& n : names) keys.push_back(mappingKey(n));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  };
+  for (const std::string& key : sorted(services)) add('S', key);
+  for (const std::string& key : sorted(payments)) {
+    if (seen.count({'P', key}) || seen.count({'D', key})) continue;
+    add(looksLikeDiscount(key) ? 'D' : 'P', key);
+  }
+  for (const std::string& key : sorted(items)) {
+    if (add('I', key)) {
+      const auto j = byDescription.find(key);
+      if (j != byDescription.end()) added.back().parts = {{j->second, 1.0f}};
     }
   }
+  for (const std::string& key : sorted(categories)) add('C', key);
   return added;
 }
 

@@ -80,6 +80,7 @@ class SalesImportTest : public ::testing::Test {
 
   // Every file of the data folder, by name (the export folder and the lock file left out).
   std::map<std::string, std::string> files() const {
+    finishSaves();  // the last save's folder sync, which a run leaves to its end
     std::map<std::string, std::string> all;
     for (const auto& e : std::filesystem::directory_iterator(d.path()))
       if (e.is_regular_file() && e.path().filename() != "KVDLOCK")
@@ -195,6 +196,7 @@ TEST_F(SalesImportTest, ImportedTwiceIsImportedOnceAndAChangedExportReplacesTheD
   }
   SalesImport again(currentInstallation(), fresh.file("pos"));
   ASSERT_TRUE(again.importDay(kJan5).imported);
+  finishSaves();
   std::map<std::string, std::string> first;
   for (const auto& e : std::filesystem::directory_iterator(fresh.path()))
     if (e.is_regular_file() && e.path().filename() != "KVDLOCK")
