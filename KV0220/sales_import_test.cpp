@@ -88,6 +88,10 @@ class SalesImportTest : public ::testing::Test {
     return all;
   }
 
+  // A day's save leaves its folders' sync to the next save or the run's end: done here, while
+  // the folder is still there.
+  void TearDown() override { finishSaves(); }
+
   static std::string bytesOf(const Record& r) { return testing::bytesOf(r); }
 
   DataDir d;
