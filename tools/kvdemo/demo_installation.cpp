@@ -42,6 +42,7 @@
 #include "formats/sales.h"
 #include "formats/store.h"
 #include "formats/store_params.h"
+#include "tools/kvdemo/demo_counts.h"
 #include "tools/kvdemo/demo_data.h"
 #include "tools/kvdemo/max_installation.h"
 
@@ -272,6 +273,7 @@ class Installer {
     writeLaborSetup(s);
     writeSalesAndRecipes(s);
     writeInventory(s);
+    writeDemoCounts(inst_, today_, s.seed);
     writePrepTasks();
     writeRingsAndFryer(s);
     writeFinancial(s);
