@@ -46,9 +46,7 @@ constexpr int kMaxSpanDays = 90;
 // two-digit-year window; 00 cannot be stored, since it marks an undefined day.
 constexpr int kEarliestEntryYear = 1986;
 
-std::string twoDigits(int v) {
-  return dates::zeroPadded(v, 2);
-}
+using dates::twoDigits;
 
 // A vendor code forms part of the order file's name: one that would take the name out of the
 // data folder (a separator or a drive) cannot be ordered from.
@@ -331,7 +329,8 @@ void OrderProjection::reviewReturn() {
   }
   if (choice == 2) {
     restoreParkedOrder();
-    common.ReviewStatus = "";
+    // The order stays reviewed until it is saved: F1 at the printer prompt leaves it parked,
+    // and the next start of the order comes back to this menu to print it again.
     printOrder();
   }
   closeAllFiles();

@@ -40,8 +40,8 @@ std::string LaborProjection::hourIndexRow(const std::string& mask) const {
 void LaborProjection::printHeading(const std::string& title, const std::string& titleLine, int d,
                                    bool dayPage) {
   const bool summary = !title.empty() && title.back() == 'T';
-  const BrandHeadingForm form =
-      summary ? BrandHeadingForm::kStandard : BrandHeadingForm::kLaborReport;
+  // The day pages have one blank fewer before the product heading than the summary.
+  const HeadingBlanks form = summary ? HeadingBlanks{} : HeadingBlanks{6, 6};
   report_.print(
       withBrandHeading("PROCESS DATE :   " + dates::displayDate(today_, common.OptionFlags), form));
   report_.printAt(100, "STORE: " + common.StoreNo + "  ");

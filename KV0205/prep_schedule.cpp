@@ -20,9 +20,6 @@ namespace kv {
 
 namespace {
 
-constexpr std::array<const char*, 8> kDayNames = {"",           "Friday    ", "Saturday  ",
-                                                  "Sunday    ", "Monday    ", "Tuesday   ",
-                                                  "Wednesday ", "Thursday  "};
 const std::string kColumnHeader = "|  Time Prep Task            On Hand  Need Today    Make  ";
 const std::string kTaskMask = R"(| ##:## \                   \ ####\\     #####\\   ###\\  )";
 
@@ -83,7 +80,7 @@ void LaborProjection::printPrepPage(const std::vector<prep_plan::TaskPlan>& plan
                                     const std::vector<std::string>& notices) {
   setCurrentLine(410);
   report_.print(withBrandHeading("PROCESS DATE : " + dates::displayDate(today_, common.OptionFlags),
-                                 BrandHeadingForm::kPrepSchedule));
+                                 HeadingBlanks{7, 5}));
   report_.printAt(100, "STORE: " + common.StoreNo);
   report_.printAt(120, "PAGE NO. 1");
   report_.line();
@@ -100,7 +97,7 @@ void LaborProjection::printPrepPage(const std::vector<prep_plan::TaskPlan>& plan
     const int last = first == 7 ? 7 : first + 1;
     std::string top, header;
     for (int d = first; d <= last; ++d) {
-      top += std::string("|--------------------") + kDayNames[static_cast<size_t>(d)] +
+      top += std::string("|--------------------") + fit(dates::weekdayName(d), 10) +
              dateText_[static_cast<size_t>(d)] + "-------------------";
       header += kColumnHeader;
     }
@@ -139,6 +136,11 @@ void LaborProjection::writePrepLines(const std::vector<prep_plan::TaskPlan>& pla
   for (int d = 1; d <= 7; ++d) {
     HoursRecord rec = readHoursRecord(file, fixedHoursRecord(d));
     for (size_t t = plans.size(); t-- > 0;) {
+      const prep_plan::DayPlan& day = plans[t].days[static_cast<size_t>(d - 1)];
+      const prep_plan::HoursMinutes time = prep_plan::fileTime(day.time);
+      // Nothing to make that day: no line, so the day's table and its ceiling stay free for
+      // the manager's own lines.
+      if (time.hours == 0 && time.minutes == 0) continue;
       int free = 0;
       for (int n = 1; n <= kHoursLines && free == 0; ++n)
         if (rec.people(n) <= 0) free = n;
@@ -149,9 +151,7 @@ void LaborProjection::writePrepLines(const std::vector<prep_plan::TaskPlan>& pla
         screen().waitKey();
         break;  // the remaining tasks of the day are left out
       }
-      const prep_plan::DayPlan& day = plans[t].days[static_cast<size_t>(d - 1)];
       const prep_plan::HoursMinutes start = prep_plan::fileTime(day.start);
-      const prep_plan::HoursMinutes time = prep_plan::fileTime(day.time);
       rec.setLine(
           free, prepLaborLine(start.hours, start.minutes, time.hours, time.minutes, plans[t].name));
     }

@@ -108,7 +108,7 @@ void LaborProjection::startUp() {
   normalColor();
   dayFirst_ = dates::dayFirstDates(common.OptionFlags);
   today_ = clock::systemDateText();
-  dayStartHour_ = lookUpStore(StorePromptExit::kMainMenu);
+  dayStartHour_ = lookUpStore(StorePromptExit{});
   for (int i = 0; i < 24; ++i)
     hourOrder_[static_cast<size_t>(i)] = (dayStartHour_ - 1 + i) % 24 + 1;
   companyName_ = readCompany(currentInstallation()).companyName();
@@ -148,8 +148,9 @@ int LaborProjection::chooseWeek() {
 bool LaborProjection::chooseDay() {
   setCurrentLine(210);
   paintTitle(titleFor("[Select day to project] "));
-  const int choice = Menu{{" Friday", " Saturday", " Sunday", " Monday", " Tuesday",
-                                     " Wednesday", " Thursday", " Week", " Exit to Main Menu"}, 5}.choose();
+  std::vector<std::string> days = dates::weekdayLines(" ");
+  days.insert(days.end(), {" Week", " Exit to Main Menu"});
+  const int choice = Menu{days, 5}.choose();
   if (choice == 9) return false;
   if (choice == 8) {
     firstDay_ = 1;

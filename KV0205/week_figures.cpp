@@ -1,9 +1,12 @@
 // The week's figures: the projection lines and hourly averages of the chosen week, the labor
 // set-up, each reported day's fixed hours and summary figures, and the hourly sales and labor
 // written back into the weekly projection.
+#include <cctype>
+
 #include "KV0205/labor_projection.h"
 #include "common/dates.h"
 #include "common/installation.h"
+#include "common/numbers.h"
 #include "common/run_error.h"
 #include "common/save_set.h"
 #include "formats/layout_file.h"
@@ -13,9 +16,6 @@ namespace kv {
 
 namespace {
 
-constexpr std::array<const char*, 8> kUpperDayNames = {
-    "", "FRIDAY   ", "SATURDAY ", "SUNDAY   ", "MONDAY   ", "TUESDAY  ", "WEDNESDAY", "THURSDAY "};
-
 // A line of the week counts as a date only when month, day and year all read above 0.
 bool dated(const ProjectionDay& day) {
   return day.month() > 0 && day.day() > 0 && day.year() > 0;
@@ -24,8 +24,11 @@ bool dated(const ProjectionDay& day) {
 }  // namespace
 
 std::string LaborProjection::dayLabel(int d) const {
-  return std::string(kUpperDayNames[static_cast<size_t>(d)]) + ", " +
-         dateText_[static_cast<size_t>(d)];
+  // The weekday in capitals in a column of nine, the longest name's width.
+  std::string name = dates::weekdayName(d);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (!name.empty()) name = fit(name, 9);
+  return name + ", " + dateText_[static_cast<size_t>(d)];
 }
 
 void LaborProjection::loadWeek() {

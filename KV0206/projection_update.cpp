@@ -42,8 +42,8 @@
 #include "common/clock.h"
 #include "common/common_block.h"
 #include "common/cp437.h"
-#include "common/dates.h"
 #include "common/date_entry.h"
+#include "common/dates.h"
 #include "common/form.h"
 #include "common/grid.h"
 #include "common/menu.h"
@@ -153,7 +153,8 @@ void ProjectionUpdate::sayHistoryDamaged(const std::array<bool, 7>& damaged) {
   // is told once, here, before anything is made from it.
   std::string days;
   for (int d = 1; d <= 7; ++d)
-    if (damaged[static_cast<size_t>(d - 1)]) days += " " + dates::dayName(static_cast<float>(d - 1));
+    if (damaged[static_cast<size_t>(d - 1)])
+      days += " " + dates::dayName(static_cast<float>(d - 1));
   normalColor();
   screen().cls();
   screen().printAt(10, 1, "Volume history damaged for" + days + ": taken as zero");
@@ -164,16 +165,17 @@ void ProjectionUpdate::payrollNotSet() {
   setCurrentLine(140);
   normalColor();
   screen().cls();
-  enter({.row = 10,
-         .col = 1,
-         .prompt = "Day to decode payroll not set in the comm. parameters..Press enter to continue"});
+  enter(
+      {.row = 10,
+       .col = 1,
+       .prompt = "Day to decode payroll not set in the comm. parameters..Press enter to continue"});
   standardExit();
 }
 
 void ProjectionUpdate::showWeekList() {
   for (;;) {
     setCurrentLine(200);
-    paintTitle(titleBarProjection(storeTitle()));
+    paintTitle(titleBar(storeTitle(), TitleSpacing::kBlankAroundText));
     std::vector<std::string> items;
     std::array<bool, projection::kWeeks> defined{};
     for (int w = 1; w <= projection::kWeeks; ++w) {
@@ -408,7 +410,7 @@ void ProjectionUpdate::paintWeek() {
 void ProjectionUpdate::weekScreen(int week) {
   for (;;) {
     setCurrentLine(400);
-    paintTitle(titleBarProjection(storeTitle()));
+    paintTitle(titleBar(storeTitle(), TitleSpacing::kBlankAroundText));
     if (newWeekBuilt_) {
       newWeekBuilt_ = false;
     } else {
@@ -419,7 +421,8 @@ void ProjectionUpdate::weekScreen(int week) {
     int line = 0;
     while (line == 0) {
       setCurrentLine(420);
-      const std::optional<char> command = askCommand({.row = 21, .col = 1, .prompt = kWeekPrompt}, "MCD");
+      const std::optional<char> command =
+          askCommand({.row = 21, .col = 1, .prompt = kWeekPrompt}, "MCD");
       if (!command) {
         saveWeek(week);
         return;
@@ -499,8 +502,8 @@ int ProjectionUpdate::pickDay() {
     screen().printAt(21, 1, kBlankRow);
     enter({.row = 21,
            .col = 1,
-           .prompt = "Line number " + a.text +
-                     " contains an invalid date... Press enter to continue: "});
+           .prompt =
+               "Line number " + a.text + " contains an invalid date... Press enter to continue: "});
     return 0;
   }
   return n;
@@ -533,13 +536,13 @@ void ProjectionUpdate::dailyAverages(int week, int line, int weekday) {
   }
   dayWeekday_ = weekday;
 
-  paintTitle(titleBarProjection("Maintain daily averages for  " + common.StoreName));
+  paintTitle(
+      titleBar("Maintain daily averages for  " + common.StoreName, TitleSpacing::kBlankAroundText));
   drawDay();
   for (;;) {
     setCurrentLine(610);
-    const std::optional<char> command =
-        askCommand({.row = 23, .col = 11, .prompt = "[H]ourly totals, [D]aily totals, [F1] exit: "},
-                   "HD");
+    const std::optional<char> command = askCommand(
+        {.row = 23, .col = 11, .prompt = "[H]ourly totals, [D]aily totals, [F1] exit: "}, "HD");
     if (!command) break;
     if (*command == 'H') {
       editHours();
@@ -680,7 +683,9 @@ void ProjectionUpdate::editDailyTotals() {
          return takeScalingTotal(a, kDollarTotalCol, "#####.##", dayDollars_);
        }},
       {{.row = 18, .col = kTransTotalCol, .prompt = "", .length = 6, .number = true},
-       [this](const Answer& a) { return takeScalingTotal(a, kTransTotalCol, "######", dayTrans_); }},
+       [this](const Answer& a) {
+         return takeScalingTotal(a, kTransTotalCol, "######", dayTrans_);
+       }},
       {{.row = 18, .col = 70, .prompt = "", .length = 7, .number = true},
        [this](const Answer& a) { return takeAverageCheck(a); }},
   };
@@ -739,11 +744,11 @@ void ProjectionUpdate::leaveDailyAverages(int week, int line, int weekday) {
   bool updateHistory = false;
   if (common.HistoryMode != "z") {
     // The question must be answered: F1 is not taken.
-    updateHistory = *askYesNo(
-        {.row = 23,
-         .col = 6,
-         .prompt = "Do you wish these changes to update the history file? (Y=yes N=no): ",
-         .noExit = true});
+    updateHistory =
+        *askYesNo({.row = 23,
+                   .col = 6,
+                   .prompt = "Do you wish these changes to update the history file? (Y=yes N=no): ",
+                   .noExit = true});
   }
 
   // The day's averages, its projection and the history are one save, made once the question

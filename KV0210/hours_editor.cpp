@@ -9,6 +9,7 @@
 #include "KV0210/table_setup.h"
 #include "common/common_block.h"
 #include "common/cp437.h"
+#include "common/dates.h"
 #include "common/grid.h"
 #include "common/menu.h"
 #include "common/numbers.h"
@@ -34,8 +35,12 @@ struct EditorLayout {
   std::vector<int> cols;    // their columns
 };
 
-const char* const kDayNames[] = {"Friday", "Saturday",  "Sunday",   "Monday",
-                                 "Tuesday", "Wednesday", "Thursday", "All days"};
+// The menu of the days: the weekdays, then `more` lines.
+std::vector<std::string> dayMenu(std::vector<std::string> more) {
+  std::vector<std::string> lines = dates::weekdayLines(" ");
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
 
 // A line mask written with "|" for the table's vertical bars.
 std::string bars(std::string mask) {
@@ -61,8 +66,7 @@ std::string border(bool top, const std::vector<int>& widths) {
 const EditorLayout& layoutOf(bool training) {
   static const EditorLayout fixed{
       "Update fixed hours tables for store #",
-      {" Friday", " Saturday", " Sunday", " Monday", " Tuesday", " Wednesday", " Thursday",
-       " All days", " Exit to Main Menu"},
+      dayMenu({" All days", " Exit to Main Menu"}),
       " Ln  Start Time  Hrs Required  Num People  Job Description",
       bars("|##|   ## :##  |    ## :##   |    ##     | \\                \\|"),
       border(true, {2, 11, 13, 11, 19}),
@@ -71,8 +75,7 @@ const EditorLayout& layoutOf(bool training) {
       {8, 12, 21, 25, 35, 44}};
   static const EditorLayout trainingHours{
       "Update training hours tables for store #",
-      {" Friday", " Saturday", " Sunday", " Monday", " Tuesday", " Wednesday", " Thursday",
-       " Exit to Main Menu"},
+      dayMenu({" Exit to Main Menu"}),
       " Ln   Start Time    Hrs Required    Job Description     Name      ",
       bars("|## |    ## :##   |     ## :##  |  \\                \\ | \\        \\|"),
       border(true, {3, 13, 13, 21, 11}),
@@ -120,7 +123,7 @@ void LaborTableSetup::hoursTables(bool training) {
     setCurrentLine(500);
     normalColor();
     screen().cls();
-    paintTitle(titleBarEven(layout.menuTitle + common.StoreNo));
+    paintTitle(titleBar(layout.menuTitle + common.StoreNo, TitleSpacing::kSameBothSides));
     const int choice = Menu{layout.items, 5}.choose();
     if (choice == static_cast<int>(layout.items.size())) {
       normalColor();
@@ -224,16 +227,15 @@ void LaborTableSetup::paintHours(bool training, int choice) {
   setCurrentLine(510);
   const EditorLayout& layout = layoutOf(training);
   Screen& s = screen();
-  paintTitle(titleBarEven(layout.menuTitle + common.StoreNo + " *" + kDayNames[choice - 1] + "*"));
+  paintTitle(titleBar(layout.menuTitle + common.StoreNo + " *" +
+                          (choice <= 7 ? dates::weekdayName(choice) : "All days") + "*",
+                      TitleSpacing::kSameBothSides));
   s.printAt(2, 1, layout.header);
   s.printAt(3, 1, layout.top);
   for (int n = 1; n <= kHoursLines; ++n) {
     const auto& t = cellText_[static_cast<size_t>(n - 1)];
-    std::vector<UsingValue> values{n,
-                                   num(t[kStartHour]),
-                                   num(t[kStartMinute]),
-                                   num(t[kHoursRequired]),
-                                   num(t[kMinutesRequired])};
+    std::vector<UsingValue> values{n, num(t[kStartHour]), num(t[kStartMinute]),
+                                   num(t[kHoursRequired]), num(t[kMinutesRequired])};
     if (!training) values.emplace_back(num(t[kPeople]));
     values.emplace_back(t[kJob]);
     if (training) values.emplace_back(t[kName]);
@@ -241,7 +243,9 @@ void LaborTableSetup::paintHours(bool training, int choice) {
   }
   s.printAt(24, 1, layout.bottom);
   reverseColor();
-  s.printAt(25, 1, titleBarEven("Press [F1] to exit when update is completed..."));
+  s.printAt(
+      25, 1,
+      titleBar("Press [F1] to exit when update is completed...", TitleSpacing::kSameBothSides));
   normalColor();
   if (training)
     drawTrainingBox();
@@ -318,7 +322,8 @@ void LaborTableSetup::editHours(bool training, int choice) {
 void LaborTableSetup::zeroTrainingHours() {
   setCurrentLine(600);
   Screen& s = screen();
-  paintTitle(titleBarEven(" * * * Zero Training hours for store #" + common.StoreNo + " * * *"));
+  paintTitle(titleBar(" * * * Zero Training hours for store #" + common.StoreNo + " * * *",
+                      TitleSpacing::kSameBothSides));
   s.printAt(3, 1, "This function will zero any training hours and/or employee names located");
   s.printAt(4, 1, "in the training hours table...");
   int choice = 0;

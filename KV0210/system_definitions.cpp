@@ -36,11 +36,16 @@ constexpr int kConfirm = kTableABegin + 7;
 const DefinitionField kFields[] = {
     {3, "Total number of work stations   :", 1, Kind::kWhole, sysdef_field::WorkStationCount, "#"},
     {4, "Work station #1 descriptor      :", 20, Kind::kText, sysdef_field::WorkStationName1, ""},
-    {5, "Work station #2 descriptor      :", 20, Kind::kText, sysdef_field::WorkStationName1 + 1, ""},
-    {6, "Work station #3 descriptor      :", 20, Kind::kText, sysdef_field::WorkStationName1 + 2, ""},
-    {7, "Work station #4 descriptor      :", 20, Kind::kText, sysdef_field::WorkStationName1 + 3, ""},
-    {8, "Work station #5 descriptor      :", 20, Kind::kText, sysdef_field::WorkStationName1 + 4, ""},
-    {9, "Work station #6 descriptor      :", 20, Kind::kText, sysdef_field::WorkStationName1 + 5, ""},
+    {5, "Work station #2 descriptor      :", 20, Kind::kText, sysdef_field::WorkStationName1 + 1,
+     ""},
+    {6, "Work station #3 descriptor      :", 20, Kind::kText, sysdef_field::WorkStationName1 + 2,
+     ""},
+    {7, "Work station #4 descriptor      :", 20, Kind::kText, sysdef_field::WorkStationName1 + 3,
+     ""},
+    {8, "Work station #5 descriptor      :", 20, Kind::kText, sysdef_field::WorkStationName1 + 4,
+     ""},
+    {9, "Work station #6 descriptor      :", 20, Kind::kText, sysdef_field::WorkStationName1 + 5,
+     ""},
     {11, "Hour to begin Table (A) (01-24) :", 2, Kind::kWhole, sysdef_field::TableABegin, "##"},
     {12, "Hour to end   Table (A) (01-24) :", 2, Kind::kWhole, sysdef_field::TableAEnd, "##"},
     {13, "Hour to begin Table (C) (01-24) :", 2, Kind::kWhole, sysdef_field::TableCBegin, "##"},
@@ -95,7 +100,8 @@ void LaborTableSetup::showDefinitionValue(int i, const SystemDefinitions& defs) 
 void LaborTableSetup::systemDefinitions() {
   setCurrentLine(300);
   SystemDefinitions defs = readDefinitions(definitions_);
-  paintTitle(titleBarEven("MAINTAIN LABOR CONTROL TABLE SETUP FOR STORE #" + common.StoreNo));
+  paintTitle(titleBar("MAINTAIN LABOR CONTROL TABLE SETUP FOR STORE #" + common.StoreNo,
+                      TitleSpacing::kSameBothSides));
 
   for (int i = 0; i < kConfirm; ++i) {
     if (i >= kFirstStation && i < kTableABegin && !stationAsked(i - kFirstStation + 1, defs))

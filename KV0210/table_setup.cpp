@@ -42,7 +42,7 @@ LaborTableSetup::LaborTableSetup()
 
 void LaborTableSetup::run() {
   setCurrentLine(100);
-  lookUpStore(StorePromptExit::kRestartTableSetup);
+  lookUpStore(StorePromptExit{"KV0210"});
   openFiles();
   for (;;) {
     setCurrentLine(200);
@@ -64,7 +64,8 @@ void LaborTableSetup::openFiles() {
   createLaborTables(definitions_);
   // The count steers the station columns of the labor tables; a stored count outside 0..6
   // (a file kept elsewhere) would put them off the screen.
-  workStationCount_ = std::clamp(readDefinitions(definitions_).workStationCount(), 0, kWorkStations);
+  workStationCount_ =
+      std::clamp(readDefinitions(definitions_).workStationCount(), 0, kWorkStations);
   setCurrentLine(120);
   hours_.open(currentInstallation());
 }

@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "common/numbers.h"
 #include "common/print_using.h"
+#include "common/printer_stream.h"
 #include "common/terminal/glyphs.h"
 
 namespace kv {
@@ -95,10 +96,10 @@ void printControlForm(Report& r, const FormHeading& h,
   r.setHeading([&h](Report& report) { printFormHeading(report, h); });
   r.setPage(0);
   r.startPage();
-  r.line(std::string(1, control_form::kCompressedOn));
+  r.line(std::string(1, printer_code::kCompressedOn));
   r.line();
   for (const std::string& line : formBody(bySlot)) r.line(line);
-  r.print(std::string(1, control_form::kCompressedOff));
+  r.print(std::string(1, printer_code::kCompressedOff));
   r.formFeed();
   r.setHeading(nullptr);
 }

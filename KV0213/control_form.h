@@ -20,9 +20,6 @@ namespace control_form {
 inline constexpr int kBodyLines = 55;
 /// Grid lines beside the body (body lines 54 and 55 have none).
 inline constexpr int kGridLines = 53;
-/// Compressed print on and off, sent around the body of the form.
-inline constexpr char kCompressedOn = '\x0F';
-inline constexpr char kCompressedOff = '\x12';
 }  // namespace control_form
 
 /// Projected cooking quantity of one product column for a half hour: half of the hour's

@@ -33,9 +33,7 @@ constexpr int kExitDayLine = 9;
 
 // The date parts of a projection day as two digits; a negative part (a damaged record) shows
 // as 00, as an empty one does.
-std::string twoDigits(int v) {
-  return dates::zeroPadded(v < 0 ? 0 : v, 2);
-}
+using dates::twoDigits;
 
 // A date text for the forms' screens and headings: MM/DD/YY, or DD-MM-YY with day-first
 // dates; a text whose month reads as 0 ("00/00/00") stays as it is.
@@ -52,9 +50,6 @@ std::string dateOf(float dayNumber) {
 }
 
 }  // namespace
-
-const std::array<std::string, 7> ManagementControl::kDayLabel = {
-    " Friday", " Saturday", " Sunday", " Monday", " Tuesday", " Wednesday", " Thursday"};
 
 std::string ManagementControl::weekMenuLine(int week, const ProjectionDay& first,
                                             const ProjectionDay& last,
@@ -96,7 +91,7 @@ void ManagementControl::run() {
 
 void ManagementControl::loadStore() {
   setCurrentLine(100);
-  lookUpStore(StorePromptExit::kMainMenu);
+  lookUpStore(StorePromptExit{});
   closeAllFiles();
   setCurrentLine(200);
   paintTitle(titleBar("Management Projection and Control - Store:" + common.StoreNo));
@@ -129,7 +124,7 @@ int ManagementControl::chooseWeek() {
 
 std::vector<int> ManagementControl::chooseDays() {
   setCurrentLine(300);
-  std::vector<std::string> items(kDayLabel.begin(), kDayLabel.end());
+  std::vector<std::string> items = dates::weekdayLines(" ");
   items.push_back(" Week");
   items.push_back(" Exit to Main Menu");
   const int choice = Menu{items, 5}.choose();
@@ -187,7 +182,7 @@ void ManagementControl::printForm(int weekday) {
   h.processDate =
       shownDate(sysDate.substr(0, 2) + "/" + sysDate.substr(3, 2) + "/" + sysDate.substr(8, 2));
   h.processTime = clock::systemTimeText().substr(0, 5);
-  h.dayLabel = kDayLabel[static_cast<size_t>(weekday - 1)];
+  h.dayLabel = " " + dates::weekdayName(weekday);
   h.dayDate = shownDate(dayDate_[static_cast<size_t>(weekday - 1)]);
 
   printControlForm(report_, h, q);

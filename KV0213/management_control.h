@@ -18,9 +18,6 @@ class ManagementControl : public Program {
  public:
   void run() override;
 
-  /// " Friday" .. " Thursday", by weekday index 1..7.
-  static const std::array<std::string, 7> kDayLabel;
-
   /// A line of the week menu: " 1.  FRI  12/22/89   THU  12/28/89", with "N/A" for a day
   /// that is not defined and its date as stored ("00/00/00" for an empty record).
   static std::string weekMenuLine(int week, const ProjectionDay& first, const ProjectionDay& last,

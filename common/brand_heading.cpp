@@ -28,26 +28,18 @@ bool isProductBrand(std::string_view brandCode) {
 
 }  // namespace
 
-std::string brandHeading(std::string_view brandCode, BrandHeadingForm form) {
+std::string brandHeading(std::string_view brandCode, HeadingBlanks around) {
   if (!isProductBrand(brandCode)) return blanks(19) + spacedOut("Corvantis") + blanks(19);
   const std::string product =
       spacedOut("Tabulorix") + "  " + spacedOut("System") + "  " + spacedOut("Report");
-  switch (form) {
-    case BrandHeadingForm::kLaborReport:
-      return blanks(6) + product + blanks(6);
-    case BrandHeadingForm::kPrepSchedule:
-      return blanks(7) + product + blanks(5);
-    case BrandHeadingForm::kStandard:
-      break;
-  }
-  return blanks(7) + product + blanks(6);
+  return blanks(around.before) + product + blanks(around.after);
 }
 
-std::string brandHeading(BrandHeadingForm form) {
-  return brandHeading(common.BrandCode, form);
+std::string brandHeading(HeadingBlanks around) {
+  return brandHeading(common.BrandCode, around);
 }
 
-std::string withBrandHeading(std::string_view lead, BrandHeadingForm form) {
+std::string withBrandHeading(std::string_view lead, HeadingBlanks around) {
   constexpr size_t kBefore = kBrandHeadingColumn - 1;
   std::string line(lead);
   if (line.size() > kBefore) {
@@ -56,7 +48,7 @@ std::string withBrandHeading(std::string_view lead, BrandHeadingForm form) {
   } else {
     line += blanks(static_cast<int>(kBefore - line.size()));
   }
-  return line + brandHeading(form);
+  return line + brandHeading(around);
 }
 
 }  // namespace kv

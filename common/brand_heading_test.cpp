@@ -20,25 +20,25 @@ TEST(BrandHeading, ProductOrMakerByTheFirstCharacterOfBrandCode) {
   const std::string b255(1, '\xFF');
   struct Case {
     std::string brandCode;
-    BrandHeadingForm form;
+    HeadingBlanks blanks;
     std::string want;
   } cases[] = {
-      {"", BrandHeadingForm::kStandard, blanks(19) + kMaker + blanks(19)},
-      {"X", BrandHeadingForm::kStandard, blanks(19) + kMaker + blanks(19)},
-      {"\xFE", BrandHeadingForm::kStandard, blanks(19) + kMaker + blanks(19)},
-      {"A\xFF", BrandHeadingForm::kStandard, blanks(19) + kMaker + blanks(19)},
-      // The labor report variants change the product heading only.
-      {"", BrandHeadingForm::kLaborReport, blanks(19) + kMaker + blanks(19)},
-      {"", BrandHeadingForm::kPrepSchedule, blanks(19) + kMaker + blanks(19)},
-      {b255, BrandHeadingForm::kStandard, blanks(7) + kProduct + blanks(6)},
-      {b255 + "ANYTHING", BrandHeadingForm::kStandard, blanks(7) + kProduct + blanks(6)},
-      {b255, BrandHeadingForm::kLaborReport, blanks(6) + kProduct + blanks(6)},
-      {b255, BrandHeadingForm::kPrepSchedule, blanks(7) + kProduct + blanks(5)},
+      {"", HeadingBlanks{}, blanks(19) + kMaker + blanks(19)},
+      {"X", HeadingBlanks{}, blanks(19) + kMaker + blanks(19)},
+      {"\xFE", HeadingBlanks{}, blanks(19) + kMaker + blanks(19)},
+      {"A\xFF", HeadingBlanks{}, blanks(19) + kMaker + blanks(19)},
+      // Other blanks change the product heading only.
+      {"", HeadingBlanks{6, 6}, blanks(19) + kMaker + blanks(19)},
+      {"", HeadingBlanks{7, 5}, blanks(19) + kMaker + blanks(19)},
+      {b255, HeadingBlanks{}, blanks(7) + kProduct + blanks(6)},
+      {b255 + "ANYTHING", HeadingBlanks{}, blanks(7) + kProduct + blanks(6)},
+      {b255, HeadingBlanks{6, 6}, blanks(6) + kProduct + blanks(6)},
+      {b255, HeadingBlanks{7, 5}, blanks(7) + kProduct + blanks(5)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(brandHeading(c.brandCode, c.form), c.want)
-        << "BrandCode of " << c.brandCode.size() << " characters, form "
-        << static_cast<int>(c.form);
+    EXPECT_EQ(brandHeading(c.brandCode, c.blanks), c.want)
+        << "BrandCode of " << c.brandCode.size() << " characters, blanks " << c.blanks.before
+        << " and " << c.blanks.after;
   }
   EXPECT_EQ(kProduct.size(), 43u);
   EXPECT_EQ(kMaker.size(), 17u);
@@ -50,7 +50,7 @@ TEST(BrandHeading, FirstLineCarriesItFromColumn38) {
   CommonBlock saved = common;
   common.BrandCode = std::string(1, '\xFF');
   const std::string lead = "PROCESS DATE :   12/22/26";
-  std::string line = withBrandHeading(lead, BrandHeadingForm::kLaborReport);
+  std::string line = withBrandHeading(lead, HeadingBlanks{6, 6});
   EXPECT_EQ(line, lead + blanks(37 - lead.size()) + blanks(6) + kProduct + blanks(6));
   EXPECT_EQ(line.find(kProduct), 37u + 6u);  // column 38 is the heading's first blank
 

@@ -1,4 +1,4 @@
-// The record browser: a long list (all inventory items, all vendors, the ledger accounts) in a
+// The record browser: a long list (items, vendors, accounts) in a
 // pop-up window that scrolls under a fixed highlight bar in the middle of the window. The
 // manager scrolls by line or page, searches with "?" for a line containing a text (the list
 // keeps scrolling until it finds one or a key is pressed), and takes the line on the bar with

@@ -1,7 +1,6 @@
 // Date entry: a date typed as three two-character parts (month, day, year, or day, month, year
 // where the store shows dates day first), each part checked as it is typed, the year through
-// the suite's two-digit-year window. The projection update's new beginning date and the ledger
-// transfer's date range are entered with it.
+// the suite's two-digit-year window.
 #pragma once
 
 #include <functional>
@@ -35,8 +34,8 @@ enum class FirstPartBack {
 struct DateEntry {
   int row = 1, col = 1;  // where the prompt starts; the parts follow it three columns apart
   std::string prompt{};
-  bool dayFirst = false;   // day, month, year with "-"; otherwise month, day, year with "/"
-  int earliestYear = 1984; // the first full year an entered two-digit year may stand for
+  bool dayFirst = false;    // day, month, year with "-"; otherwise month, day, year with "/"
+  int earliestYear = 1984;  // the first full year an entered two-digit year may stand for
   /// "MM/DD/YY" (month first) shown at the start. With a preset the whole date is shown before
   /// the first part is asked, an empty part keeps what it holds, and every part is shown again
   /// after its entry. Without one, each separator appears as its part is reached and an empty

@@ -62,6 +62,22 @@ int weekday(float n) {
   return weekdayIndex(n) + 1;
 }
 
+std::string weekdayName(int weekday) {
+  static const char* const kNames[] = {"Friday",  "Saturday",  "Sunday",  "Monday",
+                                       "Tuesday", "Wednesday", "Thursday"};
+  return weekday >= 1 && weekday <= 7 ? kNames[weekday - 1] : "";
+}
+
+std::vector<std::string> weekdayLines(std::string_view lead) {
+  std::vector<std::string> lines;
+  for (int d = 1; d <= 7; ++d) lines.push_back(std::string(lead) + weekdayName(d));
+  return lines;
+}
+
+std::string twoDigits(int x) {
+  return zeroPadded(x < 0 ? 0 : x, 2);
+}
+
 std::string dayName(float n) {
   return std::string(kDayNames + 3 * weekdayIndex(n), 3);
 }

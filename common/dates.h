@@ -11,6 +11,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kv::dates {
 
@@ -33,6 +35,17 @@ int weekday(float n);
 
 /// Three-letter day name, "FRI" ... "THU", from "FRISATSUNMONTUEWEDTHU".
 std::string dayName(float n);
+
+/// The weekday's full name, "Friday" ... "Thursday", for weekday 1-7 (1 = Friday); empty for
+/// any other number.
+std::string weekdayName(int weekday);
+
+/// The seven full names, Friday first, each after `lead` (the menus' one blank).
+std::vector<std::string> weekdayLines(std::string_view lead);
+
+/// The last two digits of `x`, a leading zero below 10 (a negative number as "00"): a date's
+/// month, day or year as the forms and file names write it.
+std::string twoDigits(int x);
 
 /// Full year of a (whole) day number.
 int yearOf(float n);

@@ -123,6 +123,33 @@ TEST(DatesDayName, NegativeAndLargeNumbersUseFloor) {
   EXPECT_EQ(dayName(13), "THU");
 }
 
+TEST(DatesDayName, FullNamesFridayFirst) {
+  static const struct {
+    int weekday;
+    const char* name;
+  } cases[] = {{1, "Friday"}, {2, "Saturday"}, {5, "Tuesday"}, {6, "Wednesday"},
+               {7, "Thursday"}, {0, ""},       {8, ""},       {-1, ""}};
+  for (const auto& c : cases) EXPECT_EQ(weekdayName(c.weekday), c.name) << c.weekday;
+  const std::vector<std::string> lines = weekdayLines(" ");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines.front(), " Friday");
+  EXPECT_EQ(lines.back(), " Thursday");
+  // The same days as the three-letter names.
+  for (int d = 1; d <= 7; ++d) {
+    std::string upper = weekdayName(d).substr(0, 3);
+    for (char& ch : upper) ch = static_cast<char>(ch & ~0x20);
+    EXPECT_EQ(upper, dayName(static_cast<float>(d - 1))) << d;
+  }
+}
+
+TEST(DatesTwoDigits, LastTwoDigitsNegativeAsZero) {
+  static const struct {
+    int x;
+    const char* out;
+  } cases[] = {{7, "07"}, {0, "00"}, {12, "12"}, {99, "99"}, {126, "26"}, {-3, "00"}};
+  for (const auto& c : cases) EXPECT_EQ(twoDigits(c.x), c.out) << c.x;
+}
+
 TEST(DatesMonthTable, ValuesAndRange) {
   static const int kValues[] = {0, 3, 3, 6, 8, 11, 13, 16, 19, 21, 24, 26};
   for (int m = 1; m <= 12; ++m) EXPECT_EQ(monthTableValue(m), kValues[m - 1]) << m;

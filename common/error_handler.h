@@ -13,8 +13,8 @@ namespace kv {
 struct ProgramInfo;
 
 /// The error-log line for an error (without CR LF): "PROG \      \  ERROR  ###  LINE  #####
-/// DATE  \        \  TIME  \      \" with ProgName cut to 8 ("ABEND" for inventory
-/// maintenance).
+/// DATE  \        \  TIME  \      \" with ProgName cut to 8 ("ABEND" for a program whose
+/// errorWord says so).
 std::string errorLogLine(const ProgramInfo& info, int number, int line, const std::string& date,
                          const std::string& time);
 
@@ -43,14 +43,13 @@ std::string errorScreenLine(const ProgramInfo& info, int number, int line, const
 void printerNotReady(int number);
 
 /// Whether the running program does not treat an overflow as an error (ProgramInfo's
-/// overflowIsNotError: the payables transfer).
+/// overflowIsNotError).
 bool overflowIsNotError();
 
-/// Runs one step of a program that does not treat an overflow as an error (the payables
-/// transfer): an overflow (RunError 6) raised by the step ends that step only, without a log
-/// line or a message, and the program goes on with its next step. Every other error, and an
-/// overflow in any other program, passes on to the frame as usual. Returns false when the step
-/// was cut short by an overflow.
+/// Runs one step of a program that does not treat an overflow as an error: an overflow (RunError 6)
+/// raised by the step ends that step only, without a log line or a message, and the program goes on
+/// with its next step. Every other error, and an overflow in any other program, passes on to the
+/// frame as usual. Returns false when the step was cut short by an overflow.
 ///
 /// The program wraps each step that may overflow (for example one field's conversion, one
 /// invoice line's total), as small as "the step after the one that overflowed" must be. An

@@ -1,7 +1,6 @@
 // A form: a sequence of fields asked in turn, where a step back on an empty field goes to the
 // previous one. Each field's own rule decides what its answer does (keep a value, refuse it,
-// leave the form); the form keeps the place. The projection update's manager hours and daily
-// totals and the ledger account form are forms.
+// leave the form); the form keeps the place.
 #pragma once
 
 #include <functional>

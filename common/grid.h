@@ -1,7 +1,6 @@
 // A grid: the cells of a table's lines on the screen, asked line by line and cell by cell.
 // A step back on the first cell of a line goes to the previous line, the last cell of a line
-// leads to the next, and each cell's own rule decides what its answer does. The projection
-// update's hourly averages and the labor set-up's tables are grids.
+// leads to the next, and each cell's own rule decides what its answer does.
 #pragma once
 
 #include <functional>
@@ -34,8 +33,8 @@ enum class LineEnd {
 };
 
 struct Grid {
-  int lines = 1;                    // lines 1..lines
-  int firstRow = 1;                 // the screen row of line 1; line l stands on row + l - 1
+  int lines = 1;                      // lines 1..lines
+  int firstRow = 1;                   // the screen row of line 1; line l stands on row + l - 1
   std::vector<GridColumn> columns{};  // the cells of every line, in the order they are asked
   /// Takes the answer of cell `cell` (0-based) of line `line` and says where to go: kNext and
   /// kPrevious move along the line (and across lines as below), kTo goes to a cell of the same
@@ -58,7 +57,7 @@ struct Grid {
 
 /// Where a grid ended.
 struct GridEnd {
-  bool finished = false;  // false: a cell left the grid (or a step back from its start)
+  bool finished = false;   // false: a cell left the grid (or a step back from its start)
   int line = 1, cell = 0;  // the cell whose answer ended it
 };
 

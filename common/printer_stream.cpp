@@ -46,10 +46,10 @@ void readPrinterStream(std::string_view bytes,
       case '\b':
         take({E::kBackspace});
         continue;
-      case '\x0f':
+      case printer_code::kCompressedOn:
         take({E::kCompressedOn});
         continue;
-      case '\x12':
+      case printer_code::kCompressedOff:
         take({E::kCompressedOff});
         continue;
       default:
@@ -58,7 +58,7 @@ void readPrinterStream(std::string_view bytes,
     if (c == kEsc) {
       if (i + 1 >= bytes.size()) break;
       const char command = bytes[++i];
-      if (command == '\x0f') {
+      if (command == printer_code::kCompressedOn) {
         take({E::kCompressedOn});
       } else if (takesOneParameter(command)) {
         if (i + 1 >= bytes.size()) break;

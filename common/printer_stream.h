@@ -11,6 +11,12 @@
 
 namespace kv {
 
+/// The control codes a report sends for compressed print (17.14 characters an inch) and back.
+namespace printer_code {
+inline constexpr char kCompressedOn = '\x0F';
+inline constexpr char kCompressedOff = '\x12';
+}  // namespace printer_code
+
 struct PrinterEvent {
   enum Kind : uint8_t {
     kText,            // `code` is printed at the head's position

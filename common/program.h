@@ -18,7 +18,7 @@ namespace kv {
 /// Which word the error log and the error screen use for a run-time error.
 enum class ErrorWord {
   Error,  // "ERROR"
-  Abend,  // "ABEND" (inventory maintenance)
+  Abend,  // "ABEND"
 };
 
 /// The order of the first start-up steps.
@@ -26,7 +26,8 @@ enum class StartOrder {
   /// ProgRev, the "99" hand-over, the MenuStarted test, then the error handler.
   Standard,
   /// The error handler first, KeyExit set to F1, ReturnProg "kv0000", ProgRev, then the usual
-  /// steps (the payables transfer, which hands control to the accounting program and back).
+  /// steps: for a program that hands control to another one and expects it back through
+  /// ReturnProg.
   HandlerFirst,
 };
 
@@ -40,16 +41,16 @@ struct ProgramInfo {
   /// installed (an empty file left by the test is deleted again); see programFileFound().
   std::vector<std::string> programFilesTested = {};
   /// An overflow (error 6) is not treated as an error: a step wrapped in ignoreOverflow
-  /// (error_handler.h) ends without a log line and the program goes on (the payables transfer).
+  /// (error_handler.h) ends without a log line and the program goes on.
   bool overflowIsNotError = false;
   /// Runs whatever MenuStarted holds and sets it to 2 itself, for the programs it starts: the
-  /// main menu, where the suite starts.
+  /// program the suite starts with.
   bool setsMenuStarted = false;
   /// EntryCode "99" hands control to KV0VP. Off for KV0VP itself, which would only start
   /// itself again.
   bool followsEntryCode99 = true;
   /// Starts even when another session holds the installation, and leaves it to run() to offer
-  /// only what writes nothing (the main menu: the printed reports); see installationInUse().
+  /// only what writes nothing (looking at the printed reports); see installationInUse().
   /// Every other program stops at start with the error handler, having written nothing.
   bool startsWhileInUse = false;
 };
@@ -80,6 +81,13 @@ bool programFileFound(const std::string& name);
 /// Whether program `name` is installed: ProgPath + name, looked up case-insensitively as a
 /// hand-over does, is an executable file. False for a name that is not a plain file name.
 bool programInstalled(const std::string& name);
+
+/// The variable in which a hand-over that could not save the common block hands the main menu
+/// the reason, for its screen.
+inline constexpr const char* kHandOverNoticeVariable = "KV_HANDOVER_NOTICE";
+/// The reason the program before could not hand over as asked ("" when it could), said once:
+/// the main menu shows it on its screen.
+std::string takeHandOverNotice();
 
 /// Writes the common block back to KV_COMMON (nothing when it is unset), so that the next start
 /// of the suite finds it as the main menu leaves it.

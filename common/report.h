@@ -3,11 +3,10 @@
 // count), prints the page heading through the program's callback, and sends the printer's
 // compressed-print codes and the form feed.
 //
-// The line count is the program's own: each report counts by its own rule (the ledger
-// transfer counts a section only when it ends, the payables report leaves its separator lines
-// uncounted), so the writer changes it only when asked (count, setLineCount, the heading
-// callback). What the writer counts by itself is the column of the line being printed and the
-// lines printed on the current sheet.
+// The line count is the program's own: each report counts by its own rule (a section counted
+// only when it ends, separator lines left uncounted), so the writer changes it only when asked
+// (count, setLineCount, the heading callback). What the writer counts by itself is the column of
+// the line being printed and the lines printed on the current sheet.
 //
 // Bytes go to the printer as they are given: the writer holds nothing back of its own (a line
 // is made straight into the bytes the printer holds). The printer writes them by pages

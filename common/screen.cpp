@@ -173,21 +173,20 @@ std::string blanks(int n) {
 }
 }  // namespace
 
-std::string titleBar(std::string_view text) {
-  double len = static_cast<double>(text.size());
+std::string titleBar(std::string_view text, TitleSpacing spacing) {
+  const double len = static_cast<double>(text.size());
+  switch (spacing) {
+    case TitleSpacing::kSameBothSides: {
+      const std::string pad = blanks(cint(39 - len / 2));
+      return pad + std::string(text) + pad;
+    }
+    case TitleSpacing::kBlankAroundText:
+      return " " + blanks(cint(38 - (len + 2) / 2)) + " " + std::string(text) + " " +
+             blanks(cint(39 - (len + 2) / 2)) + " ";
+    case TitleSpacing::kCentred:
+      break;
+  }
   return blanks(cint(39 - len / 2)) + std::string(text) + blanks(cint(40 - len / 2));
-}
-
-std::string titleBarEven(std::string_view text) {
-  double len = static_cast<double>(text.size());
-  std::string pad = blanks(cint(39 - len / 2));
-  return pad + std::string(text) + pad;
-}
-
-std::string titleBarProjection(std::string_view text) {
-  double len = static_cast<double>(text.size());
-  return " " + blanks(cint(38 - (len + 2) / 2)) + " " + std::string(text) + " " +
-         blanks(cint(39 - (len + 2) / 2)) + " ";
 }
 
 void paintTitle(std::string_view titleLine) {

@@ -94,7 +94,7 @@ void brightBlinkColor();  // ColorFg + 24 on ColorBg
 uint8_t normalAttr();
 uint8_t reverseAttr();
 uint8_t brightAttr();
-/// ColorBg on ColorFg: the normal colours swapped, the bars of the transfer programs' screens.
+/// ColorBg on ColorFg: the normal colours swapped (title and key bars drawn that way).
 uint8_t invertedNormalAttr();
 
 /// Row and column (1-based) of a screen position number.
@@ -105,14 +105,19 @@ int positionCol(int p);
 /// in rows and columns.
 int positionNumber(int row, int col);
 
-/// The text centred in a 79-character line: CINT(39 - LEN/2) blanks, the text, CINT(40 - LEN/2)
-/// blanks.
-std::string titleBar(std::string_view text);
-/// The labor-table programs' variant: CINT(39 - LEN/2) blanks on both sides.
-std::string titleBarEven(std::string_view text);
-/// The projection update's variant: " ", CINT(38 - (LEN+2)/2) blanks, " ", text, " ",
-/// CINT(39 - (LEN+2)/2) blanks, " ".
-std::string titleBarProjection(std::string_view text);
+/// How a title bar spreads its blanks around the text (LEN is the text's length).
+enum class TitleSpacing {
+  /// CINT(39 - LEN/2) blanks, the text, CINT(40 - LEN/2) blanks: 79 characters.
+  kCentred,
+  /// CINT(39 - LEN/2) blanks on both sides: one or two short of 79.
+  kSameBothSides,
+  /// The text between blanks, in a 79-character line with a blank at each end: " ",
+  /// CINT(38 - (LEN+2)/2) blanks, " ", text, " ", CINT(39 - (LEN+2)/2) blanks, " ".
+  kBlankAroundText,
+};
+
+/// The text centred in a title line as `spacing` says.
+std::string titleBar(std::string_view text, TitleSpacing spacing = TitleSpacing::kCentred);
 
 /// Clears the screen in the normal colours and prints the title line on row 1 in reverse.
 void paintTitle(std::string_view titleLine);

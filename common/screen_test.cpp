@@ -67,7 +67,8 @@ TEST(ScreenColorNumber, ColoursSetOutOfRangeStayDefined) {
   static const struct {
     float value;
     int number;
-  } cases[] = {{7, 7}, {31.9f, 31}, {-1, -1}, {1e30f, 255}, {-1e30f, -255}, {__builtin_nanf(""), 0}};
+  } cases[] = {{7, 7},       {31.9f, 31},    {-1, -1},
+               {1e30f, 255}, {-1e30f, -255}, {__builtin_nanf(""), 0}};
   for (const auto& c : cases) EXPECT_EQ(colorNumber(c.value), c.number) << c.value;
 }
 
@@ -146,15 +147,15 @@ TEST_F(ScreenTest, PositionNumbers) {
 TEST_F(ScreenTest, TitleBarLinesAre79Wide) {
   for (const char* text : {"", "A", "AB", "ABCDE", "ABCDEF", "PROJECTION UPDATE"}) {
     EXPECT_EQ(titleBar(text).size(), 79u) << text;
-    EXPECT_EQ(titleBarProjection(text).size(), 79u) << text;
+    EXPECT_EQ(titleBar(text, TitleSpacing::kBlankAroundText).size(), 79u) << text;
   }
   EXPECT_EQ(titleBar("A"),
             std::string(38, ' ') + "A" + std::string(40, ' '));  // CINT(38.5), CINT(39.5)
-  // The projection update's variant: " ", CINT(38 - 8/2) = 34 blanks, " ", text, " ",
+  // Blanks around the text: " ", CINT(38 - 8/2) = 34 blanks, " ", text, " ",
   // CINT(39 - 8/2) = 35 blanks, " ".
-  EXPECT_EQ(titleBarProjection("ABCDEF"),
+  EXPECT_EQ(titleBar("ABCDEF", TitleSpacing::kBlankAroundText),
             " " + std::string(34, ' ') + " ABCDEF " + std::string(35, ' ') + " ");
-  EXPECT_EQ(titleBarEven("ABCDE").size(), 77u);  // the labor-table variant is two short
+  EXPECT_EQ(titleBar("ABCDE", TitleSpacing::kSameBothSides).size(), 77u);  // two short
 }
 
 TEST_F(ScreenTest, PaintTitleClearsAndPrintsRowOneInReverse) {

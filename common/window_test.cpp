@@ -141,23 +141,23 @@ TEST_F(WindowTest, LineFeedOnTheLastTextRowScrollsRowsOneTo24) {
 
 TEST(TitleBar, CentresWithHalvesToEven) {
   static const struct {
-    std::string (*bar)(std::string_view);
+    TitleSpacing spacing;
     const char* text;
     int before, after;
   } cases[] = {
-      {titleBar, "ABCDEF", 36, 37},     // 6 characters
-      {titleBar, "ABCDE", 36, 38},      // CINT(36.5) = 36, CINT(37.5) = 38
-      {titleBarEven, "ABCDE", 36, 36},  // both sides CINT(39 - LEN/2)
-      {titleBarEven, "ABCDEF", 36, 36},
+      {TitleSpacing::kCentred, "ABCDEF", 36, 37},       // 6 characters
+      {TitleSpacing::kCentred, "ABCDE", 36, 38},        // CINT(36.5) = 36, CINT(37.5) = 38
+      {TitleSpacing::kSameBothSides, "ABCDE", 36, 36},  // both sides CINT(39 - LEN/2)
+      {TitleSpacing::kSameBothSides, "ABCDEF", 36, 36},
   };
   for (const auto& c : cases) {
-    std::string line = c.bar(c.text);
+    std::string line = titleBar(c.text, c.spacing);
     std::string text = c.text;
     EXPECT_EQ(line, std::string(c.before, ' ') + text + std::string(c.after, ' ')) << c.text;
   }
-  // The projection update's variant: blank, CINT(38 - 7/2) = 34 blanks, blank, text, blank,
+  // Blanks around the text: blank, CINT(38 - 7/2) = 34 blanks, blank, text, blank,
   // CINT(39 - 7/2) = 36 blanks, blank.
-  EXPECT_EQ(titleBarProjection("ABCDE"),
+  EXPECT_EQ(titleBar("ABCDE", TitleSpacing::kBlankAroundText),
             " " + std::string(34, ' ') + " ABCDE " + std::string(36, ' ') + " ");
 }
 

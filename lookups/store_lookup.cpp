@@ -31,7 +31,8 @@ std::string storeNoFromEntry(std::string_view entryText) {
 }
 
 int lookUpStore(StorePromptExit exit) {
-  const char* prompt = exit == StorePromptExit::kMainMenu ? kPromptMainMenu : kPromptSection;
+  const bool toMainMenu = exit.handsOverTo.empty();
+  const char* prompt = toMainMenu ? kPromptMainMenu : kPromptSection;
   for (;;) {
     if (auto found = findStore(currentInstallation(), common.StoreNo)) {
       common.StoreRec = static_cast<float>(found->recordNo);
@@ -43,13 +44,16 @@ int lookUpStore(StorePromptExit exit) {
     entryErrorBox("Invalid selection");
     Screen& s = screen();
     s.printAt(kPromptRow, 1, kAskStore);
-    const Field field{
-        .row = kPromptRow + 1, .col = 1, .prompt = prompt, .length = kStoreNoDigits, .number = true};
+    const Field field{.row = kPromptRow + 1,
+                      .col = 1,
+                      .prompt = prompt,
+                      .length = kStoreNoDigits,
+                      .number = true};
     const Answer typed = enter(field);
     if (typed.exit()) {
       closeAllFiles();
-      if (exit == StorePromptExit::kMainMenu) standardExit();
-      handOver("KV0210");
+      if (toMainMenu) standardExit();
+      handOver(exit.handsOverTo);
     }
     common.StoreNo = storeNoFromEntry(typed.text);
     s.printAt(field.row, field.fieldCol(), common.StoreNo);

@@ -1,7 +1,7 @@
-// The store look-up of the labor programs: the selected store (common.StoreNo) is found in the
-// store control file "KVD050" to get its name and its first business hour; a store that is not
-// there is asked for again on the spot, over the screen as it stands, instead of going back to
-// the main menu.
+// The store look-up before a store's screens: the selected store (common.StoreNo) is found in
+// the store control file "KVD050" to get its name and its first business hour; a store that is
+// not there is asked for again on the spot, over the screen as it stands, instead of going back
+// to the main menu.
 #pragma once
 
 #include <optional>
@@ -11,13 +11,11 @@
 namespace kv {
 
 /// What F1 at the store-number prompt does; it also chooses the prompt's text.
-enum class StorePromptExit {
-  /// Labor projection, control forms: "[F1] TO RETURN TO MAIN MENU  : "; F1 closes all files
-  /// and takes the standard exit to the main menu.
-  kMainMenu,
-  /// Labor control table set-up: "[F1] TO EXIT THIS SECTION    : "; F1 closes all files and
-  /// starts "KV0210" again (from its store look-up).
-  kRestartTableSetup,
+struct StorePromptExit {
+  /// Empty: "[F1] TO RETURN TO MAIN MENU  : ", and F1 closes all files and takes the standard
+  /// exit to the main menu. A program name: "[F1] TO EXIT THIS SECTION    : ", and F1 closes
+  /// all files and hands control to that program (the running one, to start it afresh).
+  std::string handsOverTo{};
 };
 
 /// Looks the selected store up. Found: common.StoreRec = its record number, common.StoreName =

@@ -103,7 +103,7 @@ TEST_F(StoreLookupTest, FindRecordFirstOfDuplicatesAndNotTheHalfRecord) {
 TEST_F(StoreLookupTest, KnownStoreSetsNameAndRecordSilently) {
   common.StoreNo = "007";
   ScreenImage before = screen().image();
-  EXPECT_EQ(lookUpStore(StorePromptExit::kMainMenu), 24);
+  EXPECT_EQ(lookUpStore(StorePromptExit{}), 24);
   EXPECT_EQ(common.StoreName, "  007-MAIN ST");
   EXPECT_EQ(common.StoreRec, 2);
   EXPECT_TRUE(terminal->waits.empty());
@@ -111,7 +111,7 @@ TEST_F(StoreLookupTest, KnownStoreSetsNameAndRecordSilently) {
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(rowText(screen().image(), r), rowText(before, r));
 
   common.StoreNo = "003";
-  EXPECT_EQ(lookUpStore(StorePromptExit::kRestartTableSetup), 7);
+  EXPECT_EQ(lookUpStore(StorePromptExit{"KV0210"}), 7);
   EXPECT_EQ(common.StoreName, "  003-PARK AVE");
   EXPECT_EQ(common.StoreRec, 1);
 }
@@ -128,7 +128,7 @@ TEST_F(StoreLookupTest, UnknownStoreAsksForAnotherOverTheScreen) {
     terminal->key(keys::Esc);
     for (const std::string& k : c.typed) terminal->key(k);
 
-    EXPECT_EQ(lookUpStore(StorePromptExit::kMainMenu), 24);
+    EXPECT_EQ(lookUpStore(StorePromptExit{}), 24);
     EXPECT_EQ(common.StoreNo, "007");
     EXPECT_EQ(common.StoreRec, 2);
     EXPECT_EQ(common.StoreName, "  007-MAIN ST");
@@ -152,8 +152,8 @@ TEST_F(StoreLookupTest, StillUnknownAsksAgainAndF1KeepsTheNewNumber) {
     const char* prompt;
     const char* target;
   } cases[] = {
-      {StorePromptExit::kMainMenu, "[F1] TO RETURN TO MAIN MENU  : ", "KV0000"},
-      {StorePromptExit::kRestartTableSetup, "[F1] TO EXIT THIS SECTION    : ", "KV0210"},
+      {StorePromptExit{}, "[F1] TO RETURN TO MAIN MENU  : ", "KV0000"},
+      {StorePromptExit{"KV0210"}, "[F1] TO EXIT THIS SECTION    : ", "KV0210"},
   };
   for (const Case& c : cases) {
     terminal = &attachFakeTerminal();
@@ -188,7 +188,7 @@ TEST_F(StoreLookupTest, MissingStoreFileIsAnUnknownStore) {
   common.StoreNo = "001";
   terminal->key(keys::Esc);
   terminal->key(keys::F1);
-  EXPECT_THROW(lookUpStore(StorePromptExit::kMainMenu), ProgramEnd);
+  EXPECT_THROW(lookUpStore(StorePromptExit{}), ProgramEnd);
 }
 
 }  // namespace

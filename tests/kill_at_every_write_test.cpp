@@ -130,6 +130,18 @@ TEST(KillAtEveryWrite, OrderProjection) {
                 {"PYA<Enter>24<Enter><Enter>*<Enter><Enter><Enter>"});
 }
 
+TEST(KillAtEveryWrite, OrderPrintedOnTheWayBackFromTheReview) {
+  // The order file and the on-order stock it raises are one save: a rerun after a kill at any
+  // write orders each item once.
+  auto reviewed = [](Scenario& s) {
+    withDemo(s);
+    ASSERT_EQ(s.run("KV0204", "PYA<Enter>24<Enter><Enter>*<Enter><Enter><Enter>"), 0);
+    s.common = s.after;
+    s.common.ReviewStatus = "ORDER REVIEWED";
+  };
+  expectNoLoss("KV0204 order printed", "KV0204", reviewed, {"<Down><Enter>"}, true);
+}
+
 TEST(KillAtEveryWrite, LaborProjection) {
   expectNoLoss("KV0205 labor projection", "KV0205", demo(), {"<Enter><Enter>"});
 }
@@ -142,6 +154,16 @@ TEST(KillAtEveryWrite, LedgerTransferPosting) {
   };
   // The batch's work files, its flags and the days' posted marks belong together.
   expectNoLoss("KV0261 posting", "KV0261", extracted, {""}, true);
+}
+
+TEST(KillAtEveryWrite, VendorInvoiceWithReceivingAndItsDelete) {
+  // The invoice, its receiving lines and the items they change belong together; so do the
+  // delete's mark and the take-back.
+  expectNoLoss("KV0240 invoice with receiving", "KV0240", demo(),
+               {"<Enter>MDC990001<Enter><Enter><Enter><Enter><Enter>164.80<Enter><F1>"
+                "R1<Enter>2<Enter><Enter><Enter>S",
+                "<F1><Down><Enter><Enter>DY<F1><F1>"},
+               true);
 }
 
 // ---- Stock counts -------------------------------------------------------------------------

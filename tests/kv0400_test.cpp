@@ -356,8 +356,8 @@ TEST(KV0400Update, TypedValuesStoredByTheirType) {
 }
 
 TEST(KV0400Update, WholeUpdateWithEnterKeepsEveryByte) {
-  // Also a damaged record: a price too large for its mask shows its overflow mark in the
-  // column, a description with control bytes shows their glyphs; Enter keeps them.
+  // Also a damaged record: a price too large for its mask shows its overflow mark and its
+  // digits, a description with control bytes shows their glyphs; Enter keeps them.
   Install s;
   std::string damaged = put(itemRecord(1), 45, mbf(1e30f));
   damaged = put(damaged, 0,
@@ -366,7 +366,8 @@ TEST(KV0400Update, WholeUpdateWithEnterKeepsEveryByte) {
   writeFile(s.data("KVDINVT.001"), damaged + itemRecord(2));
   EXPECT_EQ(s.runItems(toField(21) + "<Enter>"), 3);
   EXPECT_EQ(s.item(1), damaged);
-  EXPECT_EQ(cp(s, 16).substr(48, 17), "%100000     11.50");
+  // The price shows in full after its "%" until the next field, which keeps its place.
+  EXPECT_EQ(cp(s, 16).substr(48, 17), "%100000001  11.50");
   EXPECT_EQ(s.row(4).substr(47, 9), "☺☻BAD");
   EXPECT_EQ(cp(s, 21), kCommandLine + " ");
 }
@@ -758,9 +759,10 @@ TEST(KV0400Reset, ClearsTheCycleAndKeepsTheItems) {
   EXPECT_EQ(t.items(), blankItem());
 }
 
-// Killed (SIGXFSZ) at the first write that takes a file past each limit in turn, the reset
-// leaves every item as it was or every item reset, once the next program has started.
-TEST(KV0400Reset, AKilledResetLeavesEveryItemOldOrEveryItemReset) {
+// Stopped at the first write that takes a file past each limit in turn (a full disk: the write
+// fails with error 61), the reset leaves every item as it was or every item reset, once the next
+// program has started.
+TEST(KV0400Reset, AResetStoppedByAFullDiskLeavesEveryItemOldOrEveryItemReset) {
   const std::map<std::string, std::string> quiet = {
       {"KV_SCREEN", ""}, {"KV_ATTR", ""}, {"KV_SCREENS", ""}};
   const std::string before = itemFile(40);
@@ -770,7 +772,7 @@ TEST(KV0400Reset, AKilledResetLeavesEveryItemOldOrEveryItemReset) {
   const std::string after = clean.items();
   ASSERT_NE(after, before);
 
-  int killed = 0, old = 0;
+  int stopped = 0, old = 0;
   for (rlim_t limit = 0; limit <= after.size() + 256; limit += after.size() / 8) {
     SCOPED_TRACE("file size limit " + std::to_string(limit));
     Install s(40);
@@ -780,13 +782,14 @@ TEST(KV0400Reset, AKilledResetLeavesEveryItemOldOrEveryItemReset) {
       setrlimit(RLIMIT_FSIZE, &fileSize);
       signal(SIGXFSZ, SIG_DFL);
     };
-    killed += s.run("KV0400", "<Down><Enter>", quiet) == 128 + SIGXFSZ;
+    EXPECT_LT(s.run("KV0400", "<Down><Enter>", quiet), 128);
+    stopped += s.items() != after;
     s.inChild = nullptr;
     s.run("KV0400", "<Down><Down><Enter>", quiet);  // started again, then "Exit to Main Menu"
     EXPECT_TRUE(s.items() == before || s.items() == after);
     old += s.items() == before;
   }
-  EXPECT_GT(killed, 3);
+  EXPECT_GT(stopped, 3);
   EXPECT_GT(old, 3);
 }
 

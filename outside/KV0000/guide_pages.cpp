@@ -28,6 +28,7 @@ const std::map<std::string, GuidePage>& programSections() {
       {"KV0213", {kGuide, "Management control forms (KV0213)", ""}},
       {"KV0204", {kGuide, "Inventory order projection (KV0204)", ""}},
       {"KV0260", {kGuide, "General ledger transfer, review and posting (KV0260, KV0261)", ""}},
+      {"KV0240", {kGuide, "Vendor invoices (KV0240)", ""}},
       {"KV0262", {kGuide, "Accounts payable transfer (KV0262)", ""}},
   };
   return sections;

@@ -6,6 +6,8 @@
 
 #include "common/dates.h"
 #include "formats/count_close.h"
+#include "formats/invoice.h"
+#include "formats/receiving.h"
 #include "formats/typed_file.h"
 
 namespace kv::demo {
@@ -39,6 +41,7 @@ class DemoCounts {
       lastWeek_.push_back(weekOf(item, 2));
       thisWeek_.push_back(weekOf(item, 1));
     }
+    placeInvoiceDeliveries();
     // The opening count, two weeks ago: the beginning of last week.
     const InventoryItem blank = newBlankItem();
     for (size_t i = 0; i < items_.size(); ++i) {
@@ -64,6 +67,42 @@ class DemoCounts {
   }
 
  private:
+  // The invoices' deliveries went into last week's place as the inventory stood: each is taken
+  // out again and counted in the week of its invoice date, as part of that week's deliveries
+  // (a week whose invoices bring more gets the more, and so does the stock counted at its end).
+  // Deliveries before the opening count are in what that count found.
+  void placeInvoiceDeliveries() {
+    LayoutFile invoices = openInvoiceFile(inst_);
+    LayoutFile lines = openReceivingFile(inst_);
+    const size_t n = items_.size();
+    std::vector<float> all(n, 0), last(n, 0), open(n, 0);
+    for (long r = 1; r <= lines.wholeRecords(); ++r) {
+      const ReceivingLine line(lines.read(r));
+      const long k = line.itemNo();
+      if (k < 1 || static_cast<size_t>(k) > n || line.slot() < 1 || line.slot() > 3) continue;
+      const auto i = static_cast<size_t>(k - 1);
+      const float pack = items_[i].packageSize(line.slot());
+      const float units = line.quantity() * (pack > 0 ? pack : 1);
+      const std::string date = Invoice(invoices.read(line.invoiceRecord())).invoiceDate();  // MMDDYY
+      const float day = dates::mmddyyDayNumber(date.substr(0, 2) + "/" + date.substr(2, 2) + "/" +
+                                               date.substr(4, 2));
+      all[i] += units;
+      if (day > today_ - 7) {
+        open[i] += units;
+      } else if (day > today_ - 14) {
+        last[i] += units;
+      }
+    }
+    for (size_t i = 0; i < n; ++i) {
+      lastWeek_[i].received -= all[i];
+      for (auto [week, units] : {std::pair{&lastWeek_[i], last[i]}, std::pair{&thisWeek_[i], open[i]}}) {
+        const float extra = std::max(0.0f, units - week->received);
+        week->received += extra;
+        if (week->end >= 0) week->end += extra;
+      }
+    }
+  }
+
   // The movements of one period of item i from its first day `from`; a counted period also
   // gets its ending count, moved by the waste and transfers the week's figures did not hold.
   void period(size_t i, const Week& w, float from, bool counted) {

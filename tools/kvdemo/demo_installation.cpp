@@ -44,6 +44,7 @@
 #include "formats/store_params.h"
 #include "tools/kvdemo/demo_counts.h"
 #include "tools/kvdemo/demo_data.h"
+#include "tools/kvdemo/demo_invoices.h"
 #include "tools/kvdemo/max_installation.h"
 
 namespace fs = std::filesystem;
@@ -273,11 +274,13 @@ class Installer {
     writeLaborSetup(s);
     writeSalesAndRecipes(s);
     writeInventory(s);
-    writeDemoCounts(inst_, today_, s.seed);
     writePrepTasks();
     writeRingsAndFryer(s);
     writeFinancial(s);
     writeInvoices(s);
+    writeReceivedInvoices(
+        inst_, [this](int ago) { return mmddyy(today_ - static_cast<float>(ago)); }, s.scale);
+    writeDemoCounts(inst_, today_, s.seed);
   }
 
   void writeHistoryAndProjection(const DemoStore& s) {
