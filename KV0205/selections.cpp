@@ -78,6 +78,10 @@ void LaborProjection::run() {
   showProcessing();
 
   setCurrentLine(230);
+  static const char* const kDays[] = {"Friday",  "Saturday",  "Sunday",  "Monday",
+                                      "Tuesday", "Wednesday", "Thursday"};
+  report_.setTitle("Labor projection, week " + std::to_string(week_) + ", " +
+                   (firstDay_ == lastDay_ ? kDays[firstDay_ - 1] : "whole week"));
   // Compressed print and the set-up go to the printer as they stand: their escape sequences
   // are no text of the page and take no column of it.
   printer().print(printerCodePart(common.PrinterCodes, 1));
@@ -132,7 +136,7 @@ int LaborProjection::chooseWeek() {
   }
   std::vector<std::string> items;
   {
-    ProjectionFile projection = openProjectionFile(currentInstallation());
+    ProjectionFile projection = openFile<ProjectionDay>(currentInstallation());
     for (int w = 1; w <= projection::kWeeks; ++w) {
       const ProjectionDay first = projection.read(projectionRecordNo(w, 1));
       const ProjectionDay last = projection.read(projectionRecordNo(w, 7));

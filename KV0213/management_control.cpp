@@ -83,6 +83,7 @@ void ManagementControl::run() {
   // The forms take a while on a line printer: the manager sees that they are on their way.
   standByMark(12, 28, "Printing control forms");
   screen().show();
+  report_.setTitle("Management control forms, week " + std::to_string(formWeek_));
   for (int d : days) printForm(d);
   report_.end();
   closeAllFiles();
@@ -102,7 +103,7 @@ int ManagementControl::chooseWeek() {
   std::vector<std::string> items;
   std::array<float, projection::kWeeks> startDay{};
   {
-    ProjectionFile file = openProjectionFile(currentInstallation());
+    ProjectionFile file = openFile<ProjectionDay>(currentInstallation());
     for (int w = 1; w <= projection::kWeeks; ++w) {
       const ProjectionDay first = file.read(projectionRecordNo(w, 1));
       const ProjectionDay last = file.read(projectionRecordNo(w, 7));
@@ -141,7 +142,7 @@ void ManagementControl::prepareForms() {
   dayDate_ = dayDates(weekStartDay_);
 
   setCurrentLine(410);
-  AveragesFile averages = openAveragesFile(currentInstallation());
+  AveragesFile averages = openFile<Averages>(currentInstallation());
   for (int d = 1; d <= 7; ++d) {
     const HourlyVolumes day = averages.read(averagesRecordNo(formWeek_, d));
     auto& trans = avgTrans_[static_cast<size_t>(d - 1)];
@@ -156,7 +157,7 @@ void ManagementControl::prepareForms() {
 std::array<SlotQuantities, 48> ManagementControl::quantitiesFor(int weekday) {
   setCurrentLine(500);
   if (fryerSlots_.empty()) {
-    FryerFile fryerFile = openFryerFile(currentInstallation());
+    FryerFile fryerFile = openFile<FryerSlot>(currentInstallation());
     for (int k = 1; k <= fryer::kSlots; ++k) fryerSlots_.push_back(fryerFile.read(k));
     fryerFile.close();
   }

@@ -92,6 +92,7 @@ void KV0261::run() {
   savedStoreRec_ = common.StoreRec;
   posting_ = common.MenuFunc == 1;
   modeText_ = posting_ ? "Posting" : "Review";
+  report_.setTitle(posting_ ? "Ledger transfer posting" : "Ledger transfer review");
 
   if (!findGlUser()) endOfJob();
   if (posting_ && !checkUnposted()) endOfJob();
@@ -149,7 +150,7 @@ bool KV0261::findGlUser() {
 bool KV0261::checkUnposted() {
   setCurrentLine(300);
   paintPostingWaitScreen(kPostingCheckingUnposted);
-  GlCompanyControlFile control = openGlCompanyControlFile(currentInstallation());
+  GlCompanyControlFile control = openFile<GlCompanyControl>(glCompanyControlFileName(currentInstallation()));
   const long recordNo = glCompanyRecordNo(company_);
   GlCompanyControl record = control.read(recordNo);
   if (record.unposted() != '0') {
@@ -173,7 +174,7 @@ bool KV0261::checkUnposted() {
   control.close();
 
   setCurrentLine(320);
-  GlUserControlFile user = openGlUserControlFile(currentInstallation(), glUserNo_);
+  GlUserControlFile user = openFile<GlUserControl>(glUserControlFileName(currentInstallation(), glUserNo_));
   const GlUserControl userRecord = user.read(1);
   batchPeriod_ = userRecord.period() + 1;
   lastBatch_ = userRecord.lastBatch();
@@ -209,6 +210,14 @@ bool KV0261::printReport() {
   }
   if (sections->empty())
     throw RunError(err::kInputPastEnd, 400, "the transfer file holds no section");
+  // A file cut short (a full disk, a copy by hand) has lost its totals, which are what is
+  // posted: it is refused before anything is printed, posted or marked.
+  if (!(*sections)[sections->size() - 1].isTotals()) {
+    screen().print("Transfer File Not Valid");
+    screen().printAt(12, 10, "The transfer file ends without its totals: nothing is posted");
+    fiveSecondWait();
+    return false;
+  }
   report_.setHeading([this](Report&) { pageHeading(); });
   bool first = true;
   for (const TransferSection& section : *sections) {
@@ -339,11 +348,9 @@ void KV0261::postBatch() {
   // beside the common block's write.
   SaveSet save;
   const Installation inst = currentInstallation();
-  GlBatchHeaderFile header = openStagedFile<GlBatchHeaderRecord>(
-      save, glBatchHeaderLayout(), glBatchHeaderFileName(inst, company_));
+  GlBatchHeaderFile header = openStagedFile<GlBatchHeaderRecord>(save, glBatchHeaderFileName(inst, company_));
   emptyBatchHeaderFile(header);
-  GlBatchDetailFile detail = openStagedFile<GlBatchDetailRecord>(
-      save, glBatchDetailLayout(), glBatchDetailFileName(inst, company_));
+  GlBatchDetailFile detail = openStagedFile<GlBatchDetailRecord>(save, glBatchDetailFileName(inst, company_));
   emptyBatchDetailFile(detail);
   const double batchNo = lastBatch_ + 1;
   const std::vector<std::string> listing = writeBatchDetails(detail, batchNo);
@@ -389,7 +396,7 @@ void KV0261::markTransferredDays(SaveSet& save) {
   // posted (refused, out of balance, stopped) leaves every mark as it was.
   setCurrentLine(550);
   FinancialFile days =
-      openStagedFile<FinancialDay>(save, dailyFinancialLayout(), currentInstallation());
+      openStagedFile<FinancialDay>(save, currentInstallation());
   const float baseDay = days.read(1).dayNumber();
   if (baseDay == 0) {
     days.close();
@@ -444,15 +451,13 @@ void KV0261::flagBatchUnposted(SaveSet& save) {
   // Both control files say a batch is waiting, and which ledger user sent it.
   setCurrentLine(510);
   const Installation inst = currentInstallation();
-  GlUserControlFile user = openStagedFile<GlUserControl>(
-      save, glUserControlLayout(), glUserControlFileName(inst, glUserNo_));
+  GlUserControlFile user = openStagedFile<GlUserControl>(save, glUserControlFileName(inst, glUserNo_));
   GlUserControl userRecord = user.read(1);
   userRecord.setUnposted('1');
   userRecord.setUserNo(glUserNo_);
   user.write(1, userRecord);
   user.close();
-  GlCompanyControlFile control = openStagedFile<GlCompanyControl>(
-      save, glCompanyControlLayout(), glCompanyControlFileName(inst));
+  GlCompanyControlFile control = openStagedFile<GlCompanyControl>(save, glCompanyControlFileName(inst));
   const long companyRecordNo = glCompanyRecordNo(company_);
   GlCompanyControl companyRecord = control.read(companyRecordNo);
   companyRecord.setUnposted('1');

@@ -149,12 +149,12 @@ std::vector<InventoryItem> readItems(ItemFile& items) {
 }  // namespace
 
 int nextCountNo(const Installation& inst) {
-  HistoryFile history = openTypedFile<CountLine>(countHistoryLayout(), inst);
+  HistoryFile history = openFile<CountLine>(inst);
   return lastCount(history).countNo + 1;
 }
 
 ClosedCount lastClosedCount(const Installation& inst) {
-  HistoryFile history = openTypedFile<CountLine>(countHistoryLayout(), inst);
+  HistoryFile history = openFile<CountLine>(inst);
   const LastCount last = lastCount(history);
   if (last.countNo == 0) return {};
   const CountLine line = history.read(last.records.front());
@@ -162,7 +162,7 @@ ClosedCount lastClosedCount(const Installation& inst) {
 }
 
 bool countStarted(const Installation& inst) {
-  ItemFile items = openTypedFile<InventoryItem>(inventoryItemLayout(), inst);
+  ItemFile items = openFile<InventoryItem>(inst);
   const long n = items.file().wholeRecords();
   for (long k = 1; k <= n; ++k) {
     const InventoryItem item = items.read(k);
@@ -174,9 +174,9 @@ bool countStarted(const Installation& inst) {
 CloseResult closeCount(const Installation& inst, const std::string& date, bool full) {
   const CountClose close{nextCountNo(inst), date, full};
   SaveSet save;
-  ItemFile items = openStagedFile<InventoryItem>(save, inventoryItemLayout(), inst);
-  HistoryFile history = openStagedFile<CountLine>(save, countHistoryLayout(), inst);
-  MovementFile moves = openStagedFile<Movement>(save, movementLayout(), inst);
+  ItemFile items = openStagedFile<InventoryItem>(save, inst);
+  HistoryFile history = openStagedFile<CountLine>(save, inst);
+  MovementFile moves = openStagedFile<Movement>(save, inst);
   CloseResult result;
   std::vector<InventoryItem> all = readItems(items);
   std::vector<bool> closed(all.size() + 1, false);
@@ -204,7 +204,7 @@ CloseResult closeCount(const Installation& inst, const std::string& date, bool f
 }
 
 ReopenCheck canReopen(const Installation& inst) {
-  HistoryFile history = openTypedFile<CountLine>(countHistoryLayout(), inst);
+  HistoryFile history = openFile<CountLine>(inst);
   const LastCount last = lastCount(history);
   if (last.countNo == 0) return ReopenCheck::kNoCount;
   if (history.read(last.records.front()).reopened()) return ReopenCheck::kAlreadyReopened;
@@ -215,9 +215,9 @@ ReopenCheck canReopen(const Installation& inst) {
 int reopenLastCount(const Installation& inst) {
   if (canReopen(inst) != ReopenCheck::kOk) return 0;
   SaveSet save;
-  ItemFile items = openStagedFile<InventoryItem>(save, inventoryItemLayout(), inst);
-  HistoryFile history = openStagedFile<CountLine>(save, countHistoryLayout(), inst);
-  MovementFile moves = openStagedFile<Movement>(save, movementLayout(), inst);
+  ItemFile items = openStagedFile<InventoryItem>(save, inst);
+  HistoryFile history = openStagedFile<CountLine>(save, inst);
+  MovementFile moves = openStagedFile<Movement>(save, inst);
   const LastCount last = lastCount(history);
   std::vector<InventoryItem> all = readItems(items);
   std::vector<bool> reopened(all.size() + 1, false);

@@ -170,6 +170,12 @@ TEST(ReportsAsPdf, PayablesReviewReport) {
   expectDrawnAsPrinted("payables-review", d.s.printer(), d.s.dir);
 }
 
+TEST(ReportsAsPdf, CountSheetOfAllItems) {
+  Demo d;
+  ASSERT_EQ(d.s.run("KV0410", "<Enter><Enter><F1>"), 0);  // Print count sheets, All items
+  expectDrawnAsPrinted("count-sheet", d.s.printer(), d.s.dir);
+}
+
 TEST(ReportsAsPdf, InventoryOrderReport) {
   Demo d;
   ASSERT_EQ(d.s.run("KV0204", "PYA<Enter>24<Enter><Enter>*<Enter><Enter><Enter>"), 0);
