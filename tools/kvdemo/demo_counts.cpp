@@ -73,11 +73,11 @@ class DemoCounts {
   // Deliveries before the opening count are in what that count found.
   void placeInvoiceDeliveries() {
     LayoutFile invoices = openInvoiceFile(inst_);
-    LayoutFile lines = openReceivingFile(inst_);
+    ReceivingFile lines = openFile<ReceivingLine>(inst_);
     const size_t n = items_.size();
     std::vector<float> all(n, 0), last(n, 0), open(n, 0);
-    for (long r = 1; r <= lines.wholeRecords(); ++r) {
-      const ReceivingLine line(lines.read(r));
+    for (long r = 1; r <= lines.file().wholeRecords(); ++r) {
+      const ReceivingLine line = lines.read(r);
       const long k = line.itemNo();
       if (k < 1 || static_cast<size_t>(k) > n || line.slot() < 1 || line.slot() > 3) continue;
       const auto i = static_cast<size_t>(k - 1);
