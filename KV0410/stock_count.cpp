@@ -236,6 +236,9 @@ void StockCount::reopenTheCount() {
     case ReopenCheck::kAlreadyReopened:
       notice("The last " + name + " has been reopened already");
       return;
+    case ReopenCheck::kPeriodChanged:
+      notice("The counts have been reset since: " + name + " cannot be reopened");
+      return;
     case ReopenCheck::kLaterCountStarted:
       notice("A later count has been started: " + name + " cannot be reopened");
       return;

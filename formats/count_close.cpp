@@ -208,8 +208,18 @@ ReopenCheck canReopen(const Installation& inst) {
   const LastCount last = lastCount(history);
   if (last.countNo == 0) return ReopenCheck::kNoCount;
   if (history.read(last.records.front()).reopened()) return ReopenCheck::kAlreadyReopened;
-  history.close();
-  return countStarted(inst) ? ReopenCheck::kLaterCountStarted : ReopenCheck::kOk;
+  if (countStarted(inst)) return ReopenCheck::kLaterCountStarted;
+  // Putting the old blocks back over periods a reset has cleared would bring back what the
+  // reset took away.
+  ItemFile items = openTypedFile<InventoryItem>(inventoryItemLayout(), inst);
+  const long n = items.file().wholeRecords();
+  for (long r : last.records) {
+    const CountLine line = history.read(r);
+    if (line.itemNo() < 1 || line.itemNo() > n) continue;
+    if (items.read(line.itemNo()).countValue(2, CountRole::BeginCount) != line.counted())
+      return ReopenCheck::kPeriodChanged;
+  }
+  return ReopenCheck::kOk;
 }
 
 int reopenLastCount(const Installation& inst) {
