@@ -100,7 +100,9 @@ TEST(KillAtEveryWrite, PayablesTransferFinishedByTheNextRun) {
     writeFile(file, bytes);
   };
   KillCase c = killCase("KV0262 transfer", "KV0262", twoOpen, {transfer});
-  c.recovery = transfer;  // the next posting run settles the invoice in flight
+  // The next posting run settles the invoice in flight; when the killed run had marked them
+  // all, it finds none open and its notice takes the first F1.
+  c.recovery = transfer + "<F1>";
   expectNoLoss(c);
 }
 
