@@ -353,5 +353,32 @@ TEST(StoreSetUp, PrintedLists) {
   }
 }
 
+// Started from the main menu without a function, the set-up offers its own menu and comes back
+// to it after each screen; its last line goes back to the main menu.
+TEST(StoreSetUp, ItsOwnMenu) {
+  Installation s;
+  s.setUp(0, "");
+  expectScreen(ScreenShot(s.screen()), "golden/kv0230_menu");
+  s.setUp(0, "<Down><Down><Down><Enter>");
+  EXPECT_TRUE(s.shows("<Add a new vendor>"));
+  s.setUp(0, "<Down><Down><Down><Enter><F1>");
+  EXPECT_TRUE(s.shows("Store set-up"));
+  EXPECT_EQ(s.setUp(0, "<Down><Down><Down><Enter><F1><F1>"), 0);
+  EXPECT_EQ(readFile(s.dir / "next.txt"), "KV0000\n");
+}
+
+// The sales import's mapping is its own program's screen: the set-up hands over to it.
+TEST(StoreSetUp, TheImportMappingIsHandedOver) {
+  Installation s;
+  const fs::path programs = s.dir / "programs";
+  fs::create_directories(programs);
+  writeFile(programs / "KV0220", "#!/bin/sh\n");
+  fs::permissions(programs / "KV0220", fs::perms::owner_all);
+  s.common.ProgPath = programs.string() + "/";
+  s.setUp(0, "<Up><Up><Up><Up><Enter>");
+  EXPECT_EQ(readFile(s.dir / "next.txt"), "KV0220\n");
+  EXPECT_EQ(s.after.MenuFunc, 2);
+}
+
 }  // namespace
 }  // namespace kvtest
