@@ -132,7 +132,7 @@ void KV0261::showFailure(const std::string& reason, const std::string& outcome) 
 
 bool KV0261::findGlUser() {
   setCurrentLine(200);
-  paintPostingWaitScreen(kPostingLoadingStores);
+  showStandBy(kPostingWaitScreen, kPostingLoadingStores);
   const auto found = findStore(currentInstallation(), common.StoreNo);
   if (!found) {
     showFailure("This Store Not Found in the store control file", "      Run Aborted");
@@ -149,7 +149,7 @@ bool KV0261::findGlUser() {
 
 bool KV0261::checkUnposted() {
   setCurrentLine(300);
-  paintPostingWaitScreen(kPostingCheckingUnposted);
+  showStandBy(kPostingWaitScreen, kPostingCheckingUnposted);
   GlCompanyControlFile control = openFile<GlCompanyControl>(glCompanyControlFileName(currentInstallation()));
   const long recordNo = glCompanyRecordNo(company_);
   GlCompanyControl record = control.read(recordNo);
@@ -201,7 +201,7 @@ void KV0261::endOfJob() {
 
 bool KV0261::printReport() {
   setCurrentLine(400);
-  paintPostingWaitScreen(kPostingLoadingTransfer);
+  showStandBy(kPostingWaitScreen, kPostingLoadingTransfer);
   const auto sections = loadTransferFile(transferFileName(currentInstallation()));
   if (!sections) {
     screen().print("Transfer File Not Valid");
@@ -335,7 +335,7 @@ void KV0261::sectionEnd() {
 
 void KV0261::postBatch() {
   setCurrentLine(500);
-  paintPostingWaitScreen(kPostingTransferringTotals);
+  showStandBy(kPostingWaitScreen, kPostingTransferringTotals);
   refuseBatchThatDoesNotFit();
   // The work files, both control flags and the days' posted marks are one save: a fault, F1 in
   // the not-ready prompt or a kill before it is committed leaves every file as it was, after it
@@ -369,14 +369,16 @@ void KV0261::printBatchListing() {
   // prompt keeps the listing in the suite's own spool, where the viewer of printed reports
   // shows it, and says so before the main menu comes back.
   setCurrentLine(540);
+  const std::string title = "Ledger batch listing";
   try {
+    report_.setTitle(title);
     for (const std::string& line : listing_) report_.line(line);
     report_.formFeed();
     report_.end();
   } catch (const ProgramEnd&) {
     std::string bytes;
     for (const std::string& line : listing_) bytes += line + "\r\n";
-    const std::string kept = keepUndeliveredReport(bytes + "\f");
+    const std::string kept = keepUndeliveredReport(bytes + "\f", title);
     normalColor();
     screen().cls();
     screen().printAt(10, 10, "The batch is posted, but its listing was not delivered.");

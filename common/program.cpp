@@ -345,6 +345,11 @@ void standardExit() {
   handOver("KV0000");
 }
 
+std::string commonBlockFile() {
+  const char* p = std::getenv("KV_COMMON");
+  return p ? p : "";
+}
+
 std::string progFileName(const std::string& name) {
   return paths::join(common.ProgPath, name);
 }

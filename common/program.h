@@ -109,6 +109,9 @@ void keepCommonBlock();
 /// in its own colours, cleared, the cursor at the top left.
 [[noreturn]] void endSuite();
 
+/// The common block file the program was started with (KV_COMMON); "" when it has none.
+std::string commonBlockFile();
+
 /// ProgPath + name. (Data files are named by the installation: common/installation.h.)
 std::string progFileName(const std::string& name);
 

@@ -1,5 +1,6 @@
 #include "tools/kvchain/chain_cli.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kvchain push DIR [--to DEST]\n"
+    "usage: kvchain push DIR [--to DEST] [--progress]\n"
     "       kvchain report --from DEST --week DATE [--rank labor|foodcost|projection]\n"
     "                      [--csv FILE] [--html FILE]\n"
     "DEST: sqlite:PATH, or a PostgreSQL connection string; DATE: YYYY-MM-DD or MM/DD/YY\n";
@@ -122,8 +123,7 @@ int pushInstallation(const std::string& dir, const std::string& destination, std
     const std::string code = chainStoreCode(store);
     try {
       if (code.empty())
-        throw DbError("store " + storeNo +
-                      " has no chain store code: set it in the store set-up's settings");
+        throw DbError("no chain store code; set one in the store set-up");
       const StoreFigures figures = readStoreFigures(store, code);
       closeAllFiles();
       const PushCounts c = pushStore(*db, figures, id, now);
@@ -142,7 +142,12 @@ int runChainCommand(const std::vector<std::string>& args, std::ostream& out, std
   try {
     if (args.size() >= 2 && args[0] == "push" && args[1][0] != '-') {
       const std::string to = option(args, "--to");
-      return pushInstallation(args[1], to.empty() ? defaultDestination(args[1]) : to, out, err);
+      // For a program that shows the push's progress: "progress DONE TOTAL" after each store.
+      const bool progress = std::find(args.begin(), args.end(), "--progress") != args.end();
+      return pushInstallation(args[1], to.empty() ? defaultDestination(args[1]) : to, out, err,
+                              [&](int done, int total) {
+                                if (progress) out << "progress " << done << " " << total << std::endl;
+                              });
     }
     if (!args.empty() && args[0] == "report") return reportCommand(args, out, err);
     err << kUsage;

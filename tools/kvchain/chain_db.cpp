@@ -29,7 +29,10 @@ class SqliteDb : public ChainDb {
     }
     // A push that another process holds up waits for it rather than failing at once.
     sqlite3_busy_timeout(db_, 10000);
-    exec("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL");
+    // Write-ahead log, synced at its checkpoints: a store's push is one transaction either way
+    // (a crash or a power cut loses at most the last stores' pushes whole, which the next push
+    // makes again, since their digests go with them), without a sync of the disk per store.
+    exec("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
   }
   ~SqliteDb() override { sqlite3_close(db_); }
 

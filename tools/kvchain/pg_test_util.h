@@ -16,7 +16,6 @@
 #include <fstream>
 #include <string>
 
-#include <gtest/gtest.h>
 
 namespace kv::chain::testing {
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -15,11 +16,14 @@
 #include "common/paths.h"
 #include "common/run_error.h"
 #include "common/text_file.h"
+#include "formats/count_files.h"
 #include "formats/inventory.h"
+#include "formats/item_cost.h"
 #include "formats/invoice.h"
 #include "formats/labor.h"
 #include "formats/layout_file.h"
 #include "formats/projection.h"
+#include "formats/receiving.h"
 #include "formats/store.h"
 #include "formats/store_params.h"
 #include "formats/store_settings.h"
@@ -152,6 +156,91 @@ void addInvoices(const Installation& inst, int payrollWeekday, const std::string
   }
 }
 
+// ---- Count periods ----------------------------------------------------------------------
+
+// MM/DD/YY (the count history's dates) as ISO text; "" when it is not a date.
+std::string isoOfSlashed(const std::string& t) {
+  if (t.size() < 8) return "";
+  return isoOfMmddyy(t.substr(0, 2) + t.substr(3, 2) + t.substr(6, 2));
+}
+
+std::string dayAfter(const std::string& iso) {
+  int y = 0, m = 0, d = 0;
+  std::sscanf(iso.c_str(), "%d-%d-%d", &y, &m, &d);
+  const chr::year_month_day next{chr::sys_days{chr::year{y} / m / d} + chr::days(1)};
+  return isoDate(static_cast<int>(next.year()), static_cast<int>(unsigned(next.month())),
+                 static_cast<int>(unsigned(next.day())));
+}
+
+// The item as the chain knows it across stores: its first vendor slot's code and stock number.
+std::string chainItem(const InventoryItem& item, long itemNo) {
+  const std::string vendor = rtrim(item.vendorCode(1)), stock = rtrim(item.stockNo(1));
+  if (!vendor.empty() || !stock.empty()) return vendor + ":" + stock;
+  return "ITEM" + std::to_string(itemNo);
+}
+
+// The net sales of the imported days from `first` to `last` (ISO), NULL when none was imported.
+Value periodSales(const std::vector<KeyRows>& keys, const std::string& first,
+                  const std::string& last) {
+  const size_t dayTable = tableIndex("store_day");
+  std::optional<double> sum;
+  for (const KeyRows& k : keys)
+    if (k.kind == "day" && k.key >= first && k.key <= last)
+      for (const Row& r : k.tables[dayTable]) sum = sum.value_or(0) + valueNumber(r[3]);
+  return sum ? Value{*sum} : Value{};
+}
+
+// Every closed full count of the count history is a period from the day after the full count
+// before it: the actual usage of each item (beginning + received + transfers in - transfers
+// out - the count) and its theoretical usage (the imported sales through the recipes), at the
+// item's cost per counting unit.
+void addCountPeriods(const Installation& inst, int payrollWeekday, const std::string& code,
+                     std::vector<KeyRows>& keys) {
+  if (!hasFile(countHistoryLayout(), inst) || !hasFile(inventoryItemLayout(), inst)) return;
+  LayoutFile history = openLayoutFile(countHistoryLayout(), inst);
+  LayoutFile items = openLayoutFile(inventoryItemLayout(), inst);
+  // Each item at the price of the vendor slot it was last received from, as the cost reports.
+  std::vector<int> slots;
+  if (hasFile(receivingLayout(), inst)) {
+    ReceivingFile receiving = openFile<ReceivingLine>(inst);
+    slots = lastReceivedSlots(receiving, items.wholeRecords());
+  }
+  std::map<int, std::vector<CountLine>> counts;
+  for (long n = 1; n <= history.wholeRecords(); ++n) {
+    CountLine line(history.read(n));
+    if (line.full() && !line.reopened()) counts[line.countNo()].push_back(std::move(line));
+  }
+  const size_t periodTable = tableIndex("count_period"), itemTable = tableIndex("item_variance");
+  std::string previousEnd;
+  for (const auto& [countNo, lines] : counts) {
+    const std::string end = isoOfSlashed(lines.front().closeDate());
+    if (end.empty()) continue;
+    const std::string start = previousEnd.empty() ? end : dayAfter(previousEnd);
+    previousEnd = end;
+    KeyRows k = newKeyRows("period", end);
+    double actualCost = 0, theoreticalCost = 0;
+    std::map<std::string, Row> byItem;  // one line per chain item, in its order
+    for (const CountLine& l : lines) {
+      namespace h = history_field;
+      const InventoryItem item(items.read(l.itemNo()));
+      const size_t at = static_cast<size_t>(l.itemNo() - 1);
+      const double cost = itemCostPerCount(item, at < slots.size() ? slots[at] : 0);
+      const double actual = l.value(h::Begin) + l.value(h::Received) + l.value(h::TransferIn) -
+                            l.value(h::TransferOut) - l.counted();
+      const double theoretical = l.value(h::Usage);
+      actualCost += actual * cost;
+      theoreticalCost += theoretical * cost;
+      byItem[chainItem(item, l.itemNo())] = {code, end, chainItem(item, l.itemNo()),
+                                             rtrim(item.description()), actual, theoretical,
+                                             (actual - theoretical) * cost};
+    }
+    for (auto& [key, row] : byItem) k.tables[itemTable].push_back(std::move(row));
+    k.tables[periodTable].push_back({code, end, start, weekStart(end, payrollWeekday),
+                                     periodSales(keys, start, end), actualCost, theoreticalCost});
+    keys.push_back(std::move(k));
+  }
+}
+
 }  // namespace
 
 std::string weekStart(const std::string& isoDay, int payrollWeekday) {
@@ -167,7 +256,8 @@ std::string weekStart(const std::string& isoDay, int payrollWeekday) {
 
 InstallationStores readInstallationStores(const std::string& dir) {
   CommonBlock block;
-  block.load((fs::path(dir) / "COMMON.BLK").string());
+  std::error_code ec;
+  block.load(fs::is_regular_file(dir, ec) ? dir : (fs::path(dir) / "COMMON.BLK").string());
   InstallationStores out;
   out.inst = installationOf(block);
   out.inst.storeNo.clear();
@@ -207,6 +297,7 @@ StoreFigures readStoreFigures(const Installation& store, const std::string& stor
   f.payrollWeekday = payrollDay(store, store.storeNo).value_or(1);
   addProjections(store, rates, f.payrollWeekday, storeCode, f.keys);
   addInvoices(store, f.payrollWeekday, storeCode, f.keys);
+  addCountPeriods(store, f.payrollWeekday, storeCode, f.keys);
   return f;
 }
 

@@ -18,7 +18,8 @@ struct InstallationStores {
   std::vector<std::string> stores;  // the store numbers of its store control file
 };
 
-/// The installation whose common block is DIR/COMMON.BLK; RunError when it cannot be read.
+/// The installation whose common block is DIR/COMMON.BLK (or the file DIR itself); RunError
+/// when it cannot be read.
 InstallationStores readInstallationStores(const std::string& dir);
 
 /// The installation's identity for the chain: a random id kept in the data folder
