@@ -56,6 +56,7 @@
 #include "formats/labor.h"
 #include "formats/layout_file.h"
 #include "formats/store_params.h"
+#include "formats/typed_file.h"
 
 namespace kv {
 
@@ -127,8 +128,7 @@ void ProjectionUpdate::run() {
 void ProjectionUpdate::readStoreSettings() {
   setCurrentLine(110);
   {
-    LayoutFile definitions(systemDefinitionsLayout());
-    definitions.open(currentInstallation());
+    auto definitions = openFile<SystemDefinitions>(currentInstallation());
     const std::string measure = readDefinitions(definitions).volumeMeasure();
     volumeMeasure_ = measure.empty() ? ' ' : measure[0];
   }

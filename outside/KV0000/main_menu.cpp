@@ -29,6 +29,7 @@
 #include "common/typed_entry.h"
 #include "common/window.h"
 #include "formats/store.h"
+#include "formats/typed_file.h"
 #include "lookups/store_lookup.h"
 #include "outside/KV0000/help_screen.h"
 #include "outside/KV0000/spool_viewer.h"
@@ -136,7 +137,7 @@ const std::vector<MainMenuLine>& suitePrograms() {
            {" Reset inventory cycle", "KV0400", 4},
            {" Inventory order projection", "KV0204", 0},
            {" Enter vendor invoices", "KV0240", 0},
-           // {" Count inventory", "KV0410", 0},
+           {" Count inventory", "KV0410", 0},
        }},
       {" Accounting",
        "Accounting",
@@ -462,8 +463,7 @@ std::optional<FoundStore> MainMenu::askForStore() {
 std::string MainMenu::chooseStoreFromList() {
   setCurrentLine(510);
   std::vector<std::string> list;
-  LayoutFile file(storeLayout());
-  file.open(currentInstallation());
+  auto file = openFile<StoreRecord>(currentInstallation());
   const long count = file.wholeRecords();
   for (long r = 1; r <= count; ++r) {
     const StoreRecord store(file.read(r));

@@ -43,7 +43,7 @@ void writeStores(const Scenario& s) {
 fs::path fakeProgramFolder(const Scenario& s) {
   const fs::path dir = s.dir / "prog";
   for (const char* name : {"KV0204", "KV0205", "KV0206", "KV0210", "KV0211", "KV0213", "KV0220",
-                           "KV0240", "KV0260", "KV0261", "KV0262", "KV0400"}) {
+                           "KV0240", "KV0260", "KV0410", "KV0261", "KV0262", "KV0400"}) {
     writeFile(dir / name, "#!/bin/sh\nexit 0\n");
     chmod((dir / name).c_str(), 0755);
   }
@@ -138,6 +138,7 @@ TEST(MainMenu, EachPathStartsItsProgramWithItsFunction) {
       {downs(1) + "<Enter>" + downs(2) + "<Enter>", "KV0400", 4},
       {downs(1) + "<Enter>" + downs(3) + "<Enter>", "KV0204", 0},
       {downs(1) + "<Enter>" + downs(4) + "<Enter>", "KV0240", 0},
+      {downs(1) + "<Enter>" + downs(5) + "<Enter>", "KV0410", 0},
       // Accounting
       {downs(2) + "<Enter><Enter>", "KV0260", 0},
       {downs(2) + "<Enter><Down><Enter>", "KV0260", 1},

@@ -91,7 +91,8 @@ TEST_F(DemoInstallationTest, HoldsEveryFileTheProgramsRead) {
     for (const char* base :
          {"KVDAYSTK.", "KVDAVG.", "KVDPROJ.", "KVDEMP.", "KVDFIXED.", "KVDITEM.", "KVDRECP.",
           "KVDSRECP.", "KVDBRECP.", "KVDINVT.", "KVDprep.", "KVDRING.", "KVDFDAVG.", "KVDFIN.",
-          "KVDDFINA.", "KVDINVO.", "KVDRECV.", "KVDTerm.", "KVDapacc.", "KVDSET.", "KVDPOSM."})
+          "KVDDFINA.", "KVDINVO.", "KVDRECV.", "KVDTerm.", "KVDapacc.", "KVDSET.", "KVDCHIST.",
+          "KVDMOVE.", "KVDPOSM."})
       files.push_back("data/" + std::string(base) + s);
     // Eight weeks of the store's point-of-sale exports, three files a day.
     const float today = dates::dayNumber(2026, 3, 18);  // kClock
