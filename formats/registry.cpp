@@ -13,6 +13,7 @@
 #include "formats/payables_posting.h"
 #include "formats/prep.h"
 #include "formats/projection.h"
+#include "formats/order_log.h"
 #include "formats/receiving.h"
 #include "formats/recipe.h"
 #include "formats/sales.h"
@@ -64,6 +65,7 @@ const std::vector<const Layout*>& allLayouts() {
       &shelfOrderLayout(),
       &movementLayout(),
       &countHistoryLayout(),
+      &orderLogLayout(),
   };
   return layouts;
 }

@@ -22,6 +22,7 @@
 #include "formats/invoice.h"
 #include "formats/labor.h"
 #include "formats/layout_file.h"
+#include "formats/order_log.h"
 #include "formats/projection.h"
 #include "formats/receiving.h"
 #include "formats/store.h"
@@ -241,6 +242,38 @@ void addCountPeriods(const Installation& inst, int payrollWeekday, const std::st
   }
 }
 
+// ---- Orders -----------------------------------------------------------------------------
+
+// Every order of the order log: its lines by the chain's item key.
+void addOrders(const Installation& inst, int payrollWeekday, const std::string& code,
+               std::vector<KeyRows>& keys) {
+  if (!hasFile(orderLogLayout(), inst)) return;
+  LayoutFile log = openLayoutFile(orderLogLayout(), inst);
+  const size_t orderTable = tableIndex("purchase_order"), lineTable = tableIndex("order_line");
+  std::map<std::string, KeyRows> orders;  // by key, so an order's lines stay together
+  std::vector<std::string> order;         // the keys in the log's order
+  for (const OrderLogLine& l : readOrderLog(log)) {
+    const long d = l.orderDate;
+    const std::string date = isoDate(static_cast<int>(d / 10000), static_cast<int>(d / 100 % 100),
+                                     static_cast<int>(d % 100));
+    const std::string key = date + "|" + l.vendorCode + "|" + std::string(1, l.letter);
+    auto [it, added] = orders.try_emplace(key, newKeyRows("order", key));
+    if (added) order.push_back(key);
+    auto& lines = it->second.tables[lineTable];
+    const std::string item = l.vendorCode + ":" + l.stockNo;
+    lines.push_back({code, key, static_cast<std::int64_t>(lines.size() + 1), item, l.description,
+                     static_cast<double>(l.quantity), l.purchaseUnit});
+  }
+  for (const std::string& key : order) {
+    KeyRows& k = orders.at(key);
+    const std::string date = key.substr(0, 10);
+    k.tables[orderTable].push_back({code, key, key.substr(11, 3), date,
+                                    weekStart(date, payrollWeekday),
+                                    static_cast<std::int64_t>(k.tables[lineTable].size())});
+    keys.push_back(std::move(k));
+  }
+}
+
 }  // namespace
 
 std::string weekStart(const std::string& isoDay, int payrollWeekday) {
@@ -298,6 +331,7 @@ StoreFigures readStoreFigures(const Installation& store, const std::string& stor
   addProjections(store, rates, f.payrollWeekday, storeCode, f.keys);
   addInvoices(store, f.payrollWeekday, storeCode, f.keys);
   addCountPeriods(store, f.payrollWeekday, storeCode, f.keys);
+  addOrders(store, f.payrollWeekday, storeCode, f.keys);
   return f;
 }
 
