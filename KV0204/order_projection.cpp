@@ -274,25 +274,34 @@ void OrderProjection::printProjection() {
   const std::vector<std::string> notes = dataNotes();
   setCurrentLine(830);
   status("Printing...");
+  printOrderReport(headingOf(false, dayFirst_, begin_, end_, addDays_, vendorCode_, vendor_),
+                   readOrderFigures(), notes);
+  common.ReviewStatus = "";
+}
+
+OrderFigures OrderProjection::readOrderFigures() {
   LayoutFile inventory(inventoryItemLayout());
   inventory.open(currentInstallation());
-  printOrderReport(headingOf(false, dayFirst_, begin_, end_, addDays_, vendorCode_, vendor_),
-                   inventory, "", false, notes);
-  common.ReviewStatus = "";
+  OrderFigures figures = orderFigures(vendorCode_, inventory);
+  inventory.close();
+  return figures;
 }
 
 void OrderProjection::printOrder() {
   const std::vector<std::string> notes = dataNotes();
-  LayoutFile inventory(inventoryItemLayout());
-  inventory.open(currentInstallation());
+  const OrderFigures figures = readOrderFigures();
   setCurrentLine(820);
   const bool interfaceActive = vendorCode_ == "PYA" && programFileFound("kv0pyaor.exe");
-  const std::string orderFile =
+  const OrderFileChoice orderFile =
       chooseOrderFile(vendorCode_, twoDigits(begin_[0]), twoDigits(begin_[1]), interfaceActive);
   setCurrentLine(830);
   status("Printing...");
+  // The order is delivered before anything of it is saved: F1 at the printer prompt leaves
+  // the order file and the on-order stock as they were, and the order can be printed again.
   printOrderReport(headingOf(true, dayFirst_, begin_, end_, addDays_, vendorCode_, vendor_),
-                   inventory, orderFile, !interfaceActive, notes);
+                   figures, notes);
+  setCurrentLine(820);
+  saveOrder(figures, orderFile, !interfaceActive);
 }
 
 }  // namespace kv

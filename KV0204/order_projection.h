@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "KV0204/order_report.h"
 #include "common/browser.h"
 #include "common/program.h"
 #include "formats/inventory.h"
@@ -54,6 +55,8 @@ class OrderProjection : public Program {
   void readVendorDetails();
   void printProjection();
   void printOrder();
+  /// The vendor's items as the report prints them, read from the item file.
+  OrderFigures readOrderFigures();
   /// The recipe, sales item and inventory data the calculation could not use, as report lines.
   std::vector<std::string> dataNotes();
 

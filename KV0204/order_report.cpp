@@ -5,6 +5,7 @@
 #include "common/program.h"
 #include "common/report.h"
 #include "common/run_error.h"
+#include "common/save_set.h"
 #include "common/text_file.h"
 #include "formats/inventory.h"
 
@@ -95,28 +96,55 @@ std::string orderFileName(char letter, const std::string& vendorCode, const std:
   return std::string(1, letter) + vendorCode + month + day + "." + std::string(1, kind) + store;
 }
 
-std::string chooseOrderFile(const std::string& vendorCode, const std::string& month,
-                            const std::string& day, bool interfaceActive) {
+OrderFileChoice chooseOrderFile(const std::string& vendorCode, const std::string& month,
+                                const std::string& day, bool interfaceActive) {
   auto path = [&](char letter, char kind) {
     return currentInstallation().sharedFile(
         orderFileName(letter, vendorCode, month, day, kind, common.StoreNo));
   };
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    OrderFileChoice choice;
     if (interfaceActive) {
       const std::string reserved = path(letter, 'O');
-      if (fileLength(reserved) > 1) continue;
-      removeFile(reserved);
+      const long length = fileLength(reserved);
+      if (length > 1) continue;
+      if (length >= 0) choice.freeReserved = reserved;
     }
-    const std::string order = path(letter, interfaceActive ? 'Y' : 'P');
-    if (fileLength(order) > 1) continue;
-    appendText(order, "");
-    return order;
+    choice.path = path(letter, interfaceActive ? 'Y' : 'P');
+    if (fileLength(choice.path) > 1) continue;
+    return choice;
   }
   throw RunError(67, 0, "every order file letter A to Z is taken for vendor " + vendorCode);
 }
 
-void printOrderReport(const OrderHeading& h, LayoutFile& inventory, const std::string& orderFile,
-                      bool addToOnOrder, const std::vector<std::string>& notes) {
+OrderFigures orderFigures(const std::string& vendorCode, LayoutFile& inventory) {
+  OrderFigures f;
+  const long count = inventory.wholeRecords();
+  for (long k = 1; k <= count; ++k) {
+    const InventoryItem item(inventory.read(k));
+    const int pos = item.vendorPosition(vendorCode);
+    if (pos == 0) continue;
+    const int slot = vendorSlotOfPosition(pos);
+    OrderLine l;
+    l.item = k;
+    l.description = item.description();
+    l.stockNo = item.stockNo(slot);
+    l.countingUnit = item.countingUnit();
+    l.unit = item.purchaseUnit(slot);
+    l.packageSize = item.packageSize(slot);
+    l.projectedUsage = item.projectedUsage();
+    l.onHand = item.onHand();
+    l.onOrder = item.onOrder();
+    l.price = item.purchasePrice(slot);
+    l.qty = item.orderQty();
+    if (l.qty > 0) f.total = f.total + l.cost();
+    f.items.push_back(std::move(l));
+  }
+  return f;
+}
+
+void printOrderReport(const OrderHeading& h, const OrderFigures& figures,
+                      const std::vector<std::string>& notes) {
   Report r;
   r.setHeading([&h](Report& rep) {
     const bool first = rep.page() == 1;
@@ -132,44 +160,20 @@ void printOrderReport(const OrderHeading& h, LayoutFile& inventory, const std::s
   };
   r.compressedOn();
   r.startPage();
-
-  float total = 0;
-  const long count = inventory.wholeRecords();
-  for (long k = 1; k <= count; ++k) {
-    InventoryItem item(inventory.read(k));
-    const int pos = item.vendorPosition(h.vendorCode);
-    if (pos == 0) continue;
-    const int slot = vendorSlotOfPosition(pos);
-    const std::string unit = item.purchaseUnit(slot);
-    const float price = item.purchasePrice(slot);
-    const float qty = item.orderQty();
+  for (const OrderLine& l : figures.items) {
     if (!h.orderMode) {
-      printed(printUsing(kProjectionLine, {k, item.description(), item.stockNo(slot),
-                                           item.packageSize(slot), item.countingUnit(), unit,
-                                           item.projectedUsage(), unit, unit, unit, unit, price}));
-      continue;
+      printed(printUsing(kProjectionLine,
+                         {l.item, l.description, l.stockNo, l.packageSize, l.countingUnit, l.unit,
+                          l.projectedUsage, l.unit, l.unit, l.unit, l.unit, l.price}));
+    } else if (l.qty > 0) {
+      printed(printUsing(kOrderLine, {l.item, l.description, l.stockNo, l.packageSize,
+                                      l.countingUnit, l.unit, l.projectedUsage, l.unit, l.onHand,
+                                      l.unit, l.onOrder, l.unit, l.qty, l.unit, l.price, l.cost()}));
     }
-    if (qty > 0) {
-      const float cost = price * qty;
-      total = total + cost;
-      printed(printUsing(
-          kOrderLine, {k, item.description(), item.stockNo(slot), item.packageSize(slot),
-                       item.countingUnit(), unit, item.projectedUsage(), unit, item.onHand(), unit,
-                       item.onOrder(), unit, qty, unit, price, cost}));
-      // The line is on paper before it goes into the order file, so that an order stopped at
-      // the printer prompt holds exactly the lines printed.
-      r.flush();
-      appendLine(orderFile, printUsing(kOrderFileLine, {item.stockNo(slot), item.description(),
-                                                        unit, price, qty, k}));
-    }
-    // Unless the vendor's ordering interface takes the order, what is ordered is on order now.
-    if (addToOnOrder) item.setOnOrder(item.onOrder() + qty);
-    inventory.write(k, item.rec);
   }
-
   if (h.orderMode) {
     r.line();
-    r.line(printUsing(kTotal, {total}));
+    r.line(printUsing(kTotal, {figures.total}));
   }
   if (!notes.empty()) {
     printed("");
@@ -179,6 +183,35 @@ void printOrderReport(const OrderHeading& h, LayoutFile& inventory, const std::s
   r.formFeed();
   r.compressedOff();
   r.end();
+}
+
+std::string orderFileText(const OrderFigures& figures) {
+  std::string text;
+  for (const OrderLine& l : figures.items)
+    if (l.qty > 0)
+      text += printUsing(kOrderFileLine, {l.stockNo, l.description, l.unit, l.price, l.qty, l.item}) +
+              "\r\n";
+  return text;
+}
+
+void saveOrder(const OrderFigures& figures, const OrderFileChoice& orderFile, bool addToOnOrder) {
+  SaveSet save;
+  appendText(save.stage(orderFile.path), orderFileText(figures));
+  // Unless the vendor's ordering interface takes the order, what is ordered is on order now.
+  if (addToOnOrder) {
+    LayoutFile inventory =
+        openStagedLayoutFile(save, inventoryItemLayout(), currentInstallation());
+    for (const OrderLine& l : figures.items) {
+      if (l.qty == 0) continue;
+      InventoryItem item(inventory.read(l.item));
+      item.setOnOrder(item.onOrder() + l.qty);
+      inventory.write(l.item, item.rec);
+    }
+    inventory.close();
+  }
+  // Its list goes later: its folder is synced along with the common block at the hand-over.
+  save.commit(SaveSet::Tidy::kLater);
+  if (!orderFile.freeReserved.empty()) removeFile(orderFile.freeReserved);
 }
 
 }  // namespace kv

@@ -33,35 +33,41 @@ TEST(OrderFile, TheFirstFreeLetter) {
     std::vector<std::pair<const char*, std::string>> present;
     bool interface;
     const char* chosen;
-    std::vector<const char*> gone;  // files that must not be there afterwards
+    const char* freeReserved;  // the free "O" file the save removes
   } cases[] = {
-      {"none yet", {}, false, "APYA1222.P01", {}},
+      {"none yet", {}, false, "APYA1222.P01", ""},
       {"A and B taken",
        {{"APYA1222.P01", "x\r\n"}, {"BPYA1222.P01", "y\r\n"}},
        false,
        "CPYA1222.P01",
-       {}},
-      {"a file of one byte is free", {{"APYA1222.P01", "\x1A"}}, false, "APYA1222.P01", {}},
-      {"another day's order", {{"APYA1221.P01", "x\r\n"}}, false, "APYA1222.P01", {}},
-      {"interface: kind Y", {{"APYA1222.P01", "x\r\n"}}, true, "APYA1222.Y01", {}},
+       ""},
+      {"a file of one byte is free", {{"APYA1222.P01", "\x1A"}}, false, "APYA1222.P01", ""},
+      {"another day's order", {{"APYA1221.P01", "x\r\n"}}, false, "APYA1222.P01", ""},
+      {"interface: kind Y", {{"APYA1222.P01", "x\r\n"}}, true, "APYA1222.Y01", ""},
       {"interface: a reserved O name takes the letter",
        {{"APYA1222.O01", "x\r\n"}},
        true,
        "BPYA1222.Y01",
-       {}},
-      {"interface: an empty O file is removed",
+       ""},
+      {"interface: an empty O file is removed by the save",
        {{"APYA1222.O01", ""}},
        true,
        "APYA1222.Y01",
-       {"APYA1222.O01"}},
+       "APYA1222.O01"},
   };
   for (const auto& c : cases) {
     testing::DataDir dir;
     for (const auto& [name, bytes] : c.present) dir.put(name, bytes);
-    const std::string path = chooseOrderFile("PYA", "12", "22", c.interface);
-    EXPECT_EQ(path, dir.file(c.chosen)) << c.what;
-    EXPECT_TRUE(dir.has(c.chosen)) << c.what << ": the chosen file is made";
-    for (const char* g : c.gone) EXPECT_FALSE(dir.has(g)) << c.what << ": " << g;
+    const OrderFileChoice choice = chooseOrderFile("PYA", "12", "22", c.interface);
+    EXPECT_EQ(choice.path, dir.file(c.chosen)) << c.what;
+    EXPECT_EQ(choice.freeReserved, *c.freeReserved ? dir.file(c.freeReserved) : "") << c.what;
+    // Choosing changes nothing: an order stopped before its save leaves no file behind.
+    bool chosenWasThere = false;
+    for (const auto& [name, bytes] : c.present) {
+      EXPECT_TRUE(dir.has(name)) << c.what << ": " << name;
+      chosenWasThere = chosenWasThere || name == std::string(c.chosen);
+    }
+    EXPECT_EQ(dir.has(c.chosen), chosenWasThere) << c.what;
   }
 }
 

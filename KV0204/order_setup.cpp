@@ -329,7 +329,8 @@ void OrderProjection::reviewReturn() {
   }
   if (choice == 2) {
     restoreParkedOrder();
-    common.ReviewStatus = "";
+    // The order stays reviewed until it is saved: F1 at the printer prompt leaves it parked,
+    // and the next start of the order comes back to this menu to print it again.
     printOrder();
   }
   closeAllFiles();

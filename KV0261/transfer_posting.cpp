@@ -97,10 +97,11 @@ void KV0261::run() {
   if (posting_ && !checkUnposted()) endOfJob();
   if (!printReport()) endOfJob();
   if (posting_ && !outOfBalance_) {
-    // The report is on paper before the batch is written: F1 in the not-ready prompt leaves
-    // nothing posted.
-    report_.flush();
+    // The report is delivered whole before the batch is written (a print command has ended
+    // well, the PDF is written): F1 in the not-ready prompt leaves nothing posted.
+    report_.end();
     postBatch();
+    printBatchListing();
     endOfJob();
   }
   report_.end();
@@ -350,12 +351,36 @@ void KV0261::postBatch() {
   flagBatchUnposted(save);
   markTransferredDays(save);
   save.commit(SaveSet::Tidy::kLater);
+  listing_.clear();
+  listing_.push_back("");
+  listing_.push_back(description);
+  listing_.insert(listing_.end(), listing.begin(), listing.end());
+}
+
+void KV0261::printBatchListing() {
+  // The batch is posted: a printer that fails now cannot take it back. F1 in the not-ready
+  // prompt keeps the listing in the suite's own spool, where the viewer of printed reports
+  // shows it, and says so before the main menu comes back.
   setCurrentLine(540);
-  report_.line();
-  report_.line(description);
-  for (const std::string& line : listing) report_.line(line);
-  report_.formFeed();
-  report_.end();
+  try {
+    for (const std::string& line : listing_) report_.line(line);
+    report_.formFeed();
+    report_.end();
+  } catch (const ProgramEnd&) {
+    std::string bytes;
+    for (const std::string& line : listing_) bytes += line + "\r\n";
+    const std::string kept = keepUndeliveredReport(bytes + "\f");
+    normalColor();
+    screen().cls();
+    screen().printAt(10, 10, "The batch is posted, but its listing was not delivered.");
+    screen().printAt(12, 10,
+                     kept.empty() ? "It could not be kept either: the batch header is " +
+                                        listing_[1]
+                                  : "It is kept in " + kept + ": View printed reports");
+    screen().printAt(14, 10, "Press any key");
+    screen().waitKey();
+    throw;
+  }
 }
 
 void KV0261::markTransferredDays(SaveSet& save) {

@@ -54,6 +54,8 @@ class KV0261 : public Program {
   // The lines of the batch listing, one per detail entry written.
   std::vector<std::string> writeBatchDetails(kv::GlBatchDetailFile& detail, double batchNo);
   void markTransferredDays(kv::SaveSet& save);
+  // The batch listing, printed after the batch is posted as a report of its own.
+  void printBatchListing();
 
   bool posting_ = false;
   std::string modeText_;
@@ -83,6 +85,7 @@ class KV0261 : public Program {
     bool read = false;
   };
   std::vector<KnownAccount> accountNumbers_;
+  std::vector<std::string> listing_;  // the batch listing's lines, once the batch is posted
 };
 
 }  // namespace kv

@@ -48,6 +48,19 @@ std::string statusText(int status) {
   return numText(static_cast<float>(status));
 }
 
+// A status of the package that stops an invoice or the run, on a row of its own under the
+// vendor search and in words from the message file: "Detail not added: status 85, File in
+// use". A key is awaited.
+void showPackageStatus(const std::string& what, int status) {
+  Screen& s = screen();
+  constexpr int kRow = 14, kCol = 20;
+  std::string text = what + ": status " + std::to_string(status) + ", " + btrieveErrorText(status);
+  text.resize(static_cast<size_t>(80 - kCol + 1), ' ');
+  s.printAt(kRow, kCol, text);
+  s.waitKey();
+  s.printAt(kRow, kCol, std::string(text.size(), ' '));
+}
+
 // The name a bucket goes under without ledger accounts: "CAT A".."CAT Z", "TAX", "Misc. 1"..
 std::string bucketName(int b) {
   if (b <= kCategoryBuckets) return std::string("CAT ") + bucketLetter(b);
@@ -222,7 +235,10 @@ void PayablesTransfer::invoiceLoop() {
   terms_.emplace(openApTermsFile(currentInstallation(), company_));
   std::optional<InvoicePosting> posting;
   if (posting_) {
-    posting.emplace(currentInstallation(), *bt_, invoices, ledgerDistribution_);
+    // One group: the invoices go into the package's transaction as they print, and the
+    // transaction commits, and the invoices are marked, only once the report is delivered.
+    posting.emplace(currentInstallation(), *bt_, invoices, ledgerDistribution_,
+                    InvoicePosting::kWholeRun);
     // An invoice that a stopped run left half-way is finished or undone first.
     if (posting->recover() == Recovery::kCompleted) ++posted_;
   }
@@ -234,15 +250,15 @@ void PayablesTransfer::invoiceLoop() {
     if (!handleInvoice(r, invoice, posting ? &*posting : nullptr)) break;
   }
 
+  // The report is delivered first (a print command ended well, the PDF written): F1 at the
+  // printer prompt leaves with the package's transaction rolled back and no invoice marked.
+  endReport();
   if (posting) {
-    // The last group of invoices goes to the package and gets its "D" marks.
-    if (const int status = posting->finish(); status != bt::status::kOk) {
-      screen().print("Transaction " + statusText(status));
-      screen().waitKey();
-    }
+    // The invoices go to the package and get their "D" marks.
+    if (const int status = posting->finish(); status != bt::status::kOk)
+      showPackageStatus("Transactions not committed", status);
   }
   if (posting_) writeNextTransactionNo(posted_ > 0);
-  endReport();
   terms_->close();
   terms_.reset();
   invoices.close();
@@ -409,8 +425,8 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
       postedNo_ = block.transactionNo;
     } else {
       // Nothing of the invoice went in: it stays open for a later run.
-      screen().print((result.transaction ? "Transaction " : "Detail ") + statusText(result.status));
-      screen().waitKey();
+      showPackageStatus(result.transaction ? "Transaction not added" : "Detail not added",
+                        result.status);
       block.notes.push_back("NOT TRANSFERRED: LOMB REFUSED IT, STATUS" +
                             statusText(result.status));
     }

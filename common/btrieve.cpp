@@ -90,6 +90,9 @@ int statusOf(int rc) {
       return status::kDiskFull;
     case SQLITE_READONLY:
       return status::kAccessDenied;
+    case SQLITE_BUSY:  // another program holds the file locked: the one status of a lock
+    case SQLITE_LOCKED:
+      return status::kFileInUse;
     default:
       return status::kIoError;
   }

@@ -68,7 +68,7 @@ inline constexpr int kTransactionActive = 37;      // begin inside a transaction
 inline constexpr int kNoTransaction = 39;          // end/abort without a begin
 inline constexpr int kAccessDenied = 46;           // write on a file opened read-only
 inline constexpr int kFileExists = 59;             // create without overwrite of an existing file
-inline constexpr int kFileInUse = 85;              // open: another program holds the file locked
+inline constexpr int kFileInUse = 85;              // another program holds the file locked
                                                    // (after the record manager's short wait)
 inline constexpr int kUnknownOperationName = 999;  // BtrieveCall: operation name not known
 }  // namespace status

@@ -114,9 +114,15 @@ void handleRunError(const RunError& error, const std::vector<std::string>& expla
 
   // 1. The log line. An error while writing the log cannot itself be logged; the user still
   //    gets the message on the screen.
+  std::string notLogged;
   try {
     appendLine(kErrorLog, errorLogLine(info, error.number(), error.line(), stamp.date, stamp.time));
+  } catch (const RunError& e) {
+    notLogged = "This error could not be written to the error log " + std::string(kErrorLog) +
+                " (error " + std::to_string(e.number()) + "): note it down.";
   } catch (const std::exception&) {
+    notLogged = "This error could not be written to the error log " + std::string(kErrorLog) +
+                ": note it down.";
   }
 
   // 2, 3. The message.
@@ -128,6 +134,10 @@ void handleRunError(const RunError& error, const std::vector<std::string>& expla
   out.line("");
   if (!explanation.empty()) {
     for (const std::string& l : explanation) out.line(l);
+    out.line("");
+  }
+  if (!notLogged.empty()) {
+    out.line(notLogged);
     out.line("");
   }
   out.line(kPressEnter);

@@ -57,6 +57,7 @@ int printerErrorNumber(int errnum) {
       return err::kDeviceTimeout;
     case ENOSPC:  // nowhere to put the bytes: the paper has run out
     case EDQUOT:
+    case EFBIG:   // a spool file at the size limit the program runs under
       return err::kOutOfPaper;
     default:  // ENXIO (a FIFO nobody reads), EPIPE, EIO, EACCES, ...
       return err::kDeviceFault;
@@ -177,6 +178,29 @@ PrinterSpool printerSpool() {
     return {errno == ENOENT || errno == ENOTDIR ? PrinterSpool::kMissing : PrinterSpool::kNotAFile,
             path};
   return {S_ISREG(st.st_mode) ? PrinterSpool::kFile : PrinterSpool::kNotAFile, path};
+}
+
+std::string keepUndeliveredReport(std::string_view bytes) {
+  if (printerDestination().isDefault) return "";  // the spool itself did not take it
+  const std::string dir = paths::resolve(kSpoolDir);
+  if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) return "";
+  const std::string path = paths::resolve(kSpoolFile);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return "";
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const long start = static_cast<long>(st.st_size);
+  for (size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) return "";
+  addSpooledReport(path, {start, static_cast<long>(bytes.size()), spoolWord(programInfo().name, "?"),
+                          spoolWord(common.StoreNo, "?"), printedAt()});
+  return kSpoolFile;
 }
 
 Printer::~Printer() {

@@ -541,7 +541,7 @@ TEST_F(PrinterTest, AFileThatStopsInMidReportGetsEveryByteOnce) {
     printer.endReport();
   });
 
-  EXPECT_EQ(printer.lastError(), err::kDeviceFault);
+  EXPECT_EQ(printer.lastError(), err::kOutOfPaper);  // no more room, as on a full disk
   EXPECT_TRUE(promptShown(0));
   EXPECT_EQ(terminal->waits.size(), 1u);
   EXPECT_EQ(atPrompt.size(), cut);

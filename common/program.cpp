@@ -1,5 +1,6 @@
 #include "common/program.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "common/save_set.h"
 #include "common/screen.h"
 #include "common/stand_by.h"
+#include "common/text_file.h"
 #include "common/terminal/terminal.h"
 #include "common/window.h"
 
@@ -143,6 +145,70 @@ std::string programPath(const std::string& name) {
   return path;
 }
 
+// Starts program `target` in place of this one (or names it in KV_NEXT). Returns 0 after
+// KV_NEXT, -1 when the program is not installed or cannot be started; an exec does not return.
+int startNext(const std::string& target) {
+  if (const char* next = std::getenv("KV_NEXT"); next && *next) {
+    std::ofstream out(next, std::ios::binary | std::ios::trunc);
+    out << target << '\n';
+    releaseTerminal();
+    return 0;
+  }
+  std::string path = programPath(target);
+  if (path.empty()) return -1;
+  releaseTerminal();
+  std::fflush(nullptr);
+  keepSessionLockAcrossExec();
+  execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+  sessionLockExecFailed();
+  return -1;
+}
+
+// A write past the file-size limit the program runs under fails with EFBIG, which the error
+// handler reports as a full disk, instead of ending the program by the signal with the
+// terminal left as it was. An empty handler rather than an ignored signal: an ignored one
+// would be passed on to the programs a hand-over starts and to print commands, a handled one
+// is not.
+void onFileSizeLimit(int) {}
+
+void handleFileSizeLimitOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  struct sigaction old {};
+  if (::sigaction(SIGXFSZ, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+  struct sigaction quiet {};
+  quiet.sa_handler = onFileSizeLimit;
+  ::sigemptyset(&quiet.sa_mask);
+  quiet.sa_flags = SA_RESTART;
+  ::sigaction(SIGXFSZ, &quiet, nullptr);
+}
+
+// The hand-over could not be carried out (the common block cannot be written: the disk is
+// full): the main menu comes back all the same, with the reason on its screen, rather than
+// the user being dropped out of the suite. The block on disk stays as the last hand-over left
+// it. Returns the exit status when the main menu cannot be started either.
+int backToTheMainMenu(const ProgramEnd& end, const std::exception& why) {
+  finishSavesIfAble();
+  if (end.target.empty()) {  // the suite was ending anyway
+    releaseTerminal();
+    std::cerr << g_info.name << ": " << why.what() << '\n';
+    return 1;
+  }
+  const RunError* e = dynamic_cast<const RunError*>(&why);
+  const std::string notice =
+      e != nullptr && e->number() == err::kDiskFull
+          ? "DISK FULL (error 61): the hand-over could not save the common block"
+          : "The hand-over could not save the common block (" +
+                (e != nullptr ? "error " + std::to_string(e->number()) : std::string("failed")) +
+                ")";
+  ::setenv(kHandOverNoticeVariable, notice.c_str(), 1);
+  if (startNext("KV0000") == 0) return 0;
+  releaseTerminal();
+  std::cerr << g_info.name << ": hand-over to " << end.target << " failed: " << why.what() << '\n';
+  return 1;
+}
+
 // Carries out the end of the program. Returns the exit status when the program ends here;
 // a hand-over by exec does not return.
 int finish(const ProgramEnd& end) {
@@ -158,20 +224,25 @@ int finish(const ProgramEnd& end) {
   // A program refused at start leaves the common block as the session holding the installation
   // may be using it; only a block that has no file yet is written.
   saveCommonAndFinishSaves(!g_commonAsItIs || commonPath().empty());
-  if (const char* next = std::getenv("KV_NEXT"); next && *next) {
-    std::ofstream out(next, std::ios::binary | std::ios::trunc);
-    out << end.target << '\n';
-    releaseTerminal();
-    return 0;
+  return startNext(end.target);
+}
+
+// A session that has just taken the installation is the only one writing there: the
+// temporaries of whole-file writes that a killed program left in the data and accounting
+// folders and beside the common block are removed (nothing can still rename them into place).
+void removeTemporariesLeftByAKill() {
+  std::string commonFolder = commonPath();
+  const size_t slash = commonFolder.rfind('/');
+  commonFolder = slash == std::string::npos ? "" : commonFolder.substr(0, slash + 1);
+  for (const std::string& dir : {common.DataPath, common.AcctPath, commonFolder}) {
+    try {
+      std::string folder = paths::toPosix(dir);
+      if (!folder.empty() && folder.back() != '/') folder += '/';
+      removeLeftoverTemporaries(folder);
+    } catch (const RunError&) {
+      // A folder on an unmapped drive: its first file says so.
+    }
   }
-  std::string path = programPath(end.target);
-  if (path.empty()) return -1;
-  releaseTerminal();
-  std::fflush(nullptr);
-  keepSessionLockAcrossExec();
-  execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-  sessionLockExecFailed();
-  return -1;
 }
 
 // Takes the installation for this session (or finds it already this session's, after a
@@ -184,6 +255,7 @@ void takeInstallation() {
   } catch (const RunError&) {
     return;  // a DataPath that names no folder: the program's first data file says so
   }
+  if (lock.state == SessionLockState::Taken) removeTemporariesLeftByAKill();
   if (lock.state != SessionLockState::HeldElsewhere) return;
   if (g_info.startsWhileInUse) {
     g_inUse = lock.holder;
@@ -279,8 +351,16 @@ std::string progFileName(const std::string& name) {
   return paths::join(common.ProgPath, name);
 }
 
+std::string takeHandOverNotice() {
+  const char* text = std::getenv(kHandOverNoticeVariable);
+  std::string notice = text != nullptr ? text : "";
+  ::unsetenv(kHandOverNoticeVariable);
+  return notice;
+}
+
 int runProgram(const ProgramInfo& info, Program& program) {
   g_info = info;
+  handleFileSizeLimitOnce();
   g_inUse.reset();
   g_commonAsItIs = false;
   try {
@@ -335,9 +415,7 @@ int runProgram(const ProgramInfo& info, Program& program) {
     try {
       status = finish(end);
     } catch (const std::exception& e) {
-      releaseTerminal();
-      std::cerr << info.name << ": hand-over to " << end.target << " failed: " << e.what() << '\n';
-      return 1;
+      return backToTheMainMenu(end, e);
     }
     if (status >= 0) return status;
     // The target is not installed: the error handler tells the user and goes back to the main

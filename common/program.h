@@ -82,6 +82,13 @@ bool programFileFound(const std::string& name);
 /// hand-over does, is an executable file. False for a name that is not a plain file name.
 bool programInstalled(const std::string& name);
 
+/// The variable in which a hand-over that could not save the common block hands the main menu
+/// the reason, for its screen.
+inline constexpr const char* kHandOverNoticeVariable = "KV_HANDOVER_NOTICE";
+/// The reason the program before could not hand over as asked ("" when it could), said once:
+/// the main menu shows it on its screen.
+std::string takeHandOverNotice();
+
 /// Writes the common block back to KV_COMMON (nothing when it is unset), so that the next start
 /// of the suite finds it as the main menu leaves it.
 void keepCommonBlock();

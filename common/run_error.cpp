@@ -32,6 +32,7 @@ int errorNumberFromErrno(int errnum) {
       return err::kPermissionDenied;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the file-size limit the process runs under: no more room, as a full disk
       return err::kDiskFull;
     case ENAMETOOLONG:
     case EINVAL:

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "common/clock.h"
@@ -23,7 +24,8 @@ namespace {
 // Names the held lock file's descriptor for the program a hand-over starts.
 constexpr const char* kLockFdVariable = "KV_LOCK_FD";
 
-int g_fd = -1;  // the held lock file, or -1
+// The lock files held, one per folder of the installation, in the order they were taken.
+std::vector<int> g_held;
 
 bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -77,22 +79,144 @@ void setCloseOnExec(int fd, bool on) {
   if (flags >= 0) ::fcntl(fd, F_SETFD, on ? flags | FD_CLOEXEC : flags & ~FD_CLOEXEC);
 }
 
-// The descriptor KV_LOCK_FD names when it is an open descriptor of the lock file `path`
-// names; -1 otherwise (unset, not a number, closed, another file). The variable is taken away
-// either way: it is for this program only.
-int handedOnDescriptor(const struct stat* lockFile) {
+// The descriptors KV_LOCK_FD names ("5", or "5,6,7" for a lock in each folder). The variable is
+// taken away: it is for this program only.
+std::vector<int> handedOnDescriptors() {
+  std::vector<int> fds;
   const char* text = std::getenv(kLockFdVariable);
-  if (text == nullptr) return -1;
-  char* end = nullptr;
-  errno = 0;
-  const long n = std::strtol(text, &end, 10);
-  const bool number = errno == 0 && end != text && *end == '\0' && n > 2 && n < 65536;
+  if (text == nullptr) return fds;
+  const std::string list = text;
   ::unsetenv(kLockFdVariable);
-  if (!number || lockFile == nullptr) return -1;
+  for (size_t at = 0; at <= list.size();) {
+    const size_t comma = std::min(list.find(',', at), list.size());
+    const std::string one = list.substr(at, comma - at);
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(one.c_str(), &end, 10);
+    if (errno == 0 && end != one.c_str() && *end == '\0' && n > 2 && n < 65536)
+      fds.push_back(static_cast<int>(n));
+    at = comma + 1;
+  }
+  return fds;
+}
+
+bool isFolder(const std::string& path) {
   struct stat st {};
-  if (::fstat(static_cast<int>(n), &st) != 0 || !S_ISREG(st.st_mode) || !sameFile(st, *lockFile))
-    return -1;
-  return static_cast<int>(n);
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// One folder's lock, as lockFolder found it.
+struct FolderLock {
+  SessionLockState state = SessionLockState::Unavailable;
+  int fd = -1;
+  SessionHolder holder;
+  std::string reason;
+};
+
+// A descriptor handed on for the lock file `onDisk`, locked for this process; -1 when none
+// is. One that does not hold the lock (another session has it) is of no use and is closed.
+int takeHandedOn(const struct stat& onDisk, std::vector<int>& handedOn) {
+  for (int& fd : handedOn) {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !sameFile(st, onDisk))
+      continue;
+    const int given = fd;
+    fd = -1;
+    if (lockNow(given) != 0) {
+      ::close(given);
+      return -1;
+    }
+    setCloseOnExec(given, true);
+    // A lock handed on by a hand-over keeps its holder's words; one taken for this program by
+    // whatever started it gets this process's.
+    if (parseSessionHolder(readHolderText(given)).process != std::to_string(::getpid()))
+      writeHolderText(given, thisSession());
+    return given;
+  }
+  return -1;
+}
+
+// The lock file `path` for this process: one of `mine` (held already), one handed on by the
+// program before, else the file opened (made when `makeLockFile`) and locked without waiting.
+FolderLock lockFolder(const std::string& path, bool makeLockFile, const std::vector<int>& mine,
+                      std::vector<int>& handedOn) {
+  struct stat onDisk {};
+  const bool exists = ::stat(path.c_str(), &onDisk) == 0;
+  if (exists) {
+    for (const int fd : mine) {
+      struct stat st {};
+      if (::fstat(fd, &st) == 0 && sameFile(st, onDisk))
+        return {SessionLockState::Inherited, fd, {}, ""};
+    }
+    if (const int fd = takeHandedOn(onDisk, handedOn); fd >= 0)
+      return {SessionLockState::Inherited, fd, {}, ""};
+  }
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    constexpr int kOpen = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    bool writable = true;
+    int fd = ::open(path.c_str(), O_RDWR | (makeLockFile ? O_CREAT : 0) | kOpen, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+      writable = false;
+      fd = ::open(path.c_str(), O_RDONLY | kOpen);
+    }
+    if (fd < 0) return {SessionLockState::Unavailable, -1, {}, path + ": " + std::strerror(errno)};
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      ::close(fd);
+      return {SessionLockState::Unavailable, -1, {}, path + ": not a plain file"};
+    }
+    if (const int e = lockNow(fd); e != 0) {
+      FolderLock held{SessionLockState::HeldElsewhere, -1, {}, ""};
+      if (e == EWOULDBLOCK)
+        held.holder = parseSessionHolder(readHolderText(fd));
+      else
+        held = {SessionLockState::Unavailable, -1, {}, path + ": " + std::strerror(e)};
+      ::close(fd);
+      return held;
+    }
+    // The lock guards the file the name leads to now: one replaced or removed between the
+    // open and the lock is opened again.
+    struct stat now {};
+    if (::stat(path.c_str(), &now) != 0 || !sameFile(now, opened)) {
+      ::close(fd);
+      continue;
+    }
+    if (writable) writeHolderText(fd, thisSession());
+    return {SessionLockState::Taken, fd, {}, ""};
+  }
+  return {SessionLockState::Unavailable, -1, {}, path + ": the lock file keeps being replaced"};
+}
+
+bool holds(const std::vector<int>& fds, int fd) {
+  return std::find(fds.begin(), fds.end(), fd) != fds.end();
+}
+
+// Takes the lock files in their order. The first one's outcome is the lock's, unless another
+// session holds any of them: then this process is left holding none.
+SessionLock takeLocks(const std::vector<std::string>& files, bool makeLockFile) {
+  std::vector<int> handedOn = handedOnDescriptors();
+  std::vector<int> now;
+  SessionLock result;
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::vector<int> mine = g_held;
+    mine.insert(mine.end(), now.begin(), now.end());
+    const FolderLock f = lockFolder(files[i], makeLockFile, mine, handedOn);
+    if (f.state == SessionLockState::HeldElsewhere) {
+      for (const int fd : now)
+        if (!holds(g_held, fd)) ::close(fd);
+      releaseSessionLock();
+      result = {SessionLockState::HeldElsewhere, f.holder, ""};
+      break;
+    }
+    if (f.fd >= 0 && !holds(now, f.fd)) now.push_back(f.fd);
+    if (i == 0) result = {f.state, {}, f.reason};
+  }
+  if (result.state == SessionLockState::HeldElsewhere) return result;
+  // Locks of another installation held before (a test running several) are given up.
+  for (const int fd : g_held)
+    if (!holds(now, fd)) ::close(fd);
+  g_held = now;
+  return result;
 }
 
 }  // namespace
@@ -167,92 +291,46 @@ std::string holderInWords(const SessionHolder& holder) {
          said(holder.since);
 }
 
+std::vector<std::string> sessionLockFiles(const Installation& installation) {
+  std::vector<std::string> files = {installation.sharedFile(kSessionLockFile)};
+  if (!installation.acctPath.empty())
+    files.push_back(installation.accountingFile(kSessionLockFile));
+  // The print folder is the installation's when it is there; it is never made for a lock.
+  if (isFolder(kSessionPrintFolder))
+    files.push_back(std::string(kSessionPrintFolder) + "/" + kSessionLockFile);
+  return files;
+}
+
 SessionLock takeSessionLock(const Installation& installation, bool makeLockFile) {
-  const std::string path = installation.sharedFile(kSessionLockFile);
-  struct stat onDisk {};
-  const bool exists = ::stat(path.c_str(), &onDisk) == 0;
+  return takeLocks(sessionLockFiles(installation), makeLockFile);
+}
 
-  if (g_fd >= 0) {
-    struct stat held {};
-    if (exists && ::fstat(g_fd, &held) == 0 && sameFile(held, onDisk)) {
-      ::unsetenv(kLockFdVariable);
-      return {SessionLockState::Inherited, {}, ""};
-    }
-    releaseSessionLock();
-  }
-
-  // The lock the program before handed on. A descriptor of the lock file that does not hold
-  // the lock (another session has it) is of no use and is closed; anything else it might name
-  // is left alone.
-  if (const int fd = handedOnDescriptor(exists ? &onDisk : nullptr); fd >= 0) {
-    if (lockNow(fd) == 0) {
-      g_fd = fd;
-      setCloseOnExec(fd, true);
-      // A lock handed on by a hand-over keeps its holder's words; one taken for this program by
-      // whatever started it gets this process's.
-      if (parseSessionHolder(readHolderText(fd)).process != std::to_string(::getpid()))
-        writeHolderText(fd, thisSession());
-      return {SessionLockState::Inherited, {}, ""};
-    }
-    ::close(fd);
-  }
-
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    constexpr int kOpen = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    bool writable = true;
-    int fd = ::open(path.c_str(), O_RDWR | (makeLockFile ? O_CREAT : 0) | kOpen, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-      writable = false;
-      fd = ::open(path.c_str(), O_RDONLY | kOpen);
-    }
-    if (fd < 0) return {SessionLockState::Unavailable, {}, path + ": " + std::strerror(errno)};
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-      ::close(fd);
-      return {SessionLockState::Unavailable, {}, path + ": not a plain file"};
-    }
-    if (const int e = lockNow(fd); e != 0) {
-      SessionLock held{SessionLockState::HeldElsewhere, {}, ""};
-      if (e == EWOULDBLOCK)
-        held.holder = parseSessionHolder(readHolderText(fd));
-      else
-        held = {SessionLockState::Unavailable, {}, path + ": " + std::strerror(e)};
-      ::close(fd);
-      return held;
-    }
-    // The lock guards the file the name leads to now: one replaced or removed between the
-    // open and the lock is opened again.
-    struct stat now {};
-    if (::stat(path.c_str(), &now) != 0 || !sameFile(now, opened)) {
-      ::close(fd);
-      continue;
-    }
-    g_fd = fd;
-    if (writable) writeHolderText(fd, thisSession());
-    return {SessionLockState::Taken, {}, ""};
-  }
-  return {SessionLockState::Unavailable, {}, path + ": the lock file keeps being replaced"};
+SessionLock takeFolderLock(const std::string& folder) {
+  return takeLocks({folder + kSessionLockFile}, false);
 }
 
 bool holdsSessionLock() {
-  return g_fd >= 0;
+  return !g_held.empty();
 }
 
 void keepSessionLockAcrossExec() {
-  if (g_fd < 0) return;
-  setCloseOnExec(g_fd, false);
-  ::setenv(kLockFdVariable, std::to_string(g_fd).c_str(), 1);
+  if (g_held.empty()) return;
+  std::string list;
+  for (const int fd : g_held) {
+    setCloseOnExec(fd, false);
+    list += (list.empty() ? "" : ",") + std::to_string(fd);
+  }
+  ::setenv(kLockFdVariable, list.c_str(), 1);
 }
 
 void sessionLockExecFailed() {
-  if (g_fd < 0) return;
-  setCloseOnExec(g_fd, true);
+  for (const int fd : g_held) setCloseOnExec(fd, true);
   ::unsetenv(kLockFdVariable);
 }
 
 void releaseSessionLock() {
-  if (g_fd >= 0) ::close(g_fd);
-  g_fd = -1;
+  for (const int fd : g_held) ::close(fd);
+  g_held.clear();
   ::unsetenv(kLockFdVariable);
 }
 

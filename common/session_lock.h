@@ -1,7 +1,9 @@
 // One session per installation. Two terminals working on one data folder would each save what
 // they read before the other's save (a week added at one terminal is lost when the other saves
 // the week it had open), so a session takes the installation's lock file "KVDLOCK" in the data
-// folder when it starts and keeps it until its last program ends.
+// folder, and as well in the accounting and print folders (a tool loading a file into any of
+// them while a session posts there would change what the session writes), when it starts, and
+// keeps them until its last program ends.
 //
 // The lock is an advisory lock of the kernel (flock) on the open lock file: it is released when
 // the process holding it ends, however it ends, and nothing is ever to be cleaned up. A
@@ -17,6 +19,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/installation.h"
 
@@ -50,20 +53,36 @@ struct SessionLock {
   std::string reason;    // Unavailable: why
 };
 
-/// Takes the installation for this process, without waiting: the lock handed on by the
-/// program before (KV_LOCK_FD naming an open descriptor of this very lock file), else the lock
-/// file DataPath + "KVDLOCK" (made when missing). Holding the lock of another installation
-/// (a test running several), it is given up first. A DataPath on an unmapped drive raises its
-/// RunError as every data file does. With `makeLockFile` false a folder without a lock file is
-/// left without one (Unavailable): no session has ever worked there (a tool that may be given
-/// any folder).
+/// The suite's print folder, under the current directory of the installation.
+inline constexpr const char* kSessionPrintFolder = "print";
+
+/// The lock files of the installation's folders, in the one order a session takes them: the
+/// data folder (DataPath + "KVDLOCK"), the accounting folder (AcctPath, when set) and the
+/// suite's print folder (when it is there). A folder named twice is locked once.
+std::vector<std::string> sessionLockFiles(const Installation& installation);
+
+/// Takes the installation for this process, without waiting: in each folder of
+/// sessionLockFiles the lock handed on by the program before (KV_LOCK_FD naming open
+/// descriptors of these very lock files, "5,6,7"), else the lock file (made when missing).
+/// The state is the data folder's, except that another session holding any of the folders
+/// makes it HeldElsewhere, and then this process holds none of them. Holding the locks of
+/// another installation (a test running several), they are given up. A DataPath on an
+/// unmapped drive raises its RunError as every data file does. With `makeLockFile` false a
+/// folder without a lock file is left without one (Unavailable there): no session has ever
+/// worked there.
 SessionLock takeSessionLock(const Installation& installation, bool makeLockFile = true);
+
+/// The lock of the one folder `folder` (ending in a separator, or empty for the current
+/// directory) for a tool that changes a file there (kvfile load): refused (HeldElsewhere)
+/// while a session holds the folder in any of its roles; a folder without a lock file is left
+/// without one.
+SessionLock takeFolderLock(const std::string& folder);
 
 /// Whether this process holds an installation's lock now.
 bool holdsSessionLock();
 
-/// Just before a hand-over by exec: the held lock file stays open across the exec and
-/// KV_LOCK_FD names it for the next program. Nothing when no lock is held.
+/// Just before a hand-over by exec: the held lock files stay open across the exec and
+/// KV_LOCK_FD names them for the next program. Nothing when no lock is held.
 void keepSessionLockAcrossExec();
 /// After an exec that failed: the lock file is closed again at any later exec (a print
 /// command started by the program must not carry the installation away with it).

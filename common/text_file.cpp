@@ -1,10 +1,12 @@
 #include "common/text_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -148,6 +150,35 @@ std::vector<std::string> readLines(const std::string& path) {
     start = next;
   }
   return lines;
+}
+
+bool isWholeFileTemporary(std::string_view name) {
+  constexpr std::string_view kMark = ".tmp";
+  constexpr size_t kRandom = 6;  // mkstemp's XXXXXX
+  if (name.size() < 1 + 1 + kMark.size() + kRandom || name[0] != '.') return false;
+  const std::string_view tail = name.substr(name.size() - kRandom);
+  if (!std::all_of(tail.begin(), tail.end(),
+                   [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+    return false;
+  return name.substr(name.size() - kRandom - kMark.size(), kMark.size()) == kMark;
+}
+
+int removeLeftoverTemporaries(const std::string& folder) {
+  const std::string dir = folder.empty() ? "." : paths::resolve(folder);
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return 0;
+  int removed = 0;
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(d))
+    if (isWholeFileTemporary(e->d_name)) names.emplace_back(e->d_name);
+  ::closedir(d);
+  for (const std::string& n : names) {
+    const std::string path = dir + (dir.back() == '/' ? "" : "/") + n;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
+      ++removed;
+  }
+  return removed;
 }
 
 TextWriter::TextWriter(const std::string& path) : path_(paths::resolve(path)) {

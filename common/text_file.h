@@ -50,6 +50,16 @@ FileBytes readFileBytes(const std::string& path);
 /// without an ending counts as a line. A missing file raises RunError(53).
 std::vector<std::string> readLines(const std::string& path);
 
+/// Whether a file name is that of a temporary of TextWriter: "." + the file's name + ".tmp" +
+/// six letters or digits (".Transfer.001.tmpAb12Cd").
+bool isWholeFileTemporary(std::string_view name);
+
+/// Removes from `folder` (ending in a separator) the temporaries of whole-file writes that a
+/// killed program left: they are never renamed into place, and no save names them. Only for a
+/// session that holds the installation, so that no write of another is running. Returns how
+/// many went; a folder that cannot be read is left alone.
+int removeLeftoverTemporaries(const std::string& folder);
+
 /// Writes a file whole: the text goes to a temporary file in the same directory, which commit()
 /// renames over the target, so a crash leaves the old file or the new one, never half of one.
 /// Without commit() (close(), destruction, closeAllFiles() after an error) the temporary file is

@@ -42,6 +42,12 @@ InvoicePosting::InvoicePosting(const Installation& inst, Btrieve& bt, LayoutFile
   journal_.open(inst);
 }
 
+InvoicePosting::~InvoicePosting() {
+  if (!inTransaction_) return;
+  bt_.setCurrent(payables_slot::kTransaction);
+  bt_.call("abort", 1);
+}
+
 int InvoicePosting::add(int slot, const Record& rec) {
   bt_.setCurrent(slot);
   putSlotRecord(bt_.currentSlot(), rec);

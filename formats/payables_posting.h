@@ -93,12 +93,22 @@ class InvoicePosting {
   /// holds 40 bytes per invoice of the largest group. A run stopped in a group loses none of
   /// it; the next run posts the group's invoices again.
   static constexpr size_t kGroupSize = 10000;
+  /// One group for the whole run, committed only by finish(): for a run whose report must be
+  /// delivered before anything of it is committed (the transfer prints each invoice's number
+  /// and refusal, so it posts them first and commits once the report is out).
+  static constexpr size_t kWholeRun = static_cast<size_t>(-1);
 
   /// `bt` has the transaction slot open and, when `distributions`, the distribution slot;
   /// `invoices` is the open invoice file. The journal of `inst` is opened here (created when
   /// missing). `groupSize` invoices make a group (tests of several groups take fewer).
   InvoicePosting(const Installation& inst, Btrieve& bt, LayoutFile& invoices, bool distributions,
                  size_t groupSize = kGroupSize);
+
+  /// A group not committed by finish() (the run left at the printer prompt, an error) is
+  /// rolled back: nothing of it is in the package and its invoices stay "U".
+  ~InvoicePosting();
+  InvoicePosting(const InvoicePosting&) = delete;
+  InvoicePosting& operator=(const InvoicePosting&) = delete;
 
   /// Called after each write (tests).
   void onWrite(std::function<void(PostingWrite)> hook) { hook_ = std::move(hook); }

@@ -101,5 +101,20 @@ TEST(Frame, HandOverExecsTheNextProgramFoundCaseInsensitively) {
   EXPECT_NE(s.stderrText().find("KV0000 is not installed"), std::string::npos);
 }
 
+// A kill in the middle of a whole-file write leaves its temporary beside the file; nothing will
+// ever rename it into place. The next session's first program removes them, and only them.
+TEST(Frame, TheStartOfASessionRemovesTheTemporariesAKillLeft) {
+  Scenario s;
+  const char* leftovers[] = {"data/.Transfer.001.tmpAb12Cd", "acct/.GLW000.tmpXy98Zq",
+                             ".COMMON.BLK.tmp0aZ9bY"};
+  const char* kept[] = {"data/Transfer.001", "data/.notes.tmp", "data/.Transfer.001.tmpAb12",
+                        "data/.KVDWEEK.001.kvsave.1", "acct/tmpAb12Cd"};
+  for (const char* f : leftovers) writeFile(s.dir / f, "half a file");
+  for (const char* f : kept) writeFile(s.dir / f, "kept");
+  ASSERT_EQ(s.run("kvframe_probe", "<F1>"), 0);
+  for (const char* f : leftovers) EXPECT_FALSE(fs::exists(s.dir / f)) << f;
+  for (const char* f : kept) EXPECT_EQ(readFile(s.dir / f), "kept") << f;
+}
+
 }  // namespace
 }  // namespace kvtest

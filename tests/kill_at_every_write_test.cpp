@@ -127,6 +127,18 @@ TEST(KillAtEveryWrite, OrderProjection) {
                 {"PYA<Enter>24<Enter><Enter>*<Enter><Enter><Enter>"});
 }
 
+TEST(KillAtEveryWrite, OrderPrintedOnTheWayBackFromTheReview) {
+  // The order file and the on-order stock it raises are one save: a rerun after a kill at any
+  // write orders each item once.
+  auto reviewed = [](Scenario& s) {
+    withDemo(s);
+    ASSERT_EQ(s.run("KV0204", "PYA<Enter>24<Enter><Enter>*<Enter><Enter><Enter>"), 0);
+    s.common = s.after;
+    s.common.ReviewStatus = "ORDER REVIEWED";
+  };
+  expectNoLoss("KV0204 order printed", "KV0204", reviewed, {"<Down><Enter>"}, true);
+}
+
 TEST(KillAtEveryWrite, LaborProjection) {
   expectNoLoss("KV0205 labor projection", "KV0205", demo(), {"<Enter><Enter>"});
 }

@@ -34,13 +34,14 @@ namespace kvtest {
 using FileState = std::map<std::string, std::string>;
 
 /// What the scenario itself writes (keys, screens, printer, the counter of the kill runs), and
-/// the session lock's file, which says who ran: no program data, so neither counted nor
+/// the session lock's files, which say who ran: no program data, so neither counted nor
 /// compared.
 inline const std::set<std::string>& harnessFiles() {
   static const std::set<std::string> names = {"keys.txt",  "screen.txt",  "attr.txt",
                                               "screens.txt", "sounds.txt", "next.txt",
                                               "stderr.txt",  "printer.prn", "printer.IDX",
-                                              "kill.count", "kill.log", "data/KVDLOCK"};
+                                              "kill.count", "kill.log", "data/KVDLOCK",
+                                              "acct/KVDLOCK", "print/KVDLOCK"};
   return names;
 }
 

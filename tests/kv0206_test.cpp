@@ -1217,8 +1217,9 @@ std::map<std::string, std::string> dataFiles(const Install& s) {
   return files;
 }
 
-// Runs `keys` on the installation `setUp` makes, killed (SIGXFSZ) at the first write that
-// takes any file past `limit` bytes, for each limit from 0 to beyond the largest data file.
+// Runs `keys` on the installation `setUp` makes, stopped at the first write that takes any file
+// past `limit` bytes (a full disk: the write fails with error 61), for each limit from 0 to
+// beyond the largest data file.
 // After the next start of the program, every data file must be as it was before the run, or
 // every one as after the same run without a kill. The screen files are not written, so the
 // data files are the ones that grow.
@@ -1235,7 +1236,7 @@ void expectOldOrNewAfterKills(SetUp setUp, const std::string& keys) {
   size_t largest = 0;
   for (const auto& [name, bytes] : after) largest = std::max(largest, bytes.size());
 
-  int killed = 0, old = 0;
+  int stopped = 0, old = 0;
   for (rlim_t limit = 0; limit <= largest + 256; limit += 320) {
     SCOPED_TRACE("file size limit " + std::to_string(limit));
     Install s;
@@ -1245,15 +1246,15 @@ void expectOldOrNewAfterKills(SetUp setUp, const std::string& keys) {
       setrlimit(RLIMIT_FSIZE, &fileSize);
       signal(SIGXFSZ, SIG_DFL);
     };
-    const int status = s.run("KV0206", keys, noScreens);
-    killed += status == 128 + SIGXFSZ;
+    EXPECT_LT(s.run("KV0206", keys, noScreens), 128);
+    stopped += dataFiles(s) != after;
     s.inChild = nullptr;
     EXPECT_EQ(s.run("KV0206", "<F1>", noScreens), 0);  // the next start settles the save
     const auto files = dataFiles(s);
     EXPECT_TRUE(files == before || files == after);
     old += files == before;
   }
-  EXPECT_GT(killed, 3);
+  EXPECT_GT(stopped, 3);
   EXPECT_GT(old, 3);
 }
 

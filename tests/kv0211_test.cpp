@@ -408,10 +408,11 @@ TEST(KV0211Chain, HandsOverToTheLaborProjection) {
   EXPECT_EQ(s.record(5).substr(14, 2), i16(300));
 }
 
-// Killed (SIGXFSZ) at the first write that takes a file past each limit in turn, the
-// calculation leaves the labor tables and the "tables" text both as they were or both new,
-// once the save left half-way is settled (as the next program's start does).
-TEST(KV0211Tables, AKilledCalculationLeavesTheOldTablesOrTheNew) {
+// Stopped at the first write that takes a file past each limit in turn (a full disk: the write
+// fails with error 61), the calculation leaves the labor tables and the "tables" text both as
+// they were or both new, once the save left half-way is settled (as the next program's start
+// does).
+TEST(KV0211Tables, ACalculationStoppedByAFullDiskLeavesTheOldTablesOrTheNew) {
   const std::map<std::string, std::string> quiet = {
       {"KV_SCREEN", ""}, {"KV_ATTR", ""}, {"KV_SCREENS", ""}};
   auto setUp = [](Install& s) {
@@ -434,7 +435,7 @@ TEST(KV0211Tables, AKilledCalculationLeavesTheOldTablesOrTheNew) {
   const auto after = dataFiles(clean);
   ASSERT_NE(before, after);
 
-  int killed = 0, old = 0;
+  int stopped = 0, old = 0;
   for (rlim_t limit = 0; limit <= after.at("tables").size() + 256; limit += 256) {
     SCOPED_TRACE("file size limit " + std::to_string(limit));
     Install s;
@@ -444,14 +445,15 @@ TEST(KV0211Tables, AKilledCalculationLeavesTheOldTablesOrTheNew) {
       setrlimit(RLIMIT_FSIZE, &fileSize);
       signal(SIGXFSZ, SIG_DFL);
     };
-    killed += s.run("KV0211", "", quiet) == 128 + SIGXFSZ;
+    EXPECT_LT(s.run("KV0211", "", quiet), 128);
+    stopped += dataFiles(s) != after;
     s.inChild = nullptr;
     kv::recoverSaves((s.dir / "data").string());  // what the next program's start does
     const auto files = dataFiles(s);
     EXPECT_TRUE(files == before || files == after);
     old += files == before;
   }
-  EXPECT_GT(killed, 3);
+  EXPECT_GT(stopped, 3);
   EXPECT_GT(old, 3);
 }
 

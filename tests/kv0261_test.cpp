@@ -224,7 +224,9 @@ TEST(KV0261Report, BalancedTransferInReviewModeLeavesThePackageAlone) {
                 "    401000 CASH SALES                                   0.00   -150.00\r\n"),
             std::string::npos);
   EXPECT_EQ(s.printer().find('\x0C'), std::string::npos);  // no form feed at the report's end
-  EXPECT_TRUE(std::filesystem::is_empty(s.dir / "acct"));  // nothing read, nothing made
+  // Nothing read, nothing made: the folder holds only the session's lock.
+  for (const auto& e : std::filesystem::directory_iterator(s.dir / "acct"))
+    EXPECT_EQ(e.path().filename(), "KVDLOCK");
   EXPECT_EQ(s.screens(), "");                              // in balance: no wait at all
   expectEndOfJob(s);
   EXPECT_EQ(s.after.StoreName, "  001-KEPT AS GIVEN");
@@ -519,10 +521,11 @@ std::string fortnightTransfer() {
   return t;
 }
 
-// A printer that fails in the batch listing (the printer file may grow no further: a device
-// fault, then F1) or a program killed there: the work files hold the whole batch and both
-// control files flag it, exactly as after a run without a fault.
-TEST(KV0261Posting, PrinterFaultOrKillDuringTheBatchListingLeavesTheBatchWhole) {
+// A printer that fails in the batch listing (the printer file may grow no further, whether the
+// file-size signal is left to the program or ignored: a printer fault, then F1): the work
+// files hold the whole batch and both control files flag it, exactly as after a run without a
+// fault, and the listing the printer did not take is kept for the viewer of printed reports.
+TEST(KV0261Posting, PrinterFaultDuringTheBatchListingLeavesTheBatchWholeAndKeepsTheListing) {
   Scenario clean;
   clean.common.MenuFunc = 1;
   standardFixture(clean, fortnightTransfer());
@@ -537,25 +540,28 @@ TEST(KV0261Posting, PrinterFaultOrKillDuringTheBatchListingLeavesTheBatchWhole) 
     }
   }
 
-  for (const bool killed : {false, true}) {
-    SCOPED_TRACE(killed ? "killed" : "printer fault and F1");
+  for (const auto disposition : {SIG_DFL, SIG_IGN}) {
+    SCOPED_TRACE(disposition == SIG_DFL ? "the program's own handling" : "ignored");
     Scenario s;
     s.common.MenuFunc = 1;
     standardFixture(s, fortnightTransfer());
     s.inChild = [&] {
       const rlimit fileSize{limit, limit};
       setrlimit(RLIMIT_FSIZE, &fileSize);
-      // Ignored, a write past the limit fails (the printer's fault); by default it kills.
-      signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+      signal(SIGXFSZ, disposition);
     };
-    const int status = s.run("KV0261", killed ? "" : "<F1>");
-    if (killed) {
-      EXPECT_EQ(status, 128 + SIGXFSZ);
-    } else {
-      EXPECT_EQ(s.next(), "KV0000");
-      EXPECT_NE(s.screens().find("* * * P R I N T E R   N O T   R E A D Y * * *"),
-                std::string::npos);
-    }
+    ASSERT_EQ(s.run("KV0261", "<F1><Enter>"), 0) << s.stderrText();
+    EXPECT_EQ(s.next(), "KV0000");
+    EXPECT_NE(s.screens().find("* * * P R I N T E R   N O T   R E A D Y * * *"),
+              std::string::npos);
+    // The posting stands; the listing the printer did not take is kept for the viewer.
+    const int told = s.firstWaitWith(10, "The batch is posted, but its listing was not");
+    ASSERT_GT(told, 0) << s.screens();
+    EXPECT_EQ(s.waitScreen(told)[11],
+              pad("         It is kept in print/PRINTER.PRN: View printed reports"));
+    const std::string kept = readFile(s.dir / "print" / "PRINTER.PRN");
+    EXPECT_EQ(kept, printed.substr(listing + 2));
+    EXPECT_NE(readFile(s.dir / "print" / "PRINTER.IDX").find(" KV0261 001 "), std::string::npos);
     EXPECT_EQ(s.printer(), printed.substr(0, limit));
     EXPECT_EQ(lombFiles(s), lombFiles(clean));
   }
@@ -840,11 +846,12 @@ std::map<std::string, std::string> postingFiles(const Scenario& s) {
   return files;
 }
 
-// Killed (SIGXFSZ) at the first write that takes a file past each limit in turn, the posting
-// leaves the work files, both control flags and the days' marks all as they were or all as
-// after a posting without a kill, once the next program has opened the files. The ledger user's
+// Stopped at the first write that takes a file past each limit in turn (a full disk: the write
+// fails with error 61), the posting leaves the work files, both control flags and the days'
+// marks all as they were or all as after a whole posting, once the next program has opened the
+// files. The ledger user's
 // control file is missing, so the old in-place posting grows it when it sets the flag.
-TEST(KV0261Posting, AKilledPostingLeavesTheOldFilesOrTheWholeBatch) {
+TEST(KV0261Posting, APostingStoppedByAFullDiskLeavesTheOldFilesOrTheWholeBatch) {
   const std::map<std::string, std::string> quiet = {
       {"KV_SCREEN", ""}, {"KV_ATTR", ""}, {"KV_SCREENS", ""}, {"KV_PRINTER", "/dev/null"}};
   auto setUp = [](Scenario& s) {
@@ -860,7 +867,7 @@ TEST(KV0261Posting, AKilledPostingLeavesTheOldFilesOrTheWholeBatch) {
   const auto after = postingFiles(clean);
   ASSERT_NE(before.at("data/KVDFIN.001"), after.at("data/KVDFIN.001"));  // days marked
 
-  int killed = 0, old = 0;
+  int stopped = 0, old = 0;
   for (rlim_t limit = 0; limit <= 3000; limit += 128) {
     SCOPED_TRACE("file size limit " + std::to_string(limit));
     Scenario s;
@@ -870,7 +877,8 @@ TEST(KV0261Posting, AKilledPostingLeavesTheOldFilesOrTheWholeBatch) {
       setrlimit(RLIMIT_FSIZE, &fileSize);
       signal(SIGXFSZ, SIG_DFL);
     };
-    killed += s.run("KV0261", "", quiet) == 128 + SIGXFSZ;
+    EXPECT_LT(s.run("KV0261", "", quiet), 128);
+    stopped += postingFiles(s) != after;
     s.inChild = nullptr;
     // The next program settles the posting when it starts; the review mode writes nothing.
     s.common.MenuFunc = 0;
@@ -879,7 +887,7 @@ TEST(KV0261Posting, AKilledPostingLeavesTheOldFilesOrTheWholeBatch) {
     EXPECT_TRUE(files == before || files == after);
     old += files == before;
   }
-  EXPECT_GT(killed, 3);
+  EXPECT_GT(stopped, 3);
   EXPECT_GT(old, 3);
 }
 
@@ -920,18 +928,14 @@ TEST(KV0261Posting, APostingHandsOverWithItsSaveFinishedAndNothingLeftBesideIt) 
   }
   {
     SCOPED_TRACE("killed during the batch listing");
-    const std::string printed = clean.printer();
-    const size_t listing = printed.rfind("\r\n\r\n01 12/01/26-12/15/26\r\n");
-    ASSERT_NE(listing, std::string::npos);
     Scenario s;
     setUp(s);
-    s.inChild = [limit = static_cast<rlim_t>(listing + 2 + 5)] {
-      const rlimit fileSize{limit, limit};
-      setrlimit(RLIMIT_FSIZE, &fileSize);
-      signal(SIGXFSZ, SIG_DFL);
-    };
-    ASSERT_EQ(s.run("KV0261", ""), 128 + SIGXFSZ);
-    s.inChild = nullptr;
+    // The transfer report goes to the command; the listing, a report of its own after the
+    // save, finds the command ending the program.
+    const std::string marker = (s.dir / "first-report-taken").string();
+    const std::string command = "|if test -e '" + marker + "'; then kill -9 $PPID; fi; touch '" +
+                                marker + "'; cat >/dev/null";
+    ASSERT_EQ(s.run("KV0261", "", {{"KV_PRINTER", command}}), 128 + SIGKILL);
     const auto killed = postingFiles(s);
     EXPECT_NE(beside(killed), "");
     EXPECT_EQ(killed.at("acct/GLW101.T01"), posted.at("acct/GLW101.T01"));

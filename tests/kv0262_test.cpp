@@ -464,11 +464,13 @@ TEST(KV0262Run, ARefusedRecordLeavesItsInvoiceOpenAndSaysSoOnTheReport) {
   taken.setText(kv::ap_distribution::kLineNo, "02");
   taken.setText(kv::ap_distribution::kAccount, "999999");
   writeLombFile(s, kv::apDistributionLayout(), "001", {taken});
+  writeFile(s.dir / "bterrors.dat", "5,\"Duplicate key value\"\r\n99,\"Not Found\"\r\n");
   ASSERT_EQ(s.run("KV0262", kTransfer + "<Enter><F1>"), 0);
 
-  // The status at the cursor, after the vendor search, and a key awaited.
+  // The status on a row of its own under the vendor search, in words, and a key awaited.
   const std::vector<std::string> shown = waitScreen(s, 4);
-  EXPECT_EQ(shown[11], sp(19) + "Searching for vendor PYADetail  5" + sp(28));
+  EXPECT_EQ(shown[11], sp(19) + "Searching for vendor PYA" + sp(37));
+  EXPECT_EQ(shown[13], sp(19) + pad("Detail not added: status 5, Duplicate key value", 61));
   EXPECT_EQ(invoiceStatuses(s), "DUDDUD");
   const auto headers = lombRecords(s, kv::apTransactionLayout());
   ASSERT_EQ(headers.size(), 3u);
@@ -509,7 +511,8 @@ TEST(KV0262Run, TheStandByScreenWhileTheInvoicesAreWorkedThrough) {
   EXPECT_EQ(s.attr(10, 53), 0x1F);
   EXPECT_EQ(s.attr(10, 58), 0x1F);
   EXPECT_EQ(s.attr(10, 59), 0x17);
-  EXPECT_EQ(s.row(12), sp(19) + "Searching for vendor MDCDetail  5" + sp(28));
+  EXPECT_EQ(s.row(12), sp(19) + "Searching for vendor MDC" + sp(37));
+  EXPECT_EQ(s.row(14), sp(19) + pad("Detail not added: status 5, Not Found", 61));
 }
 
 TEST(KV0262Run, AnInvoiceLeftInFlightByAStoppedRunIsFinishedNotPostedAgain) {

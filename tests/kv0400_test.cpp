@@ -746,9 +746,10 @@ TEST(KV0400Reset, ClearsTheCycleAndKeepsTheItems) {
   EXPECT_EQ(t.items(), blankItem());
 }
 
-// Killed (SIGXFSZ) at the first write that takes a file past each limit in turn, the reset
-// leaves every item as it was or every item reset, once the next program has started.
-TEST(KV0400Reset, AKilledResetLeavesEveryItemOldOrEveryItemReset) {
+// Stopped at the first write that takes a file past each limit in turn (a full disk: the write
+// fails with error 61), the reset leaves every item as it was or every item reset, once the next
+// program has started.
+TEST(KV0400Reset, AResetStoppedByAFullDiskLeavesEveryItemOldOrEveryItemReset) {
   const std::map<std::string, std::string> quiet = {
       {"KV_SCREEN", ""}, {"KV_ATTR", ""}, {"KV_SCREENS", ""}};
   const std::string before = itemFile(40);
@@ -758,7 +759,7 @@ TEST(KV0400Reset, AKilledResetLeavesEveryItemOldOrEveryItemReset) {
   const std::string after = clean.items();
   ASSERT_NE(after, before);
 
-  int killed = 0, old = 0;
+  int stopped = 0, old = 0;
   for (rlim_t limit = 0; limit <= after.size() + 256; limit += after.size() / 8) {
     SCOPED_TRACE("file size limit " + std::to_string(limit));
     Install s(40);
@@ -768,13 +769,14 @@ TEST(KV0400Reset, AKilledResetLeavesEveryItemOldOrEveryItemReset) {
       setrlimit(RLIMIT_FSIZE, &fileSize);
       signal(SIGXFSZ, SIG_DFL);
     };
-    killed += s.run("KV0400", "<Down><Enter>", quiet) == 128 + SIGXFSZ;
+    EXPECT_LT(s.run("KV0400", "<Down><Enter>", quiet), 128);
+    stopped += s.items() != after;
     s.inChild = nullptr;
     s.run("KV0400", "<Down><Down><Enter>", quiet);  // started again, then "Exit to Main Menu"
     EXPECT_TRUE(s.items() == before || s.items() == after);
     old += s.items() == before;
   }
-  EXPECT_GT(killed, 3);
+  EXPECT_GT(stopped, 3);
   EXPECT_GT(old, 3);
 }
 

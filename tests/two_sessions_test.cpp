@@ -233,4 +233,25 @@ TEST(TwoSessions, TheSecondSeesWhoHoldsTheInstallationAndWritesNothing) {
   kv::releaseSessionLock();
 }
 
+// The accounting folder is the session's as much as the data folder: a program of another
+// installation that posts into the same accounting package is refused while the session lasts.
+TEST(TwoSessions, AnInstallationSharingTheAccountingFolderIsRefused) {
+  Scenario first;
+  FirstSession session(first);
+  ASSERT_NE(session.waitInside(), "") << readFile(first.dir / "stderr.txt");
+  EXPECT_TRUE(fs::exists(first.acct("KVDLOCK")));
+
+  Scenario other;  // its own data folder, the first one's accounting folder
+  other.common.AcctPath = first.common.AcctPath;
+  const auto acctBefore = filesUnder(first.dir / "acct");
+  ASSERT_EQ(other.run("KV0262", "<Enter>"), 0) << other.stderrText();
+  EXPECT_EQ(other.next(), "KV0000");
+  const auto refused = other.waitScreen(1);
+  ASSERT_EQ(refused.size(), 25u);
+  EXPECT_NE(refused[0].find("PROG. KV0262 ERROR # 70"), std::string::npos) << refused[0];
+  EXPECT_EQ(filesUnder(first.dir / "acct"), acctBefore);
+
+  EXPECT_EQ(session.end(), 0);
+}
+
 }  // namespace

@@ -261,9 +261,10 @@ constexpr double kLongestToneSeconds = 5;
 
 std::atomic<bool> g_cursesActive{false};
 // Every signal whose default action ends the program and that a crash, a kill or a closed
-// terminal can bring (SIGPIPE stays with the printer, which ignores it while it writes).
+// terminal can bring (SIGPIPE stays with the printer, which ignores it while it writes; SIGXFSZ
+// with the program frame, which makes a write past the file-size limit a failed write).
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
-                                 SIGQUIT, SIGTERM, SIGINT, SIGHUP, SIGXCPU, SIGXFSZ};
+                                 SIGQUIT, SIGTERM, SIGINT, SIGHUP, SIGXCPU};
 struct sigaction g_previous[NSIG];
 bool g_handlersInstalled = false;
 

@@ -173,7 +173,11 @@ void MainMenu::run() {
   if (common.KeyHelp.empty()) common.KeyHelp = keys::F2;
   if (const auto& holder = installationInUse()) runWhileInUse(*holder);
   checkStoreInUse();
+  // A hand-over that could not be made as asked (a full disk) came back here: its reason is
+  // said in place of what was printed.
+  const std::string notice = takeHandOverNotice();
   printedLine_ = printedSinceStart();
+  if (!notice.empty()) printedLine_ = notice;
   paintScreen();
 
   const int programCount = static_cast<int>(suitePrograms().size());

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,47 @@ TEST(KvfileToolTest, SpoolReportsListedAndDrawnAsPdf) {
     EXPECT_EQ(run.err, r.err) << r.args;
   }
   EXPECT_FALSE(dir.has("x.pdf"));
+}
+
+// A session holds its lock in every folder of the installation: a load into the accounting or
+// print folder is refused as one into the data folder is, while the session lasts.
+TEST(KvfileToolTest, NoLoadIntoAnyFolderOfAnInstallationInUse) {
+  TempDir dir;
+  for (const char* folder : {"data", "acct", "print"}) {
+    std::filesystem::create_directories(dir.file(folder));
+    dir.put(std::string(folder) + "/kvd410", "");
+  }
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t session = ::fork();
+  if (session == 0) {
+    // The session's print folder is the one under its current directory.
+    const bool moved = ::chdir(dir.path().c_str()) == 0;
+    const bool taken = moved && takeSessionLock({dir.path() + "/data/", dir.path() + "/acct/",
+                                                 "001"})
+                                        .state == SessionLockState::Taken;
+    (void)!::write(ready[1], taken ? "T" : "?", 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char said = 0;
+  ASSERT_EQ(::read(ready[0], &said, 1), 1);
+  ASSERT_EQ(said, 'T');
+  for (const char* folder : {"data", "acct", "print"}) {
+    const std::string file = std::string(folder) + "/kvd410";
+    EXPECT_TRUE(dir.has(std::string(folder) + "/KVDLOCK")) << folder;
+    const ToolRun refused = kvfile(dir, "load " + file, "rec,CategoryName\n1,DAIRY\n");
+    EXPECT_EQ(refused.status, 1) << folder;
+    EXPECT_NE(refused.err.find("in use by another session"), std::string::npos) << refused.err;
+    EXPECT_EQ(dir.get(file), "") << folder;
+  }
+  ::kill(session, SIGKILL);
+  ::waitpid(session, nullptr, 0);
+  for (const char* folder : {"data", "acct", "print"})
+    EXPECT_EQ(kvfile(dir, "load " + std::string(folder) + "/kvd410", "rec,CategoryName\n1,DAIRY\n")
+                  .status,
+              0)
+        << folder;
 }
 
 }  // namespace

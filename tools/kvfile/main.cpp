@@ -188,13 +188,13 @@ int showFile(const kv::Layout& layout, const FileCommand& cmd) {
 
 int loadFile(const kv::Layout& layout, const FileCommand& cmd) {
   using namespace kv;
-  // A load into a data folder that a session of the back office is working on would change
-  // files under it. The lock is held until kvfile ends; a folder no session has used is left
-  // as it is.
+  // A load into a folder that a session of the back office is working on (its data, accounting
+  // or print folder) would change files under it. The lock is held until kvfile ends; a folder
+  // no session has used is left as it is.
   const std::string folder = std::filesystem::path(cmd.file).parent_path().string();
   SessionLock lock;
   try {
-    lock = takeSessionLock({folder.empty() ? "" : folder + "/", "", ""}, false);
+    lock = takeFolderLock(folder.empty() ? "" : folder + "/");
   } catch (const RunError&) {
   }
   if (lock.state == SessionLockState::HeldElsewhere)
