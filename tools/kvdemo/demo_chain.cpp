@@ -17,6 +17,7 @@
 #include "formats/inventory.h"
 #include "formats/labor.h"
 #include "formats/layout_file.h"
+#include "formats/order_log.h"
 #include "formats/projection.h"
 #include "formats/store.h"
 #include "formats/store_params.h"
@@ -183,6 +184,31 @@ void writeInvoices(const Installation& inst, const ChainStore& s, float week1, f
   writeAll(vendorLayout(), inst, vendors);
 }
 
+// An order a week from the food distributor, as the order projection logs them.
+void writeOrders(const Installation& inst, const ChainStore& s, float week1) {
+  const struct {
+    const char* stock;
+    const char* description;
+    const char* unit;
+    float price;
+  } items[] = {{"417725", "CHICKEN CUT", "CS", 25.0f},
+               {"220145", "BREADING", "BG", 12.5f},
+               {"140901", "NAPKINS", "CS", 3.25f}};
+  std::vector<Record> recs;
+  for (int w = 0; w < 3; ++w) {
+    const float day = week1 + static_cast<float>(7 * w + 2);
+    const int year = dates::yearOf(day), doy = dates::dayOfYear(day);
+    const int month = dates::monthOf(doy, year);
+    const long date = year * 10000L + month * 100L + dates::dayOfMonth(doy, month, year);
+    for (int i = 0; i < 3; ++i)
+      recs.push_back(orderLogRecord({date, "FDS", 'A', i + 1, items[i].stock,
+                                     items[i].description, items[i].unit,
+                                     static_cast<float>(std::round(s.dailySales / 900.0 * (3 - i))),
+                                     items[i].price}));
+  }
+  writeAll(orderLogLayout(), inst, recs);
+}
+
 void writeStore(const std::string& root, const ChainStore& s, float today) {
   fs::create_directories(root + "/data");
   const Installation inst{root + "/data/", root + "/acct/", "001"};
@@ -207,6 +233,7 @@ void writeStore(const std::string& root, const ChainStore& s, float today) {
   const float week1 = thisWeek - 21;
   writeProjection(inst, s, week1);
   writeInvoices(inst, s, week1, today);
+  writeOrders(inst, s, week1);
   closeAllFiles();
 
   CommonBlock cb;

@@ -1,7 +1,8 @@
 // A simulated chain for the roll-up: N store installations, each holding only the files the
 // chain push reads (store control, store parameters and settings, labor set-up, the four
 // projection weeks with their scheduled labor, the actual hourly sales of the days sold so
-// far, vendors and invoices), with figures that differ from store to store: sales level and
+// far, vendors, invoices and the order log), with figures that differ from store to store:
+// sales level and
 // weekly shape, payroll weekday, crew rate, how well the manager projects and schedules. A
 // thousand full installations would fill tens of gigabytes; these take a few kilobytes each.
 //
