@@ -15,6 +15,7 @@
 #include "formats/projection.h"
 #include "formats/order_log.h"
 #include "formats/receiving.h"
+#include "formats/sales_actuals.h"
 #include "formats/recipe.h"
 #include "formats/sales.h"
 #include "formats/store.h"
@@ -66,6 +67,8 @@ const std::vector<const Layout*>& allLayouts() {
       &movementLayout(),
       &countHistoryLayout(),
       &orderLogLayout(),
+      &actualHoursLayout(),
+      &actualItemSalesLayout(),
   };
   return layouts;
 }
