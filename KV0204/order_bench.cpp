@@ -164,12 +164,12 @@ BENCHMARK(BM_OrderInputRead)->Unit(benchmark::kMillisecond);
 void BM_Order90Days(benchmark::State& state) {
   Installation inst;
   for (auto _ : state) {
-    kv::ProjectionFile projection = kv::openProjectionFile(kv::currentInstallation());
+    kv::ProjectionFile projection = kv::openFile<kv::ProjectionDay>(kv::currentInstallation());
     const kv::BeginningRecord begin = kv::locateBeginningDate(projection, inst.beginDay());
     projection.close();
-    kv::HistoryFile history = kv::openHistoryFile(kv::currentInstallation());
+    kv::HistoryFile history = kv::openFile<kv::VolumeHistory>(kv::currentInstallation());
     const std::array<double, 7> hist = kv::historyVolumes(history, 'D');
-    kv::AveragesFile averages = kv::openAveragesFile(kv::currentInstallation());
+    kv::AveragesFile averages = kv::openFile<kv::Averages>(kv::currentInstallation());
     const kv::SpanVolumes span =
         kv::spanVolumes(averages, hist, begin.avgBase, inst.beginDay(), kSpan, 'D');
 
@@ -180,9 +180,9 @@ void BM_Order90Days(benchmark::State& state) {
     std::vector<int> recipeOf;
     for (const kv::SalesMixItem& m : mix) recipeOf.push_back(m.recipe);
 
-    kv::RecipeFile recipes = kv::openRecipeFile(kv::currentInstallation());
-    kv::RecipeFile batches = kv::openBatchRecipeFile(kv::currentInstallation());
-    kv::RecipeFile subs = kv::openSubRecipeFile(kv::currentInstallation());
+    kv::RecipeFile recipes = kv::openFile<kv::Recipes>(kv::currentInstallation());
+    kv::RecipeFile batches = kv::openFile<kv::BatchRecipes>(kv::currentInstallation());
+    kv::RecipeFile subs = kv::openFile<kv::SubRecipes>(kv::currentInstallation());
     const kv::RecipeBook book = kv::readRecipeBook(recipes, batches, subs);
     kv::LayoutFile inventory(kv::inventoryItemLayout());
     inventory.open(kv::currentInstallation());

@@ -83,7 +83,7 @@ void OrderProjection::calculate() {
 void OrderProjection::locateBeginningDate() {
   setCurrentLine(300);
   status("Locating beginning date in averages file...");
-  ProjectionFile projection = openProjectionFile(currentInstallation());
+  ProjectionFile projection = openFile<ProjectionDay>(currentInstallation());
   if (projection.count() < 1) {
     avgBase_ = kNoAveragesRecord;
     historyNotice(true);
@@ -118,7 +118,7 @@ void OrderProjection::projectVolumes() {
   status("Loading volume history...");
   std::array<double, 7> history{};
   {
-    HistoryFile file = openHistoryFile(currentInstallation());
+    HistoryFile file = openFile<VolumeHistory>(currentInstallation());
     if (file.count() <= 0) fatalStop("Volume history not defined...");
     history = historyVolumes(file, volumeBasis_);
   }
@@ -129,7 +129,7 @@ void OrderProjection::projectVolumes() {
   if (span > kMaxSpanDays) fatalStop("Cannot project more the 90 days...");
   SpanVolumes volumes;
   {
-    AveragesFile averages = openAveragesFile(currentInstallation());
+    AveragesFile averages = openFile<Averages>(currentInstallation());
     volumes = spanVolumes(averages, history, avgBase_, beginDay_, span, volumeBasis_);
   }
   if (volumes.total <= 0) fatalStop("No volumes on file...");
@@ -165,9 +165,9 @@ void OrderProjection::projectItemSales() {
 }
 
 void OrderProjection::projectUsage() {
-  RecipeFile recipes = openRecipeFile(currentInstallation());
-  RecipeFile batches = openBatchRecipeFile(currentInstallation());
-  RecipeFile subs = openSubRecipeFile(currentInstallation());
+  RecipeFile recipes = openFile<Recipes>(currentInstallation());
+  RecipeFile batches = openFile<BatchRecipes>(currentInstallation());
+  RecipeFile subs = openFile<SubRecipes>(currentInstallation());
   const RecipeBook book = readRecipeBook(recipes, batches, subs);
   recipes.close();
   batches.close();
@@ -233,9 +233,9 @@ std::vector<std::string> OrderProjection::dataNotes() {
   const bool inventoryCut = endsInPart(inventory.count());
   inventory.close();
 
-  RecipeFile recipes = openRecipeFile(currentInstallation());
-  RecipeFile batches = openBatchRecipeFile(currentInstallation());
-  RecipeFile subs = openSubRecipeFile(currentInstallation());
+  RecipeFile recipes = openFile<Recipes>(currentInstallation());
+  RecipeFile batches = openFile<BatchRecipes>(currentInstallation());
+  RecipeFile subs = openFile<SubRecipes>(currentInstallation());
   std::vector<std::string> notes =
       recipeProblems(readRecipeBook(recipes, batches, subs), recipeOf, items);
   if (salesCut) notes.push_back("Sales item file ends in part of a record, not used");

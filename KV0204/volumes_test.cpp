@@ -42,7 +42,7 @@ const float kMon30Nov2026 = dates::dayNumber(2026, 11, 30);
 TEST(OrderVolumes, BeginningDateInTheProjectionWeeks) {
   testing::DataDir dir;
   dir.put("KVDPROJ.001", fourWeeks(kMon30Nov2026));
-  ProjectionFile projection = openProjectionFile(currentInstallation());
+  ProjectionFile projection = openFile<ProjectionDay>(currentInstallation());
   static const struct {
     const char* what;
     float day;
@@ -68,7 +68,7 @@ TEST(OrderVolumes, DaysCountOnFromTheBeginningRecord) {
   std::string avg;
   for (int r = 1; r <= 28; ++r) avg += r == 20 ? hourly(0, 0) : hourly(100.0f * r, 10 * r);
   dir.put("KVDAVG.001", avg);
-  AveragesFile averages = openAveragesFile(currentInstallation());
+  AveragesFile averages = openFile<Averages>(currentInstallation());
   std::array<double, 7> history{};
   for (int d = 1; d <= 7; ++d) history[static_cast<size_t>(d - 1)] = 1000 + d;  // in hundreds
 
@@ -96,7 +96,7 @@ TEST(OrderVolumes, DaysCountOnFromTheBeginningRecord) {
 TEST(OrderVolumes, AveragesFileShorterThanTheWeeks) {
   testing::DataDir dir;
   dir.put("KVDAVG.001", hourly(850, 850) + hourly(500, 5));
-  AveragesFile averages = openAveragesFile(currentInstallation());
+  AveragesFile averages = openFile<Averages>(currentInstallation());
   const std::array<double, 7> history{7, 7, 7, 7, 7, 7, 7};
   const SpanVolumes v = spanVolumes(averages, history, 1, dates::dayNumber(2026, 12, 4), 3, 'T');
   EXPECT_DOUBLE_EQ(v.day[0], 8.5) << "850 transactions";

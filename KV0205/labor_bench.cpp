@@ -200,10 +200,10 @@ void BM_LaborProjectionReadInputs(benchmark::State& state) {
   const kv::Installation where{(inst.dir() / "data").string() + "/", "", "001"};
   for (auto _ : state) {
     double sum = 0;
-    kv::ProjectionFile proj = kv::openProjectionFile(where);
+    kv::ProjectionFile proj = kv::openFile<kv::ProjectionDay>(where);
     for (long n = 1; n <= 28; ++n) sum += proj.read(n).mgr();
     proj.close();
-    kv::AveragesFile avg = kv::openAveragesFile(where);
+    kv::AveragesFile avg = kv::openFile<kv::Averages>(where);
     for (long n = 1; n <= 28; ++n) sum += avg.read(n).dayDollarsSingle();
     avg.close();
     kv::LayoutFile labor = kv::openLayoutFile(kv::systemDefinitionsLayout(), where);

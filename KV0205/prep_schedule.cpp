@@ -136,6 +136,11 @@ void LaborProjection::writePrepLines(const std::vector<prep_plan::TaskPlan>& pla
   for (int d = 1; d <= 7; ++d) {
     HoursRecord rec = readHoursRecord(file, fixedHoursRecord(d));
     for (size_t t = plans.size(); t-- > 0;) {
+      const prep_plan::DayPlan& day = plans[t].days[static_cast<size_t>(d - 1)];
+      const prep_plan::HoursMinutes time = prep_plan::fileTime(day.time);
+      // Nothing to make that day: no line, so the day's table and its ceiling stay free for
+      // the manager's own lines.
+      if (time.hours == 0 && time.minutes == 0) continue;
       int free = 0;
       for (int n = 1; n <= kHoursLines && free == 0; ++n)
         if (rec.people(n) <= 0) free = n;
@@ -146,9 +151,7 @@ void LaborProjection::writePrepLines(const std::vector<prep_plan::TaskPlan>& pla
         screen().waitKey();
         break;  // the remaining tasks of the day are left out
       }
-      const prep_plan::DayPlan& day = plans[t].days[static_cast<size_t>(d - 1)];
       const prep_plan::HoursMinutes start = prep_plan::fileTime(day.start);
-      const prep_plan::HoursMinutes time = prep_plan::fileTime(day.time);
       rec.setLine(
           free, prepLaborLine(start.hours, start.minutes, time.hours, time.minutes, plans[t].name));
     }

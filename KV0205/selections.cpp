@@ -132,7 +132,7 @@ int LaborProjection::chooseWeek() {
   }
   std::vector<std::string> items;
   {
-    ProjectionFile projection = openProjectionFile(currentInstallation());
+    ProjectionFile projection = openFile<ProjectionDay>(currentInstallation());
     for (int w = 1; w <= projection::kWeeks; ++w) {
       const ProjectionDay first = projection.read(projectionRecordNo(w, 1));
       const ProjectionDay last = projection.read(projectionRecordNo(w, 7));

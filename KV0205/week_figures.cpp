@@ -34,7 +34,7 @@ std::string LaborProjection::dayLabel(int d) const {
 void LaborProjection::loadWeek() {
   setCurrentLine(300);
   {
-    ProjectionFile projection = openProjectionFile(currentInstallation());
+    ProjectionFile projection = openFile<ProjectionDay>(currentInstallation());
     for (int n = 1; n <= 7; ++n) {
       const ProjectionDay day = projection.read(projectionRecordNo(week_, n));
       lineWeekday_[static_cast<size_t>(n)] = n;
@@ -46,7 +46,7 @@ void LaborProjection::loadWeek() {
           day.monthText() + "/" + day.dayText() + "/" + day.yearText();
     }
   }
-  AveragesFile averages = openAveragesFile(currentInstallation());
+  AveragesFile averages = openFile<Averages>(currentInstallation());
   for (int d = 1; d <= 7; ++d) {
     const HourlyVolumes v = averages.read(averagesRecordNo(week_, d));
     const auto du = static_cast<size_t>(d);
@@ -109,7 +109,7 @@ void LaborProjection::writeBack() {
   // The days of the week are one save: a kill on the way leaves none of them changed.
   SaveSet save;
   ProjectionFile projection =
-      openStagedFile<ProjectionDay>(save, weeklyProjectionLayout(), currentInstallation());
+      openStagedFile<ProjectionDay>(save, currentInstallation());
   for (int n = 1; n <= 7; ++n) {
     const int d = lineWeekday_[static_cast<size_t>(n)];
     // A single day goes into the line that falls on that weekday, whatever weekday the week

@@ -120,7 +120,7 @@ void ProjectionUpdate::run() {
   dayFirstDates_ = dates::dayFirstDates(common.OptionFlags);
   readStoreSettings();
   setCurrentLine(150);
-  projection_ = openProjectionFile(currentInstallation());
+  projection_ = openFile<ProjectionDay>(currentInstallation());
   showWeekList();
 }
 
@@ -136,7 +136,7 @@ void ProjectionUpdate::readStoreSettings() {
   setCurrentLine(120);
   std::array<bool, 7> damaged{};
   {
-    HistoryFile history = openHistoryFile(currentInstallation());
+    HistoryFile history = openFile<VolumeHistory>(currentInstallation());
     historyTotal_ = soundHistoryTotals(history, volumeMeasure_, damaged);
   }
   if (std::find(damaged.begin(), damaged.end(), true) != damaged.end()) sayHistoryDamaged(damaged);
@@ -263,14 +263,14 @@ bool ProjectionUpdate::makeNewWeek() {
   refuseHistoryTheWeekCannotHold();
   SaveSet save;
   ProjectionFile projection =
-      openStagedFile<ProjectionDay>(save, weeklyProjectionLayout(), currentInstallation());
+      openStagedFile<ProjectionDay>(save, currentInstallation());
   shiftProjectionWeeks(projection);
   AveragesFile averages =
-      openStagedFile<HourlyVolumes>(save, averagesLayout(), currentInstallation());
+      openStagedFile<Averages>(save, currentInstallation());
   shiftAverageWeeks(averages);
   setCurrentLine(340);
   {
-    HistoryFile history = openHistoryFile(currentInstallation());
+    HistoryFile history = openFile<VolumeHistory>(currentInstallation());
     copySoundHistoryIntoNewWeek(history, averages);
   }
   averages.close();
@@ -282,7 +282,7 @@ bool ProjectionUpdate::makeNewWeek() {
   // Two files, so the save is whole once its mark is on the disk: its list goes later, its
   // folder synced along with the next save or the common block.
   save.commit(SaveSet::Tidy::kLater);
-  projection_ = openProjectionFile(currentInstallation());
+  projection_ = openFile<ProjectionDay>(currentInstallation());
   newWeekBuilt_ = true;
   return true;
 }
@@ -354,11 +354,11 @@ void ProjectionUpdate::saveWeek(int week) {
   // days' manager hours new and others old.
   SaveSet save;
   ProjectionFile staged =
-      openStagedFile<ProjectionDay>(save, weeklyProjectionLayout(), currentInstallation());
+      openStagedFile<ProjectionDay>(save, currentInstallation());
   writeWeekLines(staged, week);
   staged.close();
   save.commit();
-  projection_ = openProjectionFile(currentInstallation());
+  projection_ = openFile<ProjectionDay>(currentInstallation());
 }
 
 void ProjectionUpdate::writeWeekLines(ProjectionFile& file, int week) const {
@@ -523,7 +523,7 @@ EnteredDate ProjectionUpdate::enterBeginningDate(int row) const {
 void ProjectionUpdate::dailyAverages(int week, int line, int weekday) {
   setCurrentLine(600);
   {
-    AveragesFile averages = openAveragesFile(currentInstallation());
+    AveragesFile averages = openFile<Averages>(currentInstallation());
     dayRecord_ = averages.read(averagesRecordNo(week, weekday));
   }
   dayDollars_ = 0;
@@ -756,10 +756,10 @@ void ProjectionUpdate::leaveDailyAverages(int week, int line, int weekday) {
   setCurrentLine(640);
   SaveSet save;
   AveragesFile averages =
-      openStagedFile<HourlyVolumes>(save, averagesLayout(), currentInstallation());
+      openStagedFile<Averages>(save, currentInstallation());
   averages.write(averagesRecordNo(week, weekday), dayRecord_);
   ProjectionFile projection =
-      openStagedFile<ProjectionDay>(save, weeklyProjectionLayout(), currentInstallation());
+      openStagedFile<ProjectionDay>(save, currentInstallation());
 
   setCurrentLine(660);
   const long r = projectionRecordNo(week, line);
@@ -768,7 +768,7 @@ void ProjectionUpdate::leaveDailyAverages(int week, int line, int weekday) {
   std::optional<std::array<double, 7>> newTotals;
   if (updateHistory) {
     HistoryFile history =
-        openStagedFile<HourlyVolumes>(save, volumeHistoryLayout(), currentInstallation());
+        openStagedFile<VolumeHistory>(save, currentInstallation());
     copyAveragesIntoHistory(averages, week, weekday, history);
     std::array<bool, 7> damaged{};
     newTotals = soundHistoryTotals(history, volumeMeasure_, damaged);
@@ -783,7 +783,7 @@ void ProjectionUpdate::leaveDailyAverages(int week, int line, int weekday) {
   // Two or three files, so the save is whole once its mark is on the disk: its list goes
   // later, its folder synced along with the next save or the common block.
   save.commit(SaveSet::Tidy::kLater);
-  projection_ = openProjectionFile(currentInstallation());
+  projection_ = openFile<ProjectionDay>(currentInstallation());
   if (newTotals) historyTotal_ = *newTotals;
 }
 

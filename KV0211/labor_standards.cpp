@@ -106,7 +106,7 @@ void LaborStandardsCalculation::readAverageCheck() {
   dollars_ = !readDefinitions(definitions).volumeIsTransactions();
   definitions.close();
   if (!dollars_) return;
-  HistoryFile history = openHistoryFile(currentInstallation());
+  HistoryFile history = openFile<VolumeHistory>(currentInstallation());
   std::array<bool, 7> damaged{};
   const std::array<double, 7> dollars = soundHistoryTotals(history, 'D', damaged);
   const std::array<double, 7> transactions = soundHistoryTotals(history, 'T', damaged);

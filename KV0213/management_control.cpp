@@ -102,7 +102,7 @@ int ManagementControl::chooseWeek() {
   std::vector<std::string> items;
   std::array<float, projection::kWeeks> startDay{};
   {
-    ProjectionFile file = openProjectionFile(currentInstallation());
+    ProjectionFile file = openFile<ProjectionDay>(currentInstallation());
     for (int w = 1; w <= projection::kWeeks; ++w) {
       const ProjectionDay first = file.read(projectionRecordNo(w, 1));
       const ProjectionDay last = file.read(projectionRecordNo(w, 7));
@@ -141,7 +141,7 @@ void ManagementControl::prepareForms() {
   dayDate_ = dayDates(weekStartDay_);
 
   setCurrentLine(410);
-  AveragesFile averages = openAveragesFile(currentInstallation());
+  AveragesFile averages = openFile<Averages>(currentInstallation());
   for (int d = 1; d <= 7; ++d) {
     const HourlyVolumes day = averages.read(averagesRecordNo(formWeek_, d));
     auto& trans = avgTrans_[static_cast<size_t>(d - 1)];
@@ -156,7 +156,7 @@ void ManagementControl::prepareForms() {
 std::array<SlotQuantities, 48> ManagementControl::quantitiesFor(int weekday) {
   setCurrentLine(500);
   if (fryerSlots_.empty()) {
-    FryerFile fryerFile = openFryerFile(currentInstallation());
+    FryerFile fryerFile = openFile<FryerSlot>(currentInstallation());
     for (int k = 1; k <= fryer::kSlots; ++k) fryerSlots_.push_back(fryerFile.read(k));
     fryerFile.close();
   }

@@ -52,7 +52,15 @@ bool sameLines(const std::vector<DraftLine>& a, const std::vector<std::pair<long
 // exactly as it was before the line before is undone.
 void takeBackLines(std::vector<std::pair<long, ReceivingLine>>& old, LayoutFile& lines,
                    LayoutFile& items) {
+  const long itemCount = items.wholeRecords();
   for (auto it = old.rbegin(); it != old.rend(); ++it) {
+    const long k = it->second.itemNo();
+    if (k < 1 || k > itemCount) {
+      // A line naming no item on file (a damaged line) has nothing to take back.
+      it->second.rec.setText(receiving_field::kStatus, std::string(1, kLineTakenBack));
+      lines.write(it->first, it->second.rec);
+      continue;
+    }
     InventoryItem item(items.read(it->second.itemNo()));
     takeBack(item, it->second);
     items.write(it->second.itemNo(), item.rec);
@@ -190,7 +198,8 @@ InvoiceDraft InvoiceEntry::readDraft(long recordNo) {
     l.priceNow = line.price();
     l.description = item.description();
     l.unit = item.purchaseUnit(l.slot);
-    l.bucket = line.bucket();
+    l.bucket = line.bucket() >= 1 && line.bucket() <= kInvoiceBuckets ? line.bucket()
+                                                                       : deliveryBucket(item);
     if (periodClosed(item, line)) d.receivingLocked = true;
     d.lines.push_back(l);
   }

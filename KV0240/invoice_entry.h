@@ -10,11 +10,13 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/browser.h"
+#include "common/grid.h"
 #include "common/program.h"
 #include "formats/inventory.h"
 #include "formats/invoice.h"
@@ -55,6 +57,13 @@ struct InvoiceDraft {
   long distributed() const;
   long difference() const { return totalCents - distributed(); }
   bool credit() const { return totalCents < 0; }
+};
+
+/// A vendor's line of the register's totals.
+struct VendorTotal {
+  std::string name;
+  int count = 0;
+  long cents = 0;
 };
 
 class InvoiceEntry : public Program {
@@ -102,6 +111,10 @@ class InvoiceEntry : public Program {
 
   // Receiving (receiving_screen.cpp).
   void receivingScreen(InvoiceDraft& d);
+  /// One cell of a receiving line: item, quantity or price (grid rule).
+  FormStep takeReceivingCell(InvoiceDraft& d, Grid& grid, int line, int cell, const Answer& a);
+  /// The item of line i + 1: a new line, another item, or 0 to remove the line.
+  FormStep takeReceivingItem(InvoiceDraft& d, Grid& grid, size_t i, const Answer& a);
   void paintReceiving(const InvoiceDraft& d);
   void showReceivingLine(const InvoiceDraft& d, size_t i);
   void proposeOrder(InvoiceDraft& d);
@@ -119,6 +132,9 @@ class InvoiceEntry : public Program {
   void invoiceRegister();
   void printRegister(const std::string& from, const std::string& to);
   void registerHeading(Report& r, const std::string& from, const std::string& to);
+  void printRegisterTotals(Report& r, const std::array<long, kInvoiceBuckets>& byBucket,
+                           const std::map<std::string, VendorTotal>& byVendor, long grand,
+                           int invoices);
 
   std::array<std::string, kCategoryCount> categoryNames_{};
   std::string company_;

@@ -42,12 +42,6 @@ std::string mmddyyOf(const EnteredDate& e) {
   return e.text.substr(0, 2) + e.text.substr(3, 2) + e.text.substr(6, 2);
 }
 
-struct VendorTotal {
-  std::string name;
-  int count = 0;
-  long cents = 0;
-};
-
 }  // namespace
 
 void InvoiceEntry::invoiceRegister() {
@@ -87,6 +81,31 @@ void InvoiceEntry::registerHeading(Report& r, const std::string& from, const std
   r.line(kColumns);
   r.line(kRule);
   r.setLineCount(5);
+}
+
+void InvoiceEntry::printRegisterTotals(Report& r, const std::array<long, kInvoiceBuckets>& byBucket,
+                                       const std::map<std::string, VendorTotal>& byVendor,
+                                       long grand, int invoices) {
+  r.breakUnlessFits(kInvoiceBuckets + 3, kPageLines);
+  r.line("TOTALS BY CATEGORY");
+  r.count();
+  for (int b = 1; b <= kInvoiceBuckets; ++b) {
+    if (byBucket[static_cast<size_t>(b - 1)] == 0) continue;
+    r.printAt(kBucketCol, padded(bucketLabel(b, categoryNames_), 14) + " " +
+                              amount(byBucket[static_cast<size_t>(b - 1)]));
+    r.line();
+    r.count();
+  }
+  r.line();
+  r.breakUnlessFits(static_cast<int>(byVendor.size()) + 3, kPageLines);
+  r.line("TOTALS BY VENDOR");
+  for (const auto& [code, v] : byVendor) {
+    r.line("  " + padded(code, 3) + " " + padded(v.name, 20) + rightIn(std::to_string(v.count), 4) +
+           " INVOICES " + amount(v.cents));
+  }
+  r.line();
+  r.line("  ALL VENDORS" + std::string(13, ' ') + rightIn(std::to_string(invoices), 4) +
+         " INVOICES " + amount(grand));
 }
 
 void InvoiceEntry::printRegister(const std::string& from, const std::string& to) {
@@ -138,26 +157,7 @@ void InvoiceEntry::printRegister(const std::string& from, const std::string& to)
     grand += d.totalCents;
   }
 
-  r.breakUnlessFits(kInvoiceBuckets + 3, kPageLines);
-  r.line("TOTALS BY CATEGORY");
-  r.count();
-  for (int b = 1; b <= kInvoiceBuckets; ++b) {
-    if (byBucket[static_cast<size_t>(b - 1)] == 0) continue;
-    r.printAt(kBucketCol, padded(bucketLabel(b, categoryNames_), 14) + " " +
-                              amount(byBucket[static_cast<size_t>(b - 1)]));
-    r.line();
-    r.count();
-  }
-  r.line();
-  r.breakUnlessFits(static_cast<int>(byVendor.size()) + 3, kPageLines);
-  r.line("TOTALS BY VENDOR");
-  for (const auto& [code, v] : byVendor) {
-    r.line("  " + padded(code, 3) + " " + padded(v.name, 20) + rightIn(std::to_string(v.count), 4) +
-           " INVOICES " + amount(v.cents));
-  }
-  r.line();
-  r.line("  ALL VENDORS" + std::string(13, ' ') + rightIn(std::to_string(chosen.size()), 4) +
-         " INVOICES " + amount(grand));
+  printRegisterTotals(r, byBucket, byVendor, grand, static_cast<int>(chosen.size()));
   r.formFeed();
   r.end();
 }

@@ -128,6 +128,74 @@ void InvoiceEntry::applyLinesToBuckets(InvoiceDraft& d, const std::vector<DraftL
   for (const DraftLine& l : d.lines) d.buckets[static_cast<size_t>(l.bucket - 1)] += l.cents();
 }
 
+FormStep InvoiceEntry::takeReceivingItem(InvoiceDraft& d, Grid& grid, size_t i, const Answer& a) {
+  auto again = [&] {
+    showReceivingLine(d, i);
+    return FormStep::again();
+  };
+  long itemNo = a.typed() ? static_cast<long>(val(a.text)) : 0;
+  if (a.lookUp()) {
+    itemNo = chooseItem(d);
+    if (itemNo == 0) return again();
+  }
+  if (a.typed() && a.text == "0") {
+    if (i < d.lines.size()) d.lines.erase(d.lines.begin() + static_cast<long>(i));
+    for (size_t k = 0; k < static_cast<size_t>(kMostLines); ++k) showReceivingLine(d, k);
+    grid.lines = std::min<int>(kMostLines, static_cast<int>(d.lines.size()) + 1);
+    return FormStep::again();
+  }
+  if (itemNo == 0) {
+    if (i >= d.lines.size()) return FormStep::finish();  // the empty line ends the delivery
+    showReceivingLine(d, i);
+    return FormStep::next();
+  }
+  std::optional<DraftLine> l = lineOfItem(d, itemNo);
+  if (!l) {
+    refuse(a, "NOT AN ITEM OF THIS VENDOR");
+    return again();
+  }
+  if (i < d.lines.size()) {
+    l->quantity = d.lines[i].quantity;
+    d.lines[i] = *l;
+  } else {
+    d.lines.push_back(*l);
+    grid.lines = std::min<int>(kMostLines, static_cast<int>(d.lines.size()) + 1);
+  }
+  showReceivingLine(d, i);
+  return FormStep::next();
+}
+
+FormStep InvoiceEntry::takeReceivingCell(InvoiceDraft& d, Grid& grid, int line, int cell,
+                                          const Answer& a) {
+  const size_t i = static_cast<size_t>(line - 1);
+  auto again = [&] {
+    showReceivingLine(d, i);
+    return FormStep::again();
+  };
+  if (a.exit()) return FormStep::leave();
+  if (a.back()) {
+    showReceivingLine(d, i);
+    return FormStep::previous();
+  }
+  if (cell == 0) return takeReceivingItem(d, grid, i, a);
+  if (i >= d.lines.size()) return FormStep::goTo(0);
+  DraftLine& l = d.lines[i];
+  if (a.typed()) {
+    const std::optional<long> hundredths = parseCents(a.text);
+    const bool quantity = cell == 1;
+    if (!hundredths || *hundredths < (quantity ? 1 : 0) || !singleHoldsCents(*hundredths)) {
+      refuse(a, quantity ? "ENTER THE QUANTITY IN PURCHASE UNITS" : "ENTER THE PRICE OF ONE UNIT");
+      return again();
+    }
+    (quantity ? l.quantity : l.price) = storedSingle(*hundredths);
+  } else if (cell == 1 && l.quantity <= 0) {
+    refuse(a, "ENTER THE QUANTITY IN PURCHASE UNITS");
+    return again();
+  }
+  showReceivingLine(d, i);
+  return FormStep::next();
+}
+
 void InvoiceEntry::receivingScreen(InvoiceDraft& d) {
   setCurrentLine(300);
   if (d.credit()) {
@@ -157,64 +225,7 @@ void InvoiceEntry::receivingScreen(InvoiceDraft& d) {
     return f;
   };
   grid.take = [&](int line, int cell, const Answer& a) {
-    const size_t i = static_cast<size_t>(line - 1);
-    auto again = [&] {
-      showReceivingLine(d, i);
-      return FormStep::again();
-    };
-    if (a.exit()) return FormStep::leave();
-    if (a.back()) {
-      showReceivingLine(d, i);
-      return FormStep::previous();
-    }
-    if (cell == 0) {
-      long itemNo = a.typed() ? static_cast<long>(val(a.text)) : 0;
-      if (a.lookUp()) {
-        itemNo = chooseItem(d);
-        if (itemNo == 0) return again();
-      }
-      if (a.typed() && a.text == "0") {
-        if (i < d.lines.size()) d.lines.erase(d.lines.begin() + static_cast<long>(i));
-        for (size_t k = 0; k < static_cast<size_t>(kMostLines); ++k) showReceivingLine(d, k);
-        grid.lines = std::min<int>(kMostLines, static_cast<int>(d.lines.size()) + 1);
-        return FormStep::again();
-      }
-      if (itemNo == 0) {
-        if (i >= d.lines.size()) return FormStep::finish();  // the empty line ends the delivery
-        showReceivingLine(d, i);
-        return FormStep::next();
-      }
-      std::optional<DraftLine> l = lineOfItem(d, itemNo);
-      if (!l) {
-        refuse(a, "NOT AN ITEM OF THIS VENDOR");
-        return again();
-      }
-      if (i < d.lines.size()) {
-        l->quantity = d.lines[i].quantity;
-        d.lines[i] = *l;
-      } else {
-        d.lines.push_back(*l);
-        grid.lines = std::min<int>(kMostLines, static_cast<int>(d.lines.size()) + 1);
-      }
-      showReceivingLine(d, i);
-      return FormStep::next();
-    }
-    if (i >= d.lines.size()) return FormStep::goTo(0);
-    DraftLine& l = d.lines[i];
-    if (a.typed()) {
-      const std::optional<long> hundredths = parseCents(a.text);
-      const bool quantity = cell == 1;
-      if (!hundredths || *hundredths < (quantity ? 1 : 0) || !singleHoldsCents(*hundredths)) {
-        refuse(a, quantity ? "ENTER THE QUANTITY IN PURCHASE UNITS" : "ENTER THE PRICE OF ONE UNIT");
-        return again();
-      }
-      (quantity ? l.quantity : l.price) = storedSingle(*hundredths);
-    } else if (cell == 1 && l.quantity <= 0) {
-      refuse(a, "ENTER THE QUANTITY IN PURCHASE UNITS");
-      return again();
-    }
-    showReceivingLine(d, i);
-    return FormStep::next();
+    return takeReceivingCell(d, grid, line, cell, a);
   };
   runGrid(grid);
   applyLinesToBuckets(d, before);

@@ -71,7 +71,7 @@ void KV0260::run() {
 
 void KV0260::searchDates() {
   setCurrentLine(200);
-  FinancialFile days = openFinancialFile(currentInstallation());
+  FinancialFile days = openFile<FinancialDay>(currentInstallation());
   const FinancialDay first = days.read(1);
   // A file whose first record holds no date has no days to search: BaseDay, the current day and
   // the previous period's start stay 0.
@@ -236,7 +236,7 @@ void KV0260::extractTransfer() {
 }
 
 void KV0260::buildAccountTable() {
-  TransferAccountFile defs = openTransferAccountFile(currentInstallation());
+  TransferAccountFile defs = openFile<TransferAccountDef>(currentInstallation());
   accounts_.clear();
   for (const TransferAccount& def : transferredAccounts(defs))
     accounts_.push_back({def, transferAccountFields(def.description, def.side, def.account)});

@@ -149,7 +149,7 @@ bool KV0261::findGlUser() {
 bool KV0261::checkUnposted() {
   setCurrentLine(300);
   paintPostingWaitScreen(kPostingCheckingUnposted);
-  GlCompanyControlFile control = openGlCompanyControlFile(currentInstallation());
+  GlCompanyControlFile control = openFile<GlCompanyControl>(glCompanyControlFileName(currentInstallation()));
   const long recordNo = glCompanyRecordNo(company_);
   GlCompanyControl record = control.read(recordNo);
   if (record.unposted() != '0') {
@@ -173,7 +173,7 @@ bool KV0261::checkUnposted() {
   control.close();
 
   setCurrentLine(320);
-  GlUserControlFile user = openGlUserControlFile(currentInstallation(), glUserNo_);
+  GlUserControlFile user = openFile<GlUserControl>(glUserControlFileName(currentInstallation(), glUserNo_));
   const GlUserControl userRecord = user.read(1);
   batchPeriod_ = userRecord.period() + 1;
   lastBatch_ = userRecord.lastBatch();
@@ -339,11 +339,9 @@ void KV0261::postBatch() {
   // beside the common block's write.
   SaveSet save;
   const Installation inst = currentInstallation();
-  GlBatchHeaderFile header = openStagedFile<GlBatchHeaderRecord>(
-      save, glBatchHeaderLayout(), glBatchHeaderFileName(inst, company_));
+  GlBatchHeaderFile header = openStagedFile<GlBatchHeaderRecord>(save, glBatchHeaderFileName(inst, company_));
   emptyBatchHeaderFile(header);
-  GlBatchDetailFile detail = openStagedFile<GlBatchDetailRecord>(
-      save, glBatchDetailLayout(), glBatchDetailFileName(inst, company_));
+  GlBatchDetailFile detail = openStagedFile<GlBatchDetailRecord>(save, glBatchDetailFileName(inst, company_));
   emptyBatchDetailFile(detail);
   const double batchNo = lastBatch_ + 1;
   const std::vector<std::string> listing = writeBatchDetails(detail, batchNo);
@@ -389,7 +387,7 @@ void KV0261::markTransferredDays(SaveSet& save) {
   // posted (refused, out of balance, stopped) leaves every mark as it was.
   setCurrentLine(550);
   FinancialFile days =
-      openStagedFile<FinancialDay>(save, dailyFinancialLayout(), currentInstallation());
+      openStagedFile<FinancialDay>(save, currentInstallation());
   const float baseDay = days.read(1).dayNumber();
   if (baseDay == 0) {
     days.close();
@@ -444,15 +442,13 @@ void KV0261::flagBatchUnposted(SaveSet& save) {
   // Both control files say a batch is waiting, and which ledger user sent it.
   setCurrentLine(510);
   const Installation inst = currentInstallation();
-  GlUserControlFile user = openStagedFile<GlUserControl>(
-      save, glUserControlLayout(), glUserControlFileName(inst, glUserNo_));
+  GlUserControlFile user = openStagedFile<GlUserControl>(save, glUserControlFileName(inst, glUserNo_));
   GlUserControl userRecord = user.read(1);
   userRecord.setUnposted('1');
   userRecord.setUserNo(glUserNo_);
   user.write(1, userRecord);
   user.close();
-  GlCompanyControlFile control = openStagedFile<GlCompanyControl>(
-      save, glCompanyControlLayout(), glCompanyControlFileName(inst));
+  GlCompanyControlFile control = openStagedFile<GlCompanyControl>(save, glCompanyControlFileName(inst));
   const long companyRecordNo = glCompanyRecordNo(company_);
   GlCompanyControl companyRecord = control.read(companyRecordNo);
   companyRecord.setUnposted('1');

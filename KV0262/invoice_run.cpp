@@ -279,6 +279,22 @@ void PayablesTransfer::InvoiceBlock::clear() {
 
 bool PayablesTransfer::handleInvoice(long recordNo, Invoice& invoice, InvoicePosting* posting) {
   InvoiceBlock& block = block_;
+  fillBlock(invoice, block);
+  const std::string vendorNo = invoice.vendorNo();
+  setCurrentLine(260);
+  searchText_.assign("Searching for vendor ").append(vendorNo);
+  screen().printAt(12, 20, searchText_);
+  screen().show();
+  const std::string* vendorCode = mappedVendorCode(vendorNo);
+  if (vendorCode == nullptr) return true;  // not a vendor of the package: left for later
+  block.vendorCode = *vendorCode;
+  const ApVendor* vendor = packageVendor(*vendorCode, vendorNo);
+  if (vendor == nullptr) return false;
+  processInvoice(recordNo, invoice, *vendorCode, vendor->defaultTermsCode(), block, posting);
+  return true;
+}
+
+void PayablesTransfer::fillBlock(const Invoice& invoice, InvoiceBlock& block) const {
   block.clear();
   block.invoiceDate = invoice.invoiceDate();
   // An invoice without a number goes under the transaction number current at the time (read
@@ -286,7 +302,6 @@ bool PayablesTransfer::handleInvoice(long recordNo, Invoice& invoice, InvoicePos
   double invoiceNo = val(invoice.invoiceNo());
   if (invoiceNo == 0) invoiceNo = val(numTextDouble(nextTransactionNo_));
   block.invoiceNoField = transactionInvoiceNoText(invoiceNo);
-  const std::string vendorNo = invoice.vendorNo();
   block.total = roundToCents(invoice.total());
   block.dueDate = invoice.effectiveDueDate();
   block.lines.reserve(kInvoiceBuckets);
@@ -302,47 +317,66 @@ bool PayablesTransfer::handleInvoice(long recordNo, Invoice& invoice, InvoicePos
     line.description = bucketDescription_[static_cast<size_t>(b - 1)];
     block.lines.push_back(line);
   }
+}
 
-  setCurrentLine(260);
-  searchText_.assign("Searching for vendor ").append(vendorNo);
-  screen().printAt(12, 20, searchText_);
-  screen().show();
-  const std::string* vendorCode = nullptr;
-  for (const auto& [store, package] : vendorMap_) {
-    if (store == vendorNo) {
-      vendorCode = &package;
-      break;
-    }
+const std::string* PayablesTransfer::mappedVendorCode(const std::string& vendorNo) const {
+  for (const auto& [store, package] : vendorMap_)
+    if (store == vendorNo) return &package;
+  return nullptr;
+}
+
+const ApVendor* PayablesTransfer::packageVendor(const std::string& vendorCode,
+                                                const std::string& vendorNo) {
+  auto found = vendorsFound_.find(vendorCode);
+  if (found != vendorsFound_.end()) return &found->second;
+  bt_->setCurrent(payables_slot::kVendor);
+  std::string key = vendorCode;
+  if (int status = bt_->call("get =", 1, key); status != bt::status::kOk) {
+    // The package does not know the vendor: this invoice and every one after it wait until
+    // the vendor is set up.
+    normalColor();
+    screen().cls();
+    refuse(Answer{vendorCode + statusText(status)},
+           "LOMB Vendor Code for " + vendorNo + " not found");
+    return nullptr;
   }
-  if (vendorCode == nullptr) return true;  // not a vendor of the package: left for later
-  block.vendorCode = *vendorCode;
-  auto found = vendorsFound_.find(*vendorCode);
-  if (found == vendorsFound_.end()) {
-    bt_->setCurrent(payables_slot::kVendor);
-    std::string key = *vendorCode;
-    if (int status = bt_->call("get =", 1, key); status != bt::status::kOk) {
-      // The package does not know the vendor: this invoice and every one after it wait until
-      // the vendor is set up.
-      normalColor();
-      screen().cls();
-      refuse(Answer{*vendorCode + statusText(status)},
-             "LOMB Vendor Code for " + vendorNo + " not found");
-      return false;
-    }
-    found = vendorsFound_
-                .emplace(*vendorCode, ApVendor(slotRecord(bt_->currentSlot(), apVendorLayout())))
-                .first;
-  }
-  processInvoice(recordNo, invoice, *vendorCode, found->second.defaultTermsCode(), block,
-                 posting);
-  return true;
+  return &vendorsFound_
+              .emplace(vendorCode, ApVendor(slotRecord(bt_->currentSlot(), apVendorLayout())))
+              .first->second;
 }
 
 void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std::string& vendorCode,
                                       char vendorTerms, InvoiceBlock& block,
                                       InvoicePosting* posting) {
   setCurrentLine(270);
+  const std::string discountDate = applyTerms(invoice, vendorTerms, block);
   std::string refusal;  // why the invoice cannot go to the package
+  if (!isMmddyyDate(block.invoiceDate)) refusal = "THE INVOICE DATE IS NOT A DATE";
+  takeTransactionNo(block, posting != nullptr);
+
+  setCurrentLine(280);
+  if (std::string r = recordRefusal(block); !r.empty()) refusal = std::move(r);
+  InvoiceRecords records;
+  if (refusal.empty() && posting == nullptr) {
+    if (!recordsWouldFit(block)) refusal = kNumberDoesNotFit;
+  } else if (refusal.empty()) {
+    if (!buildRecords(block, vendorCode, discountDate, records)) refusal = kNumberDoesNotFit;
+  }
+
+  setCurrentLine(290);
+  postedNo_.reset();
+  bool posted = false;
+  if (!refusal.empty())
+    block.notes.push_back("NOT TRANSFERRED: " + refusal);
+  else if (posting != nullptr)
+    posted = postInvoice(*posting, recordNo, invoice, records, block);
+  printInvoice(block);
+  ++handled_;
+  if (posted) ++posted_;
+}
+
+std::string PayablesTransfer::applyTerms(const Invoice& invoice, char vendorTerms,
+                                         InvoiceBlock& block) {
   block.termsCode = invoiceTermsCode(invoice.termsTextView(), vendorTerms);
   const std::optional<TermsRule>& terms =
       termsCodeInRange(block.termsCode) ? termsOf(block.termsCode) : noTerms_;
@@ -350,90 +384,83 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
     block.notes.push_back(std::string("NO LOMB TERMS FOR CODE ") + block.termsCode +
                           ": NO DISCOUNT");
   const auto applied = applyTermsRule(terms, block.invoiceDate, block.dueDate, block.total);
-  std::string discountDate = "0";
-  if (applied) {
-    block.discount = applied->discount;
-    block.dueDate = applied->dueDate;
-    discountDate = applied->discountDate;
-  }
-  if (!isMmddyyDate(block.invoiceDate)) refusal = "THE INVOICE DATE IS NOT A DATE";
+  if (!applied) return "0";
+  block.discount = applied->discount;
+  block.dueDate = applied->dueDate;
+  return applied->discountDate;
+}
+
+void PayablesTransfer::takeTransactionNo(InvoiceBlock& block, bool posting) {
   const long from = static_cast<long>(nextTransactionNo_);
-  if (posting != nullptr && postedNo_ == from) {
+  if (posting && postedNo_ == from) {
     // The number this run posted last is in use (its records are in the package): the search
     // starts past it instead of asking the package again.
     freeNumberFrom_.emplace(from, nextFreeTransactionNo(*bt_, from + 1));
-  } else if (posting != nullptr || !freeNumberFrom_ || freeNumberFrom_->first != from) {
+  } else if (posting || !freeNumberFrom_ || freeNumberFrom_->first != from) {
     freeNumberFrom_.emplace(from, nextFreeTransactionNo(*bt_, from));
   }
   block.transactionNo = freeNumberFrom_->second;
   nextTransactionNo_ = static_cast<double>(block.transactionNo);
+}
 
-  setCurrentLine(280);
-  const double storeNo = storeNoValue_;
-  if (storeNo < 0 || storeNo > 99)
+std::string PayablesTransfer::recordRefusal(const InvoiceBlock& block) const {
+  // Checked in this order; the last one that fails is the one the report names.
+  std::string refusal;
+  if (storeNoValue_ < 0 || storeNoValue_ > 99)
     refusal = "STORE " + common.StoreNo + " DOES NOT FIT THE 2-DIGIT DEPARTMENT";
   if (std::fabs(block.total) * 100 > kLargestCents) refusal = "THE TOTAL IS TOO LARGE FOR LOMB";
-  if (ledgerDistribution_) {
-    for (const DistributionLine& line : block.lines) {
-      if (bucketLacksAccount_[static_cast<size_t>(line.bucket - 1)]) {
-        refusal = bucketTitle(line.bucket) + " HAS NO TRANSFER ACCOUNT";
-        break;
-      }
-    }
-  }
-  std::optional<ApTransaction> transaction;
-  std::vector<ApDistribution> lines;
-  if (refusal.empty() && posting == nullptr) {
-    // A review writes nothing to the package: it only asks whether the records' numbers would
-    // fit their fields, the same answer building them gives.
-    bool fits =
-        ApTransaction::numbersFit(block.transactionNo, block.total, storeNo, block.discount);
-    for (const DistributionLine& line : block.lines)
-      fits = fits && ApDistribution::numbersFit(block.transactionNo, line.amount);
-    if (!fits) refusal = kNumberDoesNotFit;
-  } else if (refusal.empty()) {
-    lines.reserve(block.lines.size());
-    const bool built = ignoreOverflow([&] {
-      ApTransactionValues v;
-      v.transactionNo = block.transactionNo;
-      v.invoiceNo = val(block.invoiceNoField);
-      v.total = block.total;
-      v.invoiceDate = block.invoiceDate;
-      v.vendorCode = vendorCode;
-      v.storeNo = common.StoreNo;
-      v.termsCode = block.termsCode;
-      v.dueDate = block.dueDate;
-      v.discount = block.discount;
-      v.discountDate = discountDate;
-      transaction = ApTransaction::build(v);
-      int i = 0;
-      for (const DistributionLine& line : block.lines)
-        lines.push_back(ApDistribution::build(block.transactionNo, ++i, line.account, line.amount));
-    });
-    if (!built) refusal = kNumberDoesNotFit;
-  }
+  if (!ledgerDistribution_) return refusal;
+  for (const DistributionLine& line : block.lines)
+    if (bucketLacksAccount_[static_cast<size_t>(line.bucket - 1)])
+      return bucketTitle(line.bucket) + " HAS NO TRANSFER ACCOUNT";
+  return refusal;
+}
 
-  setCurrentLine(290);
-  bool posted = false;
-  postedNo_.reset();
-  if (!refusal.empty()) {
-    block.notes.push_back("NOT TRANSFERRED: " + refusal);
-  } else if (posting != nullptr) {
-    const PostingResult result = posting->post(recordNo, invoice, *transaction, lines);
-    if (result.ok()) {
-      posted = true;
-      postedNo_ = block.transactionNo;
-    } else {
-      // Nothing of the invoice went in: it stays open for a later run.
-      showPackageStatus(result.transaction ? "Transaction not added" : "Detail not added",
-                        result.status);
-      block.notes.push_back("NOT TRANSFERRED: LOMB REFUSED IT, STATUS" +
-                            statusText(result.status));
-    }
+bool PayablesTransfer::recordsWouldFit(const InvoiceBlock& block) const {
+  // A review writes nothing to the package: it only asks whether the records' numbers would
+  // fit their fields, the same answer building them gives.
+  bool fits =
+      ApTransaction::numbersFit(block.transactionNo, block.total, storeNoValue_, block.discount);
+  for (const DistributionLine& line : block.lines)
+    fits = fits && ApDistribution::numbersFit(block.transactionNo, line.amount);
+  return fits;
+}
+
+bool PayablesTransfer::buildRecords(const InvoiceBlock& block, const std::string& vendorCode,
+                                    const std::string& discountDate, InvoiceRecords& records) {
+  records.lines.reserve(block.lines.size());
+  return ignoreOverflow([&] {
+    ApTransactionValues v;
+    v.transactionNo = block.transactionNo;
+    v.invoiceNo = val(block.invoiceNoField);
+    v.total = block.total;
+    v.invoiceDate = block.invoiceDate;
+    v.vendorCode = vendorCode;
+    v.storeNo = common.StoreNo;
+    v.termsCode = block.termsCode;
+    v.dueDate = block.dueDate;
+    v.discount = block.discount;
+    v.discountDate = discountDate;
+    records.transaction = ApTransaction::build(v);
+    int i = 0;
+    for (const DistributionLine& line : block.lines)
+      records.lines.push_back(
+          ApDistribution::build(block.transactionNo, ++i, line.account, line.amount));
+  });
+}
+
+bool PayablesTransfer::postInvoice(InvoicePosting& posting, long recordNo, Invoice& invoice,
+                                   const InvoiceRecords& records, InvoiceBlock& block) {
+  const PostingResult result = posting.post(recordNo, invoice, *records.transaction, records.lines);
+  if (result.ok()) {
+    postedNo_ = block.transactionNo;
+    return true;
   }
-  printInvoice(block);
-  ++handled_;
-  if (posted) ++posted_;
+  // Nothing of the invoice went in: it stays open for a later run.
+  showPackageStatus(result.transaction ? "Transaction not added" : "Detail not added",
+                    result.status);
+  block.notes.push_back("NOT TRANSFERRED: LOMB REFUSED IT, STATUS" + statusText(result.status));
+  return false;
 }
 
 const std::optional<TermsRule>& PayablesTransfer::termsOf(char code) {

@@ -82,8 +82,35 @@ class PayablesTransfer : public Program {
   void invoiceLoop();
   /// One invoice still open; false when the loop must end after it.
   bool handleInvoice(long recordNo, Invoice& invoice, InvoicePosting* posting);
+  /// The invoice's number, dates, total and distribution lines into the block (step 250).
+  void fillBlock(const Invoice& invoice, InvoiceBlock& block) const;
+  /// The package's code of a store vendor number from the vendor map; null when not mapped.
+  const std::string* mappedVendorCode(const std::string& vendorNo) const;
+  /// The package's vendor record of a code, asked once a run; null (after the error box) when
+  /// the package does not know it.
+  const ApVendor* packageVendor(const std::string& vendorCode, const std::string& vendorNo);
+  /// Steps 270 to 290 of one invoice of a known vendor, then its block printed.
   void processInvoice(long recordNo, Invoice& invoice, const std::string& vendorCode,
                       char vendorTerms, InvoiceBlock& block, InvoicePosting* posting);
+  /// The terms code, discount and due date into the block; returns the discount date
+  /// ("0" when no terms apply).
+  std::string applyTerms(const Invoice& invoice, char vendorTerms, InvoiceBlock& block);
+  /// The first transaction number free in the package from the next one, into the block.
+  void takeTransactionNo(InvoiceBlock& block, bool posting);
+  /// Why the records could not be built (store, total, transfer accounts); empty when they can.
+  std::string recordRefusal(const InvoiceBlock& block) const;
+  /// In a review: whether every number of the records would fit its field.
+  bool recordsWouldFit(const InvoiceBlock& block) const;
+  /// The transaction and distribution records of a posting; false when a number does not fit.
+  struct InvoiceRecords {
+    std::optional<ApTransaction> transaction;
+    std::vector<ApDistribution> lines;
+  };
+  bool buildRecords(const InvoiceBlock& block, const std::string& vendorCode,
+                    const std::string& discountDate, InvoiceRecords& records);
+  /// One invoice's records into the package; false (and a note) when the package refused.
+  bool postInvoice(InvoicePosting& posting, long recordNo, Invoice& invoice,
+                   const InvoiceRecords& records, InvoiceBlock& block);
   /// The rule of the terms record of code A..Z (nullopt when the terms file holds none).
   const std::optional<TermsRule>& termsOf(char code);
   void writeNextTransactionNo(bool posted);

@@ -98,7 +98,7 @@ void saveCounts(const std::vector<EntryLine>& lines) {
   setCurrentLine(310);
   // The category's counts go in together: a kill on the way leaves none of them or all.
   SaveSet save;
-  auto file = openStagedFile<InventoryItem>(save, inventoryItemLayout(), currentInstallation());
+  auto file = openStagedFile<InventoryItem>(save, currentInstallation());
   for (const EntryLine& e : lines) {
     if (!e.changed) continue;
     InventoryItem item = file.read(e.itemNo);

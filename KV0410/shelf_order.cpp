@@ -22,7 +22,7 @@ std::string positionText(int p) {
 
 void saveShelfOrder(const std::vector<std::pair<long, int>>& changed) {
   SaveSet save;
-  auto file = openStagedFile<ShelfPlace>(save, shelfOrderLayout(), currentInstallation());
+  auto file = openStagedFile<ShelfPlace>(save, currentInstallation());
   for (const auto& [k, p] : changed) {
     ShelfPlace place = file.read(k);
     place.setPosition(p);

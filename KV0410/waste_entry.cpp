@@ -26,7 +26,7 @@ constexpr int kListRows = 16;
 
 // The open period's entries, as the list and the printout show them, in the order entered.
 std::vector<std::string> periodLines(const std::vector<InventoryItem>& items) {
-  auto file = openTypedFile<Movement>(movementLayout(), currentInstallation());
+  auto file = openFile<Movement>(currentInstallation());
   std::vector<std::string> lines;
   const long n = file.file().wholeRecords();
   for (long r = 1; r <= n; ++r) {
@@ -47,8 +47,8 @@ void saveMovement(const Movement& m, CountRole role) {
   setCurrentLine(410);
   const Installation inst = currentInstallation();
   SaveSet save;
-  auto items = openStagedFile<InventoryItem>(save, inventoryItemLayout(), inst);
-  auto moves = openStagedFile<Movement>(save, movementLayout(), inst);
+  auto items = openStagedFile<InventoryItem>(save, inst);
+  auto moves = openStagedFile<Movement>(save, inst);
   InventoryItem item = items.read(m.itemNo());
   item.setCountValue(2, role, item.countValue(2, role) + m.quantity());
   items.write(m.itemNo(), item);

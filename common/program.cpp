@@ -337,6 +337,9 @@ void endSuite() {
 
 void standardExit() {
   exitWaitMark();
+  // Shown even by a program that ends before it painted anything (the labor set-up started
+  // with its function already done): the mark is all such a start shows.
+  screen().show();
   closeAllFiles();
   normalColor();
   handOver("KV0000");

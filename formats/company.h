@@ -31,6 +31,7 @@ enum : int {
 }  // namespace company_field
 
 struct CompanyRecord {
+  static const Layout& layout() { return companyLayout(); }
   Record rec{companyLayout()};
 
   CompanyRecord() = default;

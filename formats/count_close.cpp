@@ -136,12 +136,12 @@ void markMovements(MovementFile& moves, const std::vector<bool>& items, int from
 }  // namespace
 
 int nextCountNo(const Installation& inst) {
-  HistoryFile history = openTypedFile<CountLine>(countHistoryLayout(), inst);
+  HistoryFile history = openFile<CountLine>(inst);
   return lastCount(history).countNo + 1;
 }
 
 ClosedCount lastClosedCount(const Installation& inst) {
-  HistoryFile history = openTypedFile<CountLine>(countHistoryLayout(), inst);
+  HistoryFile history = openFile<CountLine>(inst);
   const LastCount last = lastCount(history);
   if (last.countNo == 0) return {};
   const CountLine line = history.read(last.records.front());
@@ -149,7 +149,7 @@ ClosedCount lastClosedCount(const Installation& inst) {
 }
 
 bool countStarted(const Installation& inst) {
-  ItemFile items = openTypedFile<InventoryItem>(inventoryItemLayout(), inst);
+  ItemFile items = openFile<InventoryItem>(inst);
   const long n = items.file().wholeRecords();
   for (long k = 1; k <= n; ++k) {
     const InventoryItem item = items.read(k);
@@ -161,9 +161,9 @@ bool countStarted(const Installation& inst) {
 CloseResult closeCount(const Installation& inst, const std::string& date, bool full) {
   const CountClose close{nextCountNo(inst), date, full};
   SaveSet save;
-  ItemFile items = openStagedFile<InventoryItem>(save, inventoryItemLayout(), inst);
-  HistoryFile history = openStagedFile<CountLine>(save, countHistoryLayout(), inst);
-  MovementFile moves = openStagedFile<Movement>(save, movementLayout(), inst);
+  ItemFile items = openStagedFile<InventoryItem>(save, inst);
+  HistoryFile history = openStagedFile<CountLine>(save, inst);
+  MovementFile moves = openStagedFile<Movement>(save, inst);
   CloseResult result;
   const long n = items.file().wholeRecords();
   std::vector<bool> closed(static_cast<size_t>(n) + 1, false);
@@ -188,7 +188,7 @@ CloseResult closeCount(const Installation& inst, const std::string& date, bool f
 }
 
 ReopenCheck canReopen(const Installation& inst) {
-  HistoryFile history = openTypedFile<CountLine>(countHistoryLayout(), inst);
+  HistoryFile history = openFile<CountLine>(inst);
   const LastCount last = lastCount(history);
   if (last.countNo == 0) return ReopenCheck::kNoCount;
   if (history.read(last.records.front()).reopened()) return ReopenCheck::kAlreadyReopened;
@@ -199,9 +199,9 @@ ReopenCheck canReopen(const Installation& inst) {
 int reopenLastCount(const Installation& inst) {
   if (canReopen(inst) != ReopenCheck::kOk) return 0;
   SaveSet save;
-  ItemFile items = openStagedFile<InventoryItem>(save, inventoryItemLayout(), inst);
-  HistoryFile history = openStagedFile<CountLine>(save, countHistoryLayout(), inst);
-  MovementFile moves = openStagedFile<Movement>(save, movementLayout(), inst);
+  ItemFile items = openStagedFile<InventoryItem>(save, inst);
+  HistoryFile history = openStagedFile<CountLine>(save, inst);
+  MovementFile moves = openStagedFile<Movement>(save, inst);
   const LastCount last = lastCount(history);
   std::vector<bool> reopened(static_cast<size_t>(items.file().wholeRecords()) + 1, false);
   for (long r : last.records) {

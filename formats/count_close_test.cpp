@@ -134,7 +134,7 @@ TEST(CountClose, ReopenPutsThePeriodBackWithWhatCameSince) {
 class CountFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto items = openTypedFile<InventoryItem>(inventoryItemLayout(), inst());
+    auto items = openFile<InventoryItem>(inst());
     items.write(1, periodItem("BEEF PATTY"));
     InventoryItem bun = periodItem("BUNS");
     bun.rec.setText(item_field::Category, "B");
@@ -143,26 +143,26 @@ class CountFiles : public ::testing::Test {
   }
   Installation inst() const { return currentInstallation(); }
   InventoryItem item(long k) {
-    return openTypedFile<InventoryItem>(inventoryItemLayout(), inst()).read(k);
+    return openFile<InventoryItem>(inst()).read(k);
   }
   void count(long k, float x) {
-    auto items = openTypedFile<InventoryItem>(inventoryItemLayout(), inst());
+    auto items = openFile<InventoryItem>(inst());
     InventoryItem i = items.read(k);
     i.setCountValue(1, CountRole::EndCount, x);
     items.write(k, i);
   }
   void addMovement(long k, char kind) {
-    auto moves = openTypedFile<Movement>(movementLayout(), inst());
+    auto moves = openFile<Movement>(inst());
     moves.write(static_cast<long>(moves.count()) + 1, makeMovement(k, kind, "12/18/26", 1, "X"));
   }
   std::vector<int> closedBy() {
-    auto moves = openTypedFile<Movement>(movementLayout(), inst());
+    auto moves = openFile<Movement>(inst());
     std::vector<int> out;
     for (long r = 1; r <= moves.file().wholeRecords(); ++r) out.push_back(moves.read(r).closedBy());
     return out;
   }
   long historyLines() {
-    return openTypedFile<CountLine>(countHistoryLayout(), inst()).file().wholeRecords();
+    return openFile<CountLine>(inst()).file().wholeRecords();
   }
   DataDir dir;
 };

@@ -61,7 +61,7 @@ bool isItem(const InventoryItem& item) {
 }
 
 std::vector<InventoryItem> readAllItems(const Installation& inst) {
-  auto file = openTypedFile<InventoryItem>(inventoryItemLayout(), inst);
+  auto file = openFile<InventoryItem>(inst);
   std::vector<InventoryItem> items;
   const long n = file.file().wholeRecords();
   items.reserve(static_cast<size_t>(n));

@@ -46,6 +46,7 @@ enum : int { ShelfPosition = fieldIndex(kFields, "ShelfPosition") };
 }  // namespace shelf_field
 
 struct ShelfPlace {
+  static const Layout& layout() { return shelfOrderLayout(); }
   Record rec{shelfOrderLayout()};
   ShelfPlace() = default;
   explicit ShelfPlace(const Record& r) : rec(shelfOrderLayout(), r.bytes()) {}
@@ -113,6 +114,7 @@ inline constexpr MovementKind kMovementKinds[] = {
 const MovementKind* movementKind(char letter);
 
 struct Movement {
+  static const Layout& layout() { return movementLayout(); }
   Record rec{movementLayout()};
   Movement() = default;
   explicit Movement(const Record& r) : rec(movementLayout(), r.bytes()) {}
@@ -181,6 +183,7 @@ inline constexpr int kCountBlocksOffset = 140;
 inline constexpr int kCountBlocksLength = 204;
 
 struct CountLine {
+  static const Layout& layout() { return countHistoryLayout(); }
   Record rec{countHistoryLayout()};
   CountLine() = default;
   explicit CountLine(const Record& r) : rec(countHistoryLayout(), r.bytes()) {}

@@ -61,10 +61,8 @@ std::string tableFieldText(const TableField& f, const Record& rec) {
       return t.size() >= w ? t.substr(0, w) : std::string(w - t.size(), ' ') + t;
     }
     default: {
-      std::string shown = formatted(f, numberOf(f, rec));
-      const size_t room = std::max(f.format.size(), static_cast<size_t>(f.width));
-      if (!shown.empty() && shown.front() == '%' && shown.size() > room) shown.resize(room);
-      return shown;
+      // A value too wide for its format shows in full after its "%", as print using gives it.
+      return formatted(f, numberOf(f, rec));
     }
   }
 }

@@ -40,8 +40,8 @@ struct TableField {
 };
 
 /// The value of the entry's field as the form shows it. A number too large for its mask shows
-/// the mask's overflow mark ("%") and is cut to the mask's width, so that a damaged record
-/// never writes over the next field on the screen.
+/// in full after the mask's overflow mark ("%12345.67" under "####.##"), as print using gives
+/// it; the fields shown after it keep their own places on the screen.
 std::string tableFieldText(const TableField& f, const Record& rec);
 
 /// Whether a typed value can be stored into the entry's field.

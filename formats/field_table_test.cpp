@@ -96,13 +96,15 @@ TEST(FieldTable, EntriesANumberFieldRefuses) {
   EXPECT_EQ(checkTableEntry(field(0, FieldType::Text, 5), "12X"), EntryCheck::Ok);
 }
 
-TEST(FieldTable, OverflowStaysInItsColumn) {
+TEST(FieldTable, OverflowShowsTheValueInFull) {
   const TableField price = field(1, FieldType::Single, 6, 2, "####.##");
   Record rec(testLayout());
-  rec.setNum(1, 1e30);
-  EXPECT_EQ(tableFieldText(price, rec), "%100000");
-  rec.setNum(1, 12345);
-  EXPECT_EQ(tableFieldText(price, rec), "%12345.");
+  rec.setNum(1, 12345.67f);
+  EXPECT_EQ(tableFieldText(price, rec), "%12345.67");
+  rec.setNum(1, 1e30);  // a damaged record: every digit of the single
+  EXPECT_EQ(tableFieldText(price, rec), "%1000000015047466219876688855040.00");
+  rec.setNum(1, 9999.99f);
+  EXPECT_EQ(tableFieldText(price, rec), "9999.99");
 }
 
 TEST(FieldTable, PositionsOfPromptValueAndEntry) {

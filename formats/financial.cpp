@@ -72,10 +72,6 @@ void FinancialDay::setDate(int year, int month, int day) {
               dates::zeroPadded(year, 4) + dates::zeroPadded(month, 2) + dates::zeroPadded(day, 2));
 }
 
-FinancialFile openFinancialFile(const Installation& inst) {
-  return openTypedFile<FinancialDay>(dailyFinancialLayout(), inst);
-}
-
 long financialRecordNo(float dayNumber, float baseDay) {
   return cintLong(static_cast<double>(dayNumber) - baseDay + 1);
 }

@@ -71,6 +71,7 @@ const Layout& dailyFinancialLayout();
 
 /// One business day of the daily financial file.
 struct FinancialDay {
+  static const Layout& layout() { return dailyFinancialLayout(); }
   Record rec;
 
   /// A new record: every byte zero.
@@ -104,10 +105,6 @@ struct FinancialDay {
 };
 
 using FinancialFile = TypedFile<FinancialDay>;
-
-/// The store's daily financial file, opened (created empty when missing; records past its end
-/// read as zeros: no date, all amounts 0).
-FinancialFile openFinancialFile(const Installation& inst);
 
 /// Record of a day: day number - BaseDay + 1 (BaseDay = day number of record 1's date).
 long financialRecordNo(float dayNumber, float baseDay);

@@ -118,7 +118,7 @@ TEST(FinancialDay, DatesThatAreNoFullDate) {
 TEST(FinancialFile, DayToRecordAndRecordsPastTheEnd) {
   DataDir d;
   d.put("KVDFIN.001", bytesOf(handBuiltDay().rec));
-  FinancialFile file = openFinancialFile(currentInstallation());
+  FinancialFile file = openFile<FinancialDay>(currentInstallation());
   const float base = file.read(1).dayNumber();
   EXPECT_EQ(financialRecordNo(base, base), 1);
   EXPECT_EQ(financialRecordNo(dates::dayNumber(1990, 1, 1), base), 12);
@@ -132,7 +132,7 @@ TEST(FinancialFile, MarkingADayRewritesOnlyItsMark) {
   DataDir d;
   const std::string original = bytesOf(handBuiltDay().rec);
   d.put("KVDFIN.001", original);
-  FinancialFile file = openFinancialFile(currentInstallation());
+  FinancialFile file = openFile<FinancialDay>(currentInstallation());
   FinancialDay day = file.read(1);
   day.setTransferMark('P');
   file.write(1, day);
@@ -187,7 +187,7 @@ TEST(TransferAccounts, OnlyCapitalYTransfersInRecordOrder) {
                 .put(22, std::to_string(1000 + r))
                 .str();
   d.put("KVDDFINA.001", file);
-  TransferAccountFile defs = openTransferAccountFile(currentInstallation());
+  TransferAccountFile defs = openFile<TransferAccountDef>(currentInstallation());
   const std::vector<TransferAccount> accounts = transferredAccounts(defs);
   ASSERT_EQ(accounts.size(), 2u);
   EXPECT_EQ(accounts[0].description, "ACCOUNT 1           ");

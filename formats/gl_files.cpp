@@ -126,24 +126,6 @@ long glCompanyRecordNo(const std::string& company) {
   return cintLong(val(company));
 }
 
-GlCompanyControlFile openGlCompanyControlFile(const Installation& inst) {
-  return openTypedFile<GlCompanyControl>(glCompanyControlLayout(), glCompanyControlFileName(inst));
-}
-
-GlUserControlFile openGlUserControlFile(const Installation& inst, const std::string& glUserNo) {
-  return openTypedFile<GlUserControl>(glUserControlLayout(), glUserControlFileName(inst, glUserNo));
-}
-
-GlBatchHeaderFile openGlBatchHeaderFile(const Installation& inst, const std::string& company) {
-  return openTypedFile<GlBatchHeaderRecord>(glBatchHeaderLayout(),
-                                            glBatchHeaderFileName(inst, company));
-}
-
-GlBatchDetailFile openGlBatchDetailFile(const Installation& inst, const std::string& company) {
-  return openTypedFile<GlBatchDetailRecord>(glBatchDetailLayout(),
-                                            glBatchDetailFileName(inst, company));
-}
-
 // ---- Numbers --------------------------------------------------------------------------------
 
 std::string glNumberText(double n) {

@@ -142,6 +142,7 @@ long glCompanyRecordNo(const std::string& company);
 // ---- Control files --------------------------------------------------------------------------
 
 struct GlCompanyControl {
+  static const Layout& layout() { return glCompanyControlLayout(); }
   Record rec;
   explicit GlCompanyControl(Record r) : rec(std::move(r)) {}
   /// The unposted flag byte: '0' no batch waiting, '1' a batch written and not yet posted.
@@ -152,6 +153,7 @@ struct GlCompanyControl {
 };
 
 struct GlUserControl {
+  static const Layout& layout() { return glUserControlLayout(); }
   Record rec;
   explicit GlUserControl(Record r) : rec(std::move(r)) {}
   /// Current period and last batch number as numbers (blanks read as 0).
@@ -165,11 +167,7 @@ struct GlUserControl {
 
 using GlCompanyControlFile = TypedFile<GlCompanyControl>;
 using GlUserControlFile = TypedFile<GlUserControl>;
-
-/// The control files, opened (created empty when missing: a missing user control file reads
-/// as blanks, period 0 and last batch 0).
-GlCompanyControlFile openGlCompanyControlFile(const Installation& inst);
-GlUserControlFile openGlUserControlFile(const Installation& inst, const std::string& glUserNo);
+// A missing user control file reads as blanks, period 0 and last batch 0.
 
 // ---- Work files -----------------------------------------------------------------------------
 
@@ -192,6 +190,7 @@ struct GlBatchDetail {
 
 /// A record of the batch header work file: six entries.
 struct GlBatchHeaderRecord {
+  static const Layout& layout() { return glBatchHeaderLayout(); }
   Record rec;
   explicit GlBatchHeaderRecord(Record r) : rec(std::move(r)) {}
   /// Entry 1..6 set to the empty-entry values.
@@ -204,6 +203,7 @@ struct GlBatchHeaderRecord {
 
 /// A record of the batch detail work file: thirteen entries.
 struct GlBatchDetailRecord {
+  static const Layout& layout() { return glBatchDetailLayout(); }
   Record rec;
   explicit GlBatchDetailRecord(Record r) : rec(std::move(r)) {}
   /// Entry 1..13 set to the empty-entry values.
@@ -217,9 +217,6 @@ struct GlBatchDetailRecord {
 
 using GlBatchHeaderFile = TypedFile<GlBatchHeaderRecord>;
 using GlBatchDetailFile = TypedFile<GlBatchDetailRecord>;
-
-GlBatchHeaderFile openGlBatchHeaderFile(const Installation& inst, const std::string& company);
-GlBatchDetailFile openGlBatchDetailFile(const Installation& inst, const std::string& company);
 
 /// Empties a work file before a batch is written: every entry of records 1..10 takes the
 /// empty-entry values and all ten records are written (bytes outside the entries as read).
@@ -252,6 +249,7 @@ enum Field : int {
 }
 
 struct GlAccount {
+  static const Layout& layout() { return glAccountLayout(); }
   Record rec;
   explicit GlAccount(Record r) : rec(std::move(r)) {}
   std::string account() const { return rec.text(gl_account::kAccount); }

@@ -89,13 +89,13 @@ TEST(GlControlLayouts, FieldTablesAndAccessors) {
 TEST(GlControlFiles, AMissingUserControlFileReadsAsBlanks) {
   DataDir d;
   common.AcctPath = d.path() + "/";
-  GlUserControlFile file = openGlUserControlFile(currentInstallation(), "007");
+  GlUserControlFile file = openFile<GlUserControl>(glUserControlFileName(currentInstallation(), "007"));
   EXPECT_TRUE(d.has("GLD000.007"));
   const GlUserControl u = file.read(1);
   EXPECT_EQ(u.period(), 0);  // batch period 1 and batch number 1 follow
   EXPECT_EQ(u.lastBatch(), 0);
   EXPECT_EQ(u.unposted(), ' ');
-  GlCompanyControlFile company = openGlCompanyControlFile(currentInstallation());
+  GlCompanyControlFile company = openFile<GlCompanyControl>(glCompanyControlFileName(currentInstallation()));
   EXPECT_TRUE(d.has("GLW000"));
   EXPECT_EQ(company.read(glCompanyRecordNo("01")).unposted(), ' ');
 }
@@ -192,8 +192,8 @@ TEST(GlWorkFiles, EmptyingWritesTenRecordsAndKeepsThePackagesBytes) {
   common.AcctPath = d.path() + "/";
   d.put("GLW100.T01", std::string(256, 'q'));
   d.put("GLW101.T01", std::string(3 * 256, 'q'));
-  GlBatchHeaderFile header = openGlBatchHeaderFile(currentInstallation(), "01");
-  GlBatchDetailFile detail = openGlBatchDetailFile(currentInstallation(), "01");
+  GlBatchHeaderFile header = openFile<GlBatchHeaderRecord>(glBatchHeaderFileName(currentInstallation(), "01"));
+  GlBatchDetailFile detail = openFile<GlBatchDetailRecord>(glBatchDetailFileName(currentInstallation(), "01"));
   emptyBatchHeaderFile(header);
   emptyBatchDetailFile(detail);
   const std::string h = d.get("GLW100.T01");

@@ -26,10 +26,6 @@ const Layout& transferAccountLayout() {
   return layout;
 }
 
-TransferAccountFile openTransferAccountFile(const Installation& inst) {
-  return openTypedFile<TransferAccountDef>(transferAccountLayout(), inst);
-}
-
 std::vector<TransferAccount> transferredAccounts(TransferAccountFile& file) {
   std::vector<TransferAccount> accounts;
   for (int r = 1; r <= transfer_accounts::kRecords; ++r) {

@@ -60,6 +60,7 @@ const Layout& transferAccountLayout();
 
 /// One record of the transfer account definitions.
 struct TransferAccountDef {
+  static const Layout& layout() { return transferAccountLayout(); }
   Record rec;
   explicit TransferAccountDef(Record r) : rec(std::move(r)) {}
 
@@ -76,9 +77,6 @@ struct TransferAccountDef {
 };
 
 using TransferAccountFile = TypedFile<TransferAccountDef>;
-
-/// The store's transfer account definitions file, opened (created empty when missing).
-TransferAccountFile openTransferAccountFile(const Installation& inst);
 
 /// An amount that goes to the ledger: its definition's texts and the amount field it takes.
 struct TransferAccount {

@@ -130,6 +130,7 @@ enum class CountRole : int {
 };
 
 struct InventoryItem {
+  static const Layout& layout() { return inventoryItemLayout(); }
   Record rec{inventoryItemLayout()};
 
   /// A record of blanks (not yet an item: use blankItem()).
@@ -249,6 +250,7 @@ enum : int {
 }  // namespace vendor_field
 
 struct VendorRecord {
+  static const Layout& layout() { return vendorLayout(); }
   Record rec{vendorLayout()};
 
   VendorRecord() = default;

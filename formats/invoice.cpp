@@ -1,5 +1,6 @@
 #include "formats/invoice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -73,7 +74,12 @@ Invoice newInvoice() {
 }
 
 long centsOfStored(float dollars) {
-  return std::lround(roundToCents(dollars) * 100);
+  // A damaged record can hold any single: such an amount is held at a bound far beyond any
+  // invoice's (and refused wherever it would be saved) instead of overflowing.
+  constexpr double kBound = 9e15;
+  const double cents = roundToCents(dollars) * 100;
+  if (!std::isfinite(cents)) return 0;
+  return std::lround(std::clamp(cents, -kBound, kBound));
 }
 
 float storedSingle(long cents) {
@@ -112,8 +118,10 @@ std::optional<long> parseCents(std::string_view typed) {
 
 std::string centsText(long cents) {
   char text[32];
-  std::snprintf(text, sizeof text, "%s%ld.%02ld", cents < 0 ? "-" : "", std::labs(cents) / 100,
-                std::labs(cents) % 100);
+  const unsigned long magnitude =
+      cents < 0 ? 0UL - static_cast<unsigned long>(cents) : static_cast<unsigned long>(cents);
+  std::snprintf(text, sizeof text, "%s%lu.%02lu", cents < 0 ? "-" : "", magnitude / 100,
+                magnitude % 100);
   return text;
 }
 

@@ -56,6 +56,7 @@ enum Field : int {
 }  // namespace invoice_field
 
 struct Invoice {
+  static const Layout& layout() { return invoiceLayout(); }
   Record rec{invoiceLayout()};
 
   Invoice() = default;

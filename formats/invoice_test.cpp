@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "common/text_file.h"
 #include "formats/format_test_util.h"
 
@@ -149,6 +151,9 @@ TEST(InvoiceAmounts, TypedAmountsInWholeCents) {
   for (long cents : {0L, 5L, -4510L, 13107199L})
     EXPECT_EQ(parseCents(centsText(cents)), cents) << centsText(cents);
   EXPECT_EQ(centsText(-5), "-0.05");
+  // What a damaged record's amount reads as: bounded, never an overflow.
+  EXPECT_EQ(centsOfStored(-1.7e38f), -900000000000000000L / 100);
+  EXPECT_EQ(centsText(centsOfStored(std::numeric_limits<float>::infinity())), "0.00");
 }
 
 TEST(InvoiceAmounts, WhatASingleHoldsToTheCent) {

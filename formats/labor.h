@@ -64,6 +64,7 @@ enum : int { RowLimit = fieldIndex(kRow, "RowLimit"), FieldsPerRow = fieldCount(
 }  // namespace labor_table_field
 
 struct LaborTable {
+  static const Layout& layout() { return laborTableLayout(); }
   Record rec{laborTableLayout()};
 
   /// A record of blanks; use zeroLaborTable() for an empty table.
@@ -111,6 +112,7 @@ enum : int {
 }  // namespace sysdef_field
 
 struct SystemDefinitions {
+  static const Layout& layout() { return systemDefinitionsLayout(); }
   Record rec{systemDefinitionsLayout()};
 
   /// A record of blanks; use emptyDefinitions() for zero numbers and blank names.
@@ -248,6 +250,7 @@ HoursLine prepLaborLine(int startHour, int startMinute, int hoursRequired, int m
                         const std::string& taskName);
 
 struct HoursRecord {
+  static const Layout& layout() { return fixedHoursLayout(); }
   Record rec{fixedHoursLayout()};
 
   /// A record of blanks; use emptyHoursRecord() for cleared lines.

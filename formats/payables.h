@@ -243,6 +243,7 @@ long nextFreeTransactionNo(Btrieve& bt, long from);
 // ---- Records --------------------------------------------------------------------------------
 
 struct ApVendor {
+  static const Layout& layout() { return apVendorLayout(); }
   Record rec;
   explicit ApVendor(Record r) : rec(std::move(r)) {}
   std::string vendorCode() const { return rec.text(ap_vendor::kVendorCode); }
@@ -265,6 +266,7 @@ struct ApTransactionValues {
 };
 
 struct ApTransaction {
+  static const Layout& layout() { return apTransactionLayout(); }
   Record rec;
   explicit ApTransaction(Record r) : rec(std::move(r)) {}
   /// A whole new transaction record (every byte set) as the transfer adds it.
@@ -291,6 +293,7 @@ struct ApTransaction {
 std::string transactionInvoiceNoText(double invoiceNo);
 
 struct ApDistribution {
+  static const Layout& layout() { return apDistributionLayout(); }
   Record rec;
   explicit ApDistribution(Record r) : rec(std::move(r)) {}
   /// A new distribution line: transaction number, line number (1..99, zero-filled), "L", the
@@ -305,6 +308,7 @@ struct ApDistribution {
 
 /// Record 1 of the payables control file.
 struct ApControl {
+  static const Layout& layout() { return apControlLayout(); }
   Record rec;
   explicit ApControl(Record r) : rec(std::move(r)) {}
   /// Invoice categories go to ledger accounts (the transfer account list is used): "Y".
@@ -319,6 +323,7 @@ struct ApControl {
 
 /// A record of the terms file or of the terms copy.
 struct ApTerms {
+  static const Layout& layout() { return apTermsLayout(); }
   Record rec;
   explicit ApTerms(Record r) : rec(std::move(r)) {}
   char termsCode() const { return rec.text(ap_terms::kTermsCode)[0]; }

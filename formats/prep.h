@@ -57,6 +57,7 @@ enum : int {
 }  // namespace prep_field
 
 struct PrepTask {
+  static const Layout& layout() { return prepTaskLayout(); }
   Record rec{prepTaskLayout()};
 
   PrepTask() = default;

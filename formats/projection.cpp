@@ -120,10 +120,6 @@ void ProjectionDay::setHourLabor(int hour, double laborTimes100) {
   rec.setNum(projection::kHourLabor1 + hour - 1, laborTimes100);
 }
 
-ProjectionFile openProjectionFile(const Installation& inst) {
-  return openTypedFile<ProjectionDay>(weeklyProjectionLayout(), inst);
-}
-
 void shiftProjectionWeeks(ProjectionFile& file) {
   for (long i = 1; i <= 21; ++i) file.copyRecord(i + 7, i);
 }
@@ -231,14 +227,6 @@ float HourlyVolumes::dayVolumeSingle(char volumeMeasure) const {
   return volumeMeasure == 'T' ? dayTransSingle() : dayDollarsSingle();
 }
 
-AveragesFile openAveragesFile(const Installation& inst) {
-  return openTypedFile<HourlyVolumes>(averagesLayout(), inst);
-}
-
-HistoryFile openHistoryFile(const Installation& inst) {
-  return openTypedFile<HourlyVolumes>(volumeHistoryLayout(), inst);
-}
-
 void shiftAverageWeeks(AveragesFile& file) {
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 7; ++j) file.copyRecord(7L * i + j, 7L * i + j - 7);
@@ -309,10 +297,6 @@ FryerSlot::FryerSlot() : rec(fryerAveragesLayout(), zeros(fryer::kRecordLength))
 float FryerSlot::factor(int i) const {
   requireIndex(i, 1, fryer::kFactors, "fryer factor");
   return static_cast<float>(rec.num(i - 1));
-}
-
-FryerFile openFryerFile(const Installation& inst) {
-  return openTypedFile<FryerSlot>(fryerAveragesLayout(), inst);
 }
 
 }  // namespace kv

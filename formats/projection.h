@@ -68,6 +68,7 @@ long projectionRecordNo(int week, int line);
 
 /// One day of the weekly projection file.
 struct ProjectionDay {
+  static const Layout& layout() { return weeklyProjectionLayout(); }
   Record rec;
 
   /// A new record: every byte zero (an undefined day with zero numbers).
@@ -116,9 +117,6 @@ struct ProjectionDay {
 };
 
 using ProjectionFile = TypedFile<ProjectionDay>;
-
-/// The store's weekly projection file, opened (created empty when missing).
-ProjectionFile openProjectionFile(const Installation& inst);
 
 /// Adding a new week: records 8..28 move to records 1..21, unchanged. Records 22..28 keep
 /// their old contents until the new week is saved over them.
@@ -193,13 +191,18 @@ struct HourlyVolumes {
   float dayVolumeSingle(char volumeMeasure) const;
 };
 
-using AveragesFile = TypedFile<HourlyVolumes>;
-using HistoryFile = TypedFile<HourlyVolumes>;
-
-/// The store's averages file and volume history file, opened (created empty when missing;
-/// a missing file reads as zero records).
-AveragesFile openAveragesFile(const Installation& inst);
-HistoryFile openHistoryFile(const Installation& inst);
+/// The store's averages file and its volume history: the same records in two files (a missing
+/// file reads as zero records).
+struct Averages {
+  using RecordType = HourlyVolumes;
+  static const Layout& layout() { return averagesLayout(); }
+};
+struct VolumeHistory {
+  using RecordType = HourlyVolumes;
+  static const Layout& layout() { return volumeHistoryLayout(); }
+};
+using AveragesFile = FamilyFile<Averages>;
+using HistoryFile = FamilyFile<VolumeHistory>;
 
 /// Adding a new week: averages records 8..28 move to records 1..21, unchanged.
 void shiftAverageWeeks(AveragesFile& file);
@@ -261,6 +264,7 @@ const Layout& fryerAveragesLayout();
 
 /// One half-hour slot of the fryer averages file.
 struct FryerSlot {
+  static const Layout& layout() { return fryerAveragesLayout(); }
   Record rec;
   FryerSlot();
   explicit FryerSlot(Record r) : rec(std::move(r)) {}
@@ -269,8 +273,5 @@ struct FryerSlot {
 };
 
 using FryerFile = TypedFile<FryerSlot>;
-
-/// The store's fryer averages file, opened (a missing file reads as all zeros).
-FryerFile openFryerFile(const Installation& inst);
 
 }  // namespace kv

@@ -134,7 +134,7 @@ TEST(ProjectionDay, TwoDigitYearsGoThroughTheYearWindow) {
 
 TEST(ProjectionFile, AMissingFileReadsAsTwentyEightUndefinedZeroDays) {
   DataDir d;
-  ProjectionFile file = openProjectionFile(currentInstallation());
+  ProjectionFile file = openFile<ProjectionDay>(currentInstallation());
   EXPECT_TRUE(d.has("KVDPROJ.001"));
   EXPECT_EQ(file.count(), 0);
   for (long r = 1; r <= projection::kRecords; ++r) {
@@ -165,7 +165,7 @@ std::string numberedRecords(int records, int length) {
 TEST(ProjectionFile, NewWeekShiftMovesRecords8To28DownAWeek) {
   DataDir d;
   d.put("KVDPROJ.001", numberedRecords(28, 180));
-  ProjectionFile file = openProjectionFile(currentInstallation());
+  ProjectionFile file = openFile<ProjectionDay>(currentInstallation());
   shiftProjectionWeeks(file);
   const std::string bytes = d.get("KVDPROJ.001");
   ASSERT_EQ(bytes.size(), 28u * 180);
@@ -178,7 +178,7 @@ TEST(ProjectionFile, NewWeekShiftMovesRecords8To28DownAWeek) {
 
 TEST(ProjectionFile, FindsTheLastRecordOfADate) {
   DataDir d;
-  ProjectionFile file = openProjectionFile(currentInstallation());
+  ProjectionFile file = openFile<ProjectionDay>(currentInstallation());
   auto put = [&](long r, int m, int dd, int yy) {
     ProjectionDay day;
     day.setDate(m, dd, yy);
@@ -276,7 +276,7 @@ TEST(HourlyVolumes, TransactionsAreStoredAsWholeNumbers) {
 
 TEST(AveragesFile, AMissingFileReadsAsZeroDays) {
   DataDir d;
-  AveragesFile file = openAveragesFile(currentInstallation());
+  AveragesFile file = openFile<Averages>(currentInstallation());
   for (long r = 1; r <= averages::kRecords; ++r) {
     const HourlyVolumes v = file.read(r);
     EXPECT_EQ(v.dayDollars(), 0) << r;
@@ -298,8 +298,8 @@ TEST(AveragesFile, NewWeekShiftsAndCopiesTheHistoryWhole) {
   std::string history;
   for (int r = 1; r <= 7; ++r) history += std::string(256, char('a' + r - 1));
   d.put("KVDAYSTK.001", history);
-  AveragesFile averages = openAveragesFile(currentInstallation());
-  HistoryFile hist = openHistoryFile(currentInstallation());
+  AveragesFile averages = openFile<Averages>(currentInstallation());
+  HistoryFile hist = openFile<VolumeHistory>(currentInstallation());
   shiftAverageWeeks(averages);
   copyHistoryIntoNewWeek(hist, averages);
   const std::string bytes = d.get("KVDAVG.001");
@@ -314,8 +314,8 @@ TEST(AveragesFile, NewWeekShiftsAndCopiesTheHistoryWhole) {
 
 TEST(AveragesFile, NewWeekFromAMissingHistoryIsZeros) {
   DataDir d;
-  AveragesFile averages = openAveragesFile(currentInstallation());
-  HistoryFile hist = openHistoryFile(currentInstallation());
+  AveragesFile averages = openFile<Averages>(currentInstallation());
+  HistoryFile hist = openFile<VolumeHistory>(currentInstallation());
   shiftAverageWeeks(averages);
   copyHistoryIntoNewWeek(hist, averages);
   EXPECT_EQ(d.get("KVDAVG.001"), std::string(28 * 256, '\0'));
@@ -323,8 +323,8 @@ TEST(AveragesFile, NewWeekFromAMissingHistoryIsZeros) {
 
 TEST(HistoryFile, UpdateCopiesOneAveragesRecordAndTotalsFollow) {
   DataDir d;
-  AveragesFile averages = openAveragesFile(currentInstallation());
-  HistoryFile hist = openHistoryFile(currentInstallation());
+  AveragesFile averages = openFile<Averages>(currentInstallation());
+  HistoryFile hist = openFile<VolumeHistory>(currentInstallation());
   const HourlyVolumes day = handBuiltDay();
   averages.write(averagesRecordNo(2, 4), day);
   std::array<double, 7> before = historyTotals(hist, 'D');
@@ -380,7 +380,7 @@ TEST(FryerAverages, SlotLabelsAndHours) {
 
 TEST(FryerFile, AMissingFileReadsAsZeros) {
   DataDir d;
-  FryerFile file = openFryerFile(currentInstallation());
+  FryerFile file = openFile<FryerSlot>(currentInstallation());
   for (long k = 1; k <= fryer::kSlots; ++k)
     for (int i = 1; i <= fryer::kFactors; ++i) EXPECT_EQ(file.read(k).factor(i), 0.0f);
 }

@@ -85,7 +85,9 @@ ReceivingLine receive(InventoryItem& item, const Delivery& d) {
   std::copy(mark.begin(), mark.end(), r.bytes().begin() + r.layout().fields[f::kPeriodMark].offset);
   r.setText(f::kUnused108, std::string(12, ' '));
 
-  const float counting = d.quantity * item.packageSize(d.slot);
+  // A slot without its counting units per purchase unit counts one, as the item's cost does.
+  const float pack = item.packageSize(d.slot) > 0 ? item.packageSize(d.slot) : 1.0f;
+  const float counting = d.quantity * pack;
   const float receivedBefore = item.countValue(kCurrentCountBlock, CountRole::Received);
   const float receivedAfter = receivedBefore + counting;
   item.setCountValue(kCurrentCountBlock, CountRole::Received, receivedAfter);

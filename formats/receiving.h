@@ -121,7 +121,7 @@ int deliveryBucket(const InventoryItem& item);
 long deliveryCents(float quantity, float price);
 
 /// Puts a delivery into stock: the quantity in counting units (x the slot's counting units per
-/// purchase unit) added to the current count block's received place, the on-order lowered by
+/// purchase unit, 1 when the slot has none) added to the current count block's received place, the on-order lowered by
 /// the quantity but never below 0, the slot's price set to the delivery's price. Returns the
 /// line with what it changed (before and after) and the item's period mark.
 ReceivingLine receive(InventoryItem& item, const Delivery& d);

@@ -65,6 +65,13 @@ TEST(Receiving, DeliveryGoesIntoStockAndComesBackOutExactly) {
       {2, 52.0f, 0, 92, 0},   // nothing on order, the price unchanged
       {1, 52.5f, -2, 52, -2}, // a damaged negative on-order is left alone
   };
+  // A slot without its counting units per case counts one a case.
+  {
+    InventoryItem item = chicken();
+    item.rec.setNum(item_field::PackageSize1 + 1, 0);
+    receive(item, cases(3, 52));
+    EXPECT_EQ(item.countValue(kCurrentCountBlock, CountRole::Received), 15);
+  }
   for (const auto& c : table) {
     InventoryItem item = chicken();
     item.setOnOrder(c.onOrderBefore);

@@ -108,14 +108,4 @@ float RecipeRecord::batchYield() const {
   return static_cast<float>(rec.num(recipe::kBatchYield));
 }
 
-RecipeFile openRecipeFile(const Installation& inst) {
-  return openTypedFile<RecipeRecord>(recipeLayout(), inst);
-}
-RecipeFile openBatchRecipeFile(const Installation& inst) {
-  return openTypedFile<RecipeRecord>(batchRecipeLayout(), inst);
-}
-RecipeFile openSubRecipeFile(const Installation& inst) {
-  return openTypedFile<RecipeRecord>(subRecipeLayout(), inst);
-}
-
 }  // namespace kv

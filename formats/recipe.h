@@ -107,10 +107,19 @@ struct RecipeRecord {
 
 using RecipeFile = TypedFile<RecipeRecord>;
 
-/// The store's recipe, batch recipe and sub-recipe files, opened (created empty when missing;
-/// an empty batch or sub-recipe file skips that step of the usage calculation).
-RecipeFile openRecipeFile(const Installation& inst);
-RecipeFile openBatchRecipeFile(const Installation& inst);
-RecipeFile openSubRecipeFile(const Installation& inst);
+/// The store's recipe, batch recipe and sub-recipe files: records of one type in three files
+/// (an empty batch or sub-recipe file skips that step of the usage calculation).
+struct Recipes {
+  using RecordType = RecipeRecord;
+  static const Layout& layout() { return recipeLayout(); }
+};
+struct BatchRecipes {
+  using RecordType = RecipeRecord;
+  static const Layout& layout() { return batchRecipeLayout(); }
+};
+struct SubRecipes {
+  using RecordType = RecipeRecord;
+  static const Layout& layout() { return subRecipeLayout(); }
+};
 
 }  // namespace kv

@@ -135,9 +135,9 @@ TEST(RecipeIngredients, WhatANumberNames) {
 TEST(RecipeFiles, OpenByTheirStoreNames) {
   DataDir d;
   d.put("KVDRECP.001", Bytes(100, '\0').put(0, i16(4)).str());
-  RecipeFile recipes = openRecipeFile(currentInstallation());
-  RecipeFile batches = openBatchRecipeFile(currentInstallation());
-  RecipeFile subs = openSubRecipeFile(currentInstallation());
+  RecipeFile recipes = openFile<Recipes>(currentInstallation());
+  RecipeFile batches = openFile<BatchRecipes>(currentInstallation());
+  RecipeFile subs = openFile<SubRecipes>(currentInstallation());
   EXPECT_EQ(recipes.count(), 1);
   EXPECT_EQ(recipes.read(1).ingredient(1), 4);
   EXPECT_EQ(recipes.read(2).ingredient(1), 0);  // past the end: an empty recipe

@@ -177,9 +177,9 @@ TEST(RecipeUsage, BookReadsWholeRecordsAndNamesACutFile) {
   testing::DataDir dir;
   dir.put("KVDRECP.001", std::string(200, '\0') + "xx");
   dir.put("KVDSRECP.001", std::string(128, '\0'));
-  RecipeFile recipes = openRecipeFile(currentInstallation());
-  RecipeFile batches = openBatchRecipeFile(currentInstallation());
-  RecipeFile subs = openSubRecipeFile(currentInstallation());
+  RecipeFile recipes = openFile<Recipes>(currentInstallation());
+  RecipeFile batches = openFile<BatchRecipes>(currentInstallation());
+  RecipeFile subs = openFile<SubRecipes>(currentInstallation());
   const RecipeBook book = readRecipeBook(recipes, batches, subs);
   EXPECT_EQ(book.recipes.size(), 2u);
   EXPECT_EQ(book.subRecipes.size(), 1u);

@@ -64,6 +64,7 @@ enum : int {
 }  // namespace sales_field
 
 struct SalesItem {
+  static const Layout& layout() { return salesItemLayout(); }
   Record rec{salesItemLayout()};
 
   SalesItem() = default;
@@ -110,6 +111,7 @@ inline constexpr int kRingFigures = 32;
 inline constexpr long kRingDays = 62;
 
 struct RingDay {
+  static const Layout& layout() { return registerRingLayout(); }
   Record rec{registerRingLayout()};
 
   RingDay() = default;

@@ -61,6 +61,7 @@ enum : int {
 }  // namespace store_field
 
 struct StoreRecord {
+  static const Layout& layout() { return storeLayout(); }
   Record rec{storeLayout()};
 
   StoreRecord() = default;

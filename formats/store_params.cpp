@@ -23,10 +23,6 @@ int StoreParams::payrollDecodeDay() const {
   return kv::payrollDecodeDay(rec.num(store_params::kPayrollDigit));
 }
 
-StoreParamsFile openStoreParamsFile(const Installation& inst) {
-  return openTypedFile<StoreParams>(storeParamsLayout(), inst);
-}
-
 std::optional<StoreParams> findStoreParams(StoreParamsFile& file, const std::string& storeNo) {
   const double wanted = val(storeNo);
   const double count = file.count();
@@ -38,7 +34,7 @@ std::optional<StoreParams> findStoreParams(StoreParamsFile& file, const std::str
 }
 
 std::optional<int> payrollDay(const Installation& inst, const std::string& storeNo) {
-  StoreParamsFile file = openStoreParamsFile(inst);
+  StoreParamsFile file = openFile<StoreParams>(inst);
   const std::optional<StoreParams> params = findStoreParams(file, storeNo);
   if (!params) return std::nullopt;
   const int day = params->payrollDecodeDay();

@@ -36,6 +36,7 @@ const Layout& storeParamsLayout();
 int payrollDecodeDay(double digit);
 
 struct StoreParams {
+  static const Layout& layout() { return storeParamsLayout(); }
   Record rec;
   explicit StoreParams(Record r) : rec(std::move(r)) {}
 
@@ -46,9 +47,6 @@ struct StoreParams {
 };
 
 using StoreParamsFile = TypedFile<StoreParams>;
-
-/// The store parameter file, opened (created empty when missing).
-StoreParamsFile openStoreParamsFile(const Installation& inst);
 
 /// The store's record: the first of records 1 .. count whose store number equals `storeNo`
 /// as numbers; later records of the same store are ignored. nullopt when none matches.

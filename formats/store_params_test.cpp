@@ -72,7 +72,7 @@ TEST(StoreParams, NotSetWithoutARecordOrOutsideTheWeek) {
   {
     DataDir d;  // a partial record after the last whole one is not read
     d.put("KVDPCT", paramsRecord("002", "1") + paramsRecord("001", "3").substr(0, 100));
-    StoreParamsFile file = openStoreParamsFile(currentInstallation());
+    StoreParamsFile file = openFile<StoreParams>(currentInstallation());
     EXPECT_EQ(findStoreParams(file, "001").has_value(), false);
   }
 }

@@ -1,9 +1,24 @@
-// Record files of the projection, recipe, financial and ledger families, read through their
-// layouts with each record wrapped in its family's accessor struct (ProjectionDay,
-// HourlyVolumes, ...). Records past the end of a file read as the layout's fill, as for every
-// LayoutFile.
+// A file family's file, read through its layout with each record wrapped in the family's
+// record type (ProjectionDay, InventoryItem, ...), and the one way to open it: openFile<T>, the
+// layout coming from the record type. Records past the end of a file read as the layout's fill,
+// as for every LayoutFile.
+//
+// A new file family is its record type in its header, with the layout named once:
+//
+//   struct PrepTask {
+//     static const Layout& layout() { return prepTaskLayout(); }
+//     Record rec{layout()};
+//     explicit PrepTask(const Record& r) : rec(layout(), r.bytes()) {}
+//   };
+//   FamilyFile<PrepTask> tasks = openFile<PrepTask>(currentInstallation());
+//   PrepTask task = tasks.read(n);
+//
+// Files that share one record type (the averages and the volume history) are told apart by a
+// tag that names the layout and the record type: struct VolumeHistory { using RecordType =
+// HourlyVolumes; static const Layout& layout(); }; openFile<VolumeHistory>(inst).
 #pragma once
 
+#include <concepts>
 #include <string>
 #include <vector>
 
@@ -49,29 +64,78 @@ class TypedFile {
   LayoutFile file_;
 };
 
-/// The one way to open a typed family's file: the layout's file in `inst`, opened (created
-/// empty when missing).
+/// A file family: a record type, or a tag naming one (RecordType), whose static layout() is the
+/// layout of the family's file.
+template <class F>
+concept FileFamily = requires {
+  { F::layout() } -> std::same_as<const Layout&>;
+};
+
+namespace typed_file_detail {
+template <class F>
+struct RecordTypeOf {
+  using type = F;
+};
+template <class F>
+  requires requires { typename F::RecordType; }
+struct RecordTypeOf<F> {
+  using type = typename F::RecordType;
+};
+}  // namespace typed_file_detail
+
+/// The record type of a family's file.
+template <FileFamily F>
+using FamilyRecord = typename typed_file_detail::RecordTypeOf<F>::type;
+/// The file of a family.
+template <FileFamily F>
+using FamilyFile = TypedFile<FamilyRecord<F>>;
+
+/// The one way to open a family's file: the file of F's layout in `inst` (layoutFileName),
+/// opened (created empty when missing).
+template <FileFamily F>
+FamilyFile<F> openFile(const Installation& inst) {
+  FamilyFile<F> file(F::layout());
+  file.open(inst);
+  return file;
+}
+/// The same for a file whose name holds more than the installation (the accounting package's
+/// files, named with a company code or a user number).
+template <FileFamily F>
+FamilyFile<F> openFile(const std::string& path) {
+  FamilyFile<F> file(F::layout());
+  file.open(path);
+  return file;
+}
+/// The copy of F's file in `inst` that `save` stages, opened: a save over several records or
+/// files writes there, and the file itself changes only when the save commits.
+template <FileFamily F>
+FamilyFile<F> openStagedFile(SaveSet& save, const Installation& inst) {
+  return openFile<F>(save.stage(layoutFileName(F::layout(), inst)));
+}
+/// The same for a file named by its path.
+template <FileFamily F>
+FamilyFile<F> openStagedFile(SaveSet& save, const std::string& path) {
+  return openFile<F>(save.stage(path));
+}
+
+/// A typed file of a layout given apart from its record type: for a layout chosen at run time.
+/// A family's file is opened with openFile, which takes the layout from the record type.
 template <class T>
 TypedFile<T> openTypedFile(const Layout& layout, const Installation& inst) {
   TypedFile<T> file(layout);
   file.open(inst);
   return file;
 }
-/// The same for a file named by its family (the accounting package's files).
 template <class T>
 TypedFile<T> openTypedFile(const Layout& layout, const std::string& path) {
   TypedFile<T> file(layout);
   file.open(path);
   return file;
 }
-
-/// The copy of the layout's file in `inst` that `save` stages, opened: a save over several
-/// records or files writes there, and the file itself changes only when the save commits.
 template <class T>
 TypedFile<T> openStagedFile(SaveSet& save, const Layout& layout, const Installation& inst) {
   return openTypedFile<T>(layout, save.stage(layoutFileName(layout, inst)));
 }
-/// The same for a file named by its family (the accounting package's files).
 template <class T>
 TypedFile<T> openStagedFile(SaveSet& save, const Layout& layout, const std::string& path) {
   return openTypedFile<T>(layout, save.stage(path));

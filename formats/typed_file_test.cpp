@@ -51,7 +51,7 @@ TEST(FamilyLayouts, FileNamesLeadToTheirLayouts) {
 TEST(TypedFile, BytesPastTheEndReadAsTheFill) {
   DataDir d;
   d.put("KVDPROJ.001", std::string(180, 'x') + "07");  // one record and two bytes of the next
-  ProjectionFile zeros = openProjectionFile(currentInstallation());
+  ProjectionFile zeros = openFile<ProjectionDay>(currentInstallation());
   EXPECT_EQ(zeros.read(1).rec.bytes(), std::vector<uint8_t>(180, 'x'));
   std::vector<uint8_t> partial(180, 0);
   partial[0] = '0';
@@ -68,7 +68,7 @@ TEST(TypedFile, BytesPastTheEndReadAsTheFill) {
 TEST(TypedFile, WritingPastTheEndFillsTheGapWithFillRecords) {
   DataDir d;
   d.put("KVDAVG.001", "AB");  // a partial first record
-  AveragesFile file = openAveragesFile(currentInstallation());
+  AveragesFile file = openFile<Averages>(currentInstallation());
   HourlyVolumes v;
   v.setTrans(1, 7);
   file.write(3, v);
@@ -82,11 +82,39 @@ TEST(TypedFile, WritingPastTheEndFillsTheGapWithFillRecords) {
 
 TEST(TypedFile, RefusesARecordOfAnotherLength) {
   DataDir d;
-  ProjectionFile file = openProjectionFile(currentInstallation());
+  ProjectionFile file = openFile<ProjectionDay>(currentInstallation());
   ProjectionDay day;
   day.rec.bytes().resize(100);
   EXPECT_EQ(errorNumberOf([&] { file.write(1, day); }), err::kIllegalFunctionCall);
   EXPECT_EQ(errorNumberOf([&] { file.write(0, ProjectionDay()); }), err::kBadRecordNumber);
+}
+
+// Files that share one record type are told apart by their family: each opens its own file.
+TEST(OpenFile, FamiliesOfOneRecordTypeOpenTheirOwnFiles) {
+  DataDir d;
+  HourlyVolumes v;
+  v.setTrans(1, 5);
+  openFile<VolumeHistory>(currentInstallation()).write(1, v);
+  openFile<SubRecipes>(currentInstallation()).write(2, RecipeRecord(Record(subRecipeLayout())));
+  EXPECT_EQ(d.get("KVDAYSTK.001").size(), 256u);
+  EXPECT_EQ(d.get("KVDSRECP.001").size(), 2 * subRecipeLayout().recordLength + 0u);
+  EXPECT_FALSE(d.has("KVDAVG.001"));
+  EXPECT_FALSE(d.has("KVDRECP.001"));
+  EXPECT_EQ(openFile<VolumeHistory>(currentInstallation()).read(1).trans(1), 5);
+}
+
+TEST(OpenFile, AStagedFileChangesTheFamilysFileOnlyAtTheCommit) {
+  DataDir d;
+  d.put("KVDFIN.001", "");
+  SaveSet save;
+  FinancialFile staged = openStagedFile<FinancialDay>(save, currentInstallation());
+  FinancialDay day;
+  day.setDate(2026, 12, 31);
+  staged.write(1, day);
+  staged.close();
+  EXPECT_EQ(d.get("KVDFIN.001"), "");
+  save.commit();
+  EXPECT_EQ(openFile<FinancialDay>(currentInstallation()).read(1).rec.bytes(), day.rec.bytes());
 }
 
 }  // namespace

@@ -210,5 +210,11 @@ TEST(DamagedFiles, PayablesTransfer) {
   expectSound({"KV0262 transfer", "KV0262", demo(), "<Down><Down><Enter><F1>"});
 }
 
+TEST(DamagedFiles, VendorInvoices) {
+  expectSound({"KV0240 invoice with receiving and its delete", "KV0240", demo(),
+               "<Enter>MDC990001<Enter><Enter><Enter><Enter><Enter>164.80<Enter><F1>"
+               "R1<Enter>2<Enter><Enter><Enter>S<F1><Down><Enter><Enter>DY<F1><F1>"});
+}
+
 }  // namespace
 }  // namespace kvtest

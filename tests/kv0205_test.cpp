@@ -511,6 +511,23 @@ TEST(LaborProjection, AWeekRunLeavesBothSavesWholeAndNothingBesideThem) {
   }
 }
 
+// Tasks with nothing to make on a day (their item uses nothing) write no prep labor line:
+// two dozen of them leave the fixed hours tables as they were, with room to spare.
+TEST(LaborProjection, TasksWithNothingToMakeWriteNoLines) {
+  PrepInstall t;
+  writeFile(t.data("KVDINVT.001"), itemFile(2) + itemFile(0));
+  std::string tasks = prepTask(1, "MAKE SLAW", 4, 0.5f);
+  for (int n = 1; n <= 24; ++n) tasks += prepTask(2, "IDLE " + two(n), 4, 1);
+  writeFile(t.data("KVDprep.001"), tasks);
+  ASSERT_EQ(t.run("KV0205", "<Enter><Enter>"), 0) << t.stderrText();
+  EXPECT_EQ(t.screens().find("Not enough room"), std::string::npos);
+  EXPECT_EQ(t.file("KVDFIXED.001").find("(PL)IDLE"), std::string::npos);
+  EXPECT_EQ(t.hoursLine(1, 3), prepLine(6, 0, 4, 0, "MAKE SLAW"));
+  EXPECT_EQ(t.hoursLine(1, 4), hoursRecord({}).substr(0, 40));
+  EXPECT_EQ(t.hoursLine(2, 1), prepLine(9, 30, 0, 30, "MAKE SLAW"));
+  EXPECT_EQ(t.hoursLine(2, 2), hoursRecord({}).substr(0, 40));
+}
+
 TEST(LaborProjection, ADayWithoutRoomForItsPrepLinesSaysSo) {
   PrepInstall t;
   std::string hours = t.file("KVDFIXED.001");

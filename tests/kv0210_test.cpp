@@ -175,8 +175,10 @@ TEST(KV0210Start, HelpScreensAndTheEndAtOnce) {
     EXPECT_EQ(s.after.MenuFunc, 9999) << c.function;
     EXPECT_EQ(s.next(), "KV0000") << c.function;
     if (c.keys.empty()) {
-      // Ends at once, without a screen that waits.
+      // Ends at once, without a screen that waits, showing only the exit's wait mark.
       EXPECT_EQ(s.screens(), "") << c.function;
+      EXPECT_EQ(s.row(25), padUtf8("│◄-WAIT-►│", 10)) << c.function;
+      for (int r = 1; r <= 24; ++r) EXPECT_EQ(s.row(r), pad("")) << c.function << " row " << r;
     }
   }
 }

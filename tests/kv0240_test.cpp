@@ -298,18 +298,20 @@ TEST(KV0240List, NewestFirstChangedOrDeletedWhileOpenTransferredOnlyShown) {
   EXPECT_EQ(s.enter(kList), 3);
   expectScreen(s.finalScreen(), "golden/kv0240_list");
 
-  // The transferred credit memo (newest, on the bar) is only shown; the invoice is changed:
-  // 90.00 of poultry and 60.00 of meat.
-  ASSERT_EQ(s.enter(kList + "<Enter><Enter>" + "<Down><Enter>C" + "D90<Enter>60<Enter><F1>S" + "<F1>" +
-                    kLeave),
+  // The invoice, found by the list's search (by number), is changed: 90.00 of poultry and
+  // 60.00 of meat; the list comes back where it was left, and the transferred credit memo
+  // above it is only shown.
+  ASSERT_EQ(s.enter(kList + "?45881<Enter><Enter>C" + "D90<Enter>60<Enter><F1>S" +
+                    "<Up><Enter><Enter>" + "<F1>" + kLeave),
             0);
   EXPECT_TRUE(shown(s, "Transferred to the payables package: shown only.  Press any key"));
   std::string changed = file;
   changed.replace(24, 8, mbf(90) + mbf(60));
   EXPECT_EQ(s.file("KVDINVO.001"), changed);
 
-  // Deleted: marked so that the transfer passes over it; the transferred one cannot be.
-  ASSERT_EQ(s.enter(kList + "<Down><Enter>DY" + "<F1>" + kLeave), 0);
+  // Deleted (found by its date): marked so that the transfer passes over it; the transferred
+  // one cannot be.
+  ASSERT_EQ(s.enter(kList + "?12/15<Enter><Enter>DY" + "<F1>" + kLeave), 0);
   changed[0] = 'X';
   EXPECT_EQ(s.file("KVDINVO.001"), changed);
   ASSERT_EQ(s.enter(kList + "<Enter>D<F1>" + kLeave), 0);

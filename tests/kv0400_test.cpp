@@ -356,8 +356,8 @@ TEST(KV0400Update, TypedValuesStoredByTheirType) {
 }
 
 TEST(KV0400Update, WholeUpdateWithEnterKeepsEveryByte) {
-  // Also a damaged record: a price too large for its mask shows its overflow mark in the
-  // column, a description with control bytes shows their glyphs; Enter keeps them.
+  // Also a damaged record: a price too large for its mask shows its overflow mark and its
+  // digits, a description with control bytes shows their glyphs; Enter keeps them.
   Install s;
   std::string damaged = put(itemRecord(1), 45, mbf(1e30f));
   damaged = put(damaged, 0,
@@ -366,7 +366,8 @@ TEST(KV0400Update, WholeUpdateWithEnterKeepsEveryByte) {
   writeFile(s.data("KVDINVT.001"), damaged + itemRecord(2));
   EXPECT_EQ(s.runItems(toField(21) + "<Enter>"), 3);
   EXPECT_EQ(s.item(1), damaged);
-  EXPECT_EQ(cp(s, 16).substr(48, 17), "%100000     11.50");
+  // The price shows in full after its "%" until the next field, which keeps its place.
+  EXPECT_EQ(cp(s, 16).substr(48, 17), "%100000001  11.50");
   EXPECT_EQ(s.row(4).substr(47, 9), "☺☻BAD");
   EXPECT_EQ(cp(s, 21), kCommandLine + " ");
 }

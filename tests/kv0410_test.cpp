@@ -51,7 +51,7 @@ InventoryItem item(const char* name, const char* unit, char category, const char
 
 void smallStore(Scenario& s) {
   const kv::Installation inst = installation(s);
-  auto items = kv::openTypedFile<InventoryItem>(kv::inventoryItemLayout(), inst);
+  auto items = kv::openFile<InventoryItem>(inst);
   InventoryItem beef = item("BEEF PATTY", "LB", 'A', "MDC", 40, 20);
   beef.setCountValue(2, CountRole::Received, 48);
   beef.setCountValue(2, CountRole::Usage, 30);
@@ -73,7 +73,7 @@ void smallStore(Scenario& s) {
 }
 
 InventoryItem readItem(const Scenario& s, long k) {
-  return kv::openTypedFile<InventoryItem>(kv::inventoryItemLayout(), installation(s)).read(k);
+  return kv::openFile<InventoryItem>(installation(s)).read(k);
 }
 
 std::string bytesAt(const InventoryItem& it, int offset) {
@@ -81,7 +81,7 @@ std::string bytesAt(const InventoryItem& it, int offset) {
 }
 
 void setCount(Scenario& s, long k, float count) {
-  auto items = kv::openTypedFile<InventoryItem>(kv::inventoryItemLayout(), installation(s));
+  auto items = kv::openFile<InventoryItem>(installation(s));
   InventoryItem it = items.read(k);
   it.setCountValue(1, CountRole::EndCount, count);
   items.write(k, it);
@@ -152,7 +152,7 @@ TEST(KV0410Close, AFullCountClosesAndWarnsOfTheItemsNotCounted) {
   EXPECT_EQ(bytesAt(beef, 144), kMarker);
   EXPECT_EQ(bytesAt(beef, 212), hexOf(mbf(20)));  // the period closed, whole, in block 3
   EXPECT_EQ(bytesAt(beef, 216), hexOf(mbf(35)));
-  auto history = kv::openTypedFile<kv::CountLine>(kv::countHistoryLayout(), installation(s));
+  auto history = kv::openFile<kv::CountLine>(installation(s));
   ASSERT_EQ(history.file().wholeRecords(), 4);
   const kv::CountLine first = history.read(1);
   EXPECT_EQ(first.closeDate(), "12/21/26");
@@ -210,7 +210,7 @@ TEST(KV0410Order, TheOrderWorksFromTheClosedCount) {
   ASSERT_EQ(kv::closeCount(installation(s), "12/21/26", false).countNo, 1);
   {
     // A delivery of two cases of beef and a day's sales of 14 LB, into the current period.
-    auto items = kv::openTypedFile<InventoryItem>(kv::inventoryItemLayout(), installation(s));
+    auto items = kv::openFile<InventoryItem>(installation(s));
     InventoryItem beef = items.read(1);
     beef.setCountValue(2, CountRole::Received, 80);
     beef.setCountValue(2, CountRole::Usage, 14);

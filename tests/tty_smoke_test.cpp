@@ -115,17 +115,9 @@ exec sleep 120
     tmux("new-session -d -s kv -x " + std::to_string(o.cols) + " -y " + std::to_string(o.rows) +
          " 'sh " + dir + "/run.sh'");
     tmux("pipe-pane -t kv -o 'cat > " + dir + "/output.raw'");
-    server_ = std::atol(display("#{pid}").c_str());
     writeFile(s.dir / "go", "");
   }
-  // The terminal closes with its server. A kill-server that a loaded machine's tmux did not
-  // carry out in time is made good with a kill of the server itself, so that a test of a
-  // closed terminal never waits on a terminal that is still there.
-  ~PaneRun() {
-    tmux("kill-server");
-    if (server_ > 0 && !waitUntil([&] { return ended(server_); }, 3))
-      ::kill(server_, SIGKILL);
-  }
+  ~PaneRun() { tmux("kill-server"); }
 
   bool tmux(const std::string& args) const {
     return std::system(
@@ -181,15 +173,7 @@ exec sleep 120
   }
 
  private:
-  // Whether a process has ended (gone, or a zombie nobody reaps yet).
-  static bool ended(pid_t pid) {
-    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-    const size_t paren = stat.rfind(')');
-    return paren == std::string::npos || stat.compare(paren + 2, 1, "Z") == 0;
-  }
-
   Scenario& s_;
-  pid_t server_ = 0;  // the tmux server's process
   std::string socket_;
 };
 
@@ -586,7 +570,13 @@ TEST(TtySmoke, ClosedTerminalEndsATimedWait) {
   Scenario s;
   pid_t pid = 0;
   {
-    PaneRun pane(s, {.program = "kvkeyecho", .next = false, .ignoreHangUp = true});
+    // The sanitizers' leak check at the program's exit stops every thread through ptrace,
+    // which on a loaded machine takes longer than this test's wait: the test times how soon
+    // the program ends, so the check is left to the programs' other runs.
+    PaneRun pane(s, {.program = "kvkeyecho",
+                     .extraEnv = "ASAN_OPTIONS=detect_leaks=0",
+                     .next = false,
+                     .ignoreHangUp = true});
     ASSERT_TRUE(pane.waitForText(1, "KEYECHO")) << pane.errors();
     pid = pane.pid();
     ASSERT_GT(pid, 0);

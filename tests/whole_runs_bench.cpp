@@ -100,7 +100,7 @@ class MaxInstallation {
   /// The first day of the daily financial file and today, as MMDDYY each.
   std::string financialRange() {
     const kv::Installation where{(dir() / "data").string() + "/", "", "001"};
-    kv::FinancialFile file = kv::openFinancialFile(where);
+    kv::FinancialFile file = kv::openFile<kv::FinancialDay>(where);
     const float first = file.read(1).dayNumber();
     file.close();
     return mmddyy(first) + mmddyy(kv::dates::dayNumber(2026, 12, 22));

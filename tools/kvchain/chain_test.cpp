@@ -104,7 +104,7 @@ TEST_P(ChainPush, TwiceLeavesTheSameRowsAndAChangedDayReplacesOnlyItsRows) {
   // The manager raises one day's projection of store 2: that day's rows change, nothing else.
   {
     Installation inst{store(2) + "/data/", "", "001"};
-    ProjectionFile f = openProjectionFile(inst);
+    ProjectionFile f = openFile<ProjectionDay>(inst);
     ProjectionDay day = f.read(10);
     day.setProj(day.proj() + 500);
     f.write(10, day);

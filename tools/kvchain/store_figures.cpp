@@ -95,7 +95,7 @@ LaborRates laborRates(const Installation& inst) {
 void addProjections(const Installation& inst, const LaborRates& rates, int payrollWeekday,
                     const std::string& code, std::vector<KeyRows>& keys) {
   if (!hasFile(weeklyProjectionLayout(), inst)) return;
-  ProjectionFile file = openProjectionFile(inst);
+  ProjectionFile file = openFile<ProjectionDay>(inst);
   const size_t dayTable = tableIndex("day_projection"), hourTable = tableIndex("hour_projection");
   for (long n = 1; n <= projection::kRecords; ++n) {
     const ProjectionDay day = file.read(n);

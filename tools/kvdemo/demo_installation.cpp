@@ -963,7 +963,7 @@ class Installer {
   /// The ledger's control files (both stores post as company "01", each under its ledger
   /// user) and the empty batch work files.
   void writeLedgerControl() {
-    GlCompanyControlFile company = openGlCompanyControlFile(inst_);
+    GlCompanyControlFile company = openFile<GlCompanyControl>(glCompanyControlFileName(inst_));
     GlCompanyControl control{Record(glCompanyControlLayout())};
     control.setLastUser(kStores[0].glUser);
     control.setUnposted('0');
@@ -971,7 +971,7 @@ class Installer {
     company.close();
 
     for (const DemoStore& s : kStores) {
-      GlUserControlFile file = openGlUserControlFile(inst_, s.glUser);
+      GlUserControlFile file = openFile<GlUserControl>(glUserControlFileName(inst_, s.glUser));
       GlUserControl user{Record(glUserControlLayout())};
       // The ledger stands in period 2, the period before the current one: the next batch
       // goes to period 3.
@@ -983,10 +983,10 @@ class Installer {
       file.close();
     }
 
-    GlBatchHeaderFile header = openGlBatchHeaderFile(inst_, kLedgerCompany);
+    GlBatchHeaderFile header = openFile<GlBatchHeaderRecord>(glBatchHeaderFileName(inst_, kLedgerCompany));
     emptyBatchHeaderFile(header);
     header.close();
-    GlBatchDetailFile detail = openGlBatchDetailFile(inst_, kLedgerCompany);
+    GlBatchDetailFile detail = openFile<GlBatchDetailRecord>(glBatchDetailFileName(inst_, kLedgerCompany));
     emptyBatchDetailFile(detail);
     detail.close();
   }

@@ -90,7 +90,7 @@ TEST_F(DemoInstallationTest, HoldsEveryFileTheProgramsRead) {
     for (const char* base :
          {"KVDAYSTK.", "KVDAVG.", "KVDPROJ.", "KVDEMP.", "KVDFIXED.", "KVDITEM.", "KVDRECP.",
           "KVDSRECP.", "KVDBRECP.", "KVDINVT.", "KVDprep.", "KVDRING.", "KVDFDAVG.", "KVDFIN.",
-          "KVDDFINA.", "KVDINVO.", "KVDRECV.", "KVDTerm.", "KVDapacc."})
+          "KVDDFINA.", "KVDINVO.", "KVDRECV.", "KVDTerm.", "KVDapacc.", "KVDSET."})
       files.push_back("data/" + std::string(base) + s);
     for (const char* base : {"APD010.", "apd100.", "apd110.", "gld010.", "apd005.", "APD020."})
       files.push_back("acct/" + std::string(base) + s);
@@ -170,7 +170,7 @@ TEST_F(DemoInstallationTest, StoresHaveLedgerUsersPayrollDaysAndHistory) {
     ASSERT_TRUE(found.has_value());
     const std::string user = found->store.glUserNo();
     EXPECT_GT(val(user), 0);
-    GlUserControlFile control = openGlUserControlFile(currentInstallation(), user);
+    GlUserControlFile control = openFile<GlUserControl>(glUserControlFileName(currentInstallation(), user));
     EXPECT_EQ(control.read(1).userNo(), user);
     EXPECT_EQ(control.read(1).unposted(), '0');
     control.close();
@@ -183,10 +183,10 @@ TEST_F(DemoInstallationTest, StoresHaveLedgerUsersPayrollDaysAndHistory) {
     emp.open(layoutFileName(systemDefinitionsLayout(), currentInstallation()));
     const char measure = readDefinitions(emp).volumeMeasure()[0];
     emp.close();
-    HistoryFile history = openHistoryFile(currentInstallation());
+    HistoryFile history = openFile<VolumeHistory>(currentInstallation());
     for (double total : historyTotals(history, measure)) EXPECT_GT(total, 0);
     history.close();
-    ProjectionFile projection = openProjectionFile(currentInstallation());
+    ProjectionFile projection = openFile<ProjectionDay>(currentInstallation());
     EXPECT_FALSE(projection.read(projectionRecordNo(1, 1)).defined());
     const float week3 = projection.read(projectionRecordNo(3, 1)).dayNumber();
     const float week4 = projection.read(projectionRecordNo(4, 1)).dayNumber();
@@ -204,8 +204,8 @@ TEST_F(DemoInstallationTest, StoresHaveLedgerUsersPayrollDaysAndHistory) {
 TEST_F(DemoInstallationTest, FinancialDaysLeadToABalancedTransfer) {
   common.StoreNo = "001";
   const float today = dates::dayNumber(2026, 3, 18);
-  FinancialFile fin = openFinancialFile(currentInstallation());
-  TransferAccountFile defs = openTransferAccountFile(currentInstallation());
+  FinancialFile fin = openFile<FinancialDay>(currentInstallation());
+  TransferAccountFile defs = openFile<TransferAccountDef>(currentInstallation());
   const auto accounts = transferredAccounts(defs);
   defs.close();
   ASSERT_FALSE(accounts.empty());

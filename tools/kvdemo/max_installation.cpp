@@ -326,8 +326,8 @@ class Grower {
   /// Weeks 1 and 2, the two weeks before the current one, as they were projected and run:
   /// the current week's days and averages a week and two weeks earlier.
   void growProjection() {
-    ProjectionFile projection = openProjectionFile(inst_);
-    AveragesFile averages = openAveragesFile(inst_);
+    ProjectionFile projection = openFile<ProjectionDay>(inst_);
+    AveragesFile averages = openFile<Averages>(inst_);
     for (int week = 1; week <= 2; ++week) {
       for (int line = 1; line <= 7; ++line) {
         ProjectionDay day = projection.read(projectionRecordNo(3, line));
@@ -376,7 +376,7 @@ class Grower {
     defsFile.close();
     addToRecordManagerFile(lombFileName(inst_, glAccountLayout(), "001"), accounts);
 
-    FinancialFile file = openFinancialFile(inst_);
+    FinancialFile file = openFile<FinancialDay>(inst_);
     const FinancialDay model = file.read(1);
     file.close();
     std::vector<Record> days;
