@@ -149,6 +149,8 @@ OrderFigures orderFigures(const std::string& vendorCode, LayoutFile& inventory) 
 void printOrderReport(const OrderHeading& h, const OrderFigures& figures,
                       const std::vector<std::string>& notes) {
   Report r;
+  r.setTitle((h.orderMode ? "Inventory order, vendor " : "Inventory projection, vendor ") +
+             h.vendorCode);
   r.setHeading([&h](Report& rep) {
     const bool first = rep.page() == 1;
     for (const std::string& l : first ? firstHeading(h, 1) : continuationHeading(h, rep.page()))

@@ -78,6 +78,10 @@ void LaborProjection::run() {
   showProcessing();
 
   setCurrentLine(230);
+  static const char* const kDays[] = {"Friday",  "Saturday",  "Sunday",  "Monday",
+                                      "Tuesday", "Wednesday", "Thursday"};
+  report_.setTitle("Labor projection, week " + std::to_string(week_) + ", " +
+                   (firstDay_ == lastDay_ ? kDays[firstDay_ - 1] : "whole week"));
   // Compressed print and the set-up go to the printer as they stand: their escape sequences
   // are no text of the page and take no column of it.
   printer().print(printerCodePart(common.PrinterCodes, 1));

@@ -83,6 +83,7 @@ void ManagementControl::run() {
   // The forms take a while on a line printer: the manager sees that they are on their way.
   standByMark(12, 28, "Printing control forms");
   screen().show();
+  report_.setTitle("Management control forms, week " + std::to_string(formWeek_));
   for (int d : days) printForm(d);
   report_.end();
   closeAllFiles();

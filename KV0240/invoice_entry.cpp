@@ -50,21 +50,21 @@ bool sameLines(const std::vector<DraftLine>& a, const std::vector<std::pair<long
 
 // What an invoice put into stock comes out, the last line first, so that each item is back
 // exactly as it was before the line before is undone.
-void takeBackLines(std::vector<std::pair<long, ReceivingLine>>& old, LayoutFile& lines,
-                   LayoutFile& items) {
-  const long itemCount = items.wholeRecords();
+void takeBackLines(std::vector<std::pair<long, ReceivingLine>>& old, ReceivingFile& lines,
+                   TypedFile<InventoryItem>& items) {
+  const long itemCount = items.file().wholeRecords();
   for (auto it = old.rbegin(); it != old.rend(); ++it) {
     const long k = it->second.itemNo();
     if (k < 1 || k > itemCount) {
       // A line naming no item on file (a damaged line) has nothing to take back.
       it->second.rec.setText(receiving_field::kStatus, std::string(1, kLineTakenBack));
-      lines.write(it->first, it->second.rec);
+      lines.write(it->first, it->second);
       continue;
     }
-    InventoryItem item(items.read(it->second.itemNo()));
+    InventoryItem item = items.read(k);
     takeBack(item, it->second);
-    items.write(it->second.itemNo(), item.rec);
-    lines.write(it->first, it->second.rec);
+    items.write(k, item);
+    lines.write(it->first, it->second);
   }
 }
 
@@ -93,12 +93,13 @@ double invoiceDay(const std::string& mmddyy) {
                           static_cast<int>(val(mmddyy.substr(2, 2))));
 }
 
-std::string bucketLabel(int b, const std::array<std::string, kCategoryCount>& names) {
+std::string bucketLabel(int b, const std::array<std::string, kCategoryCount>& names,
+                        size_t width) {
   if (b == kTaxBucket) return "TAX";
   if (b > kTaxBucket) return "MISC " + std::to_string(b - kTaxBucket);
   std::string name = names[static_cast<size_t>(b - 1)];
   while (!name.empty() && name.back() == ' ') name.pop_back();
-  return (std::string(1, bucketLetter(b)) + " " + name).substr(0, 14);
+  return (std::string(1, bucketLetter(b)) + " " + name).substr(0, width);
 }
 
 ProgramInfo InvoiceEntry::programInfo() {
@@ -186,10 +187,10 @@ InvoiceDraft InvoiceEntry::readDraft(long recordNo) {
   const std::array<float, kInvoiceBuckets> amounts = inv.buckets();
   for (int b = 0; b < kInvoiceBuckets; ++b) d.buckets[static_cast<size_t>(b)] = centsOfStored(amounts[static_cast<size_t>(b)]);
 
-  LayoutFile lines = openReceivingFile(inst);
-  LayoutFile items = openLayoutFile(inventoryItemLayout(), inst);
+  ReceivingFile lines = openFile<ReceivingLine>(inst);
+  TypedFile<InventoryItem> items = openFile<InventoryItem>(inst);
   for (const auto& [r, line] : linesOfInvoice(lines, recordNo)) {
-    const InventoryItem item(items.read(line.itemNo()));
+    const InventoryItem item = items.read(line.itemNo());
     DraftLine l;
     l.itemNo = line.itemNo();
     l.slot = line.slot();
@@ -241,30 +242,30 @@ void InvoiceEntry::saveInvoice(InvoiceDraft& d) {
   // The invoice, its receiving lines and the items they change go in together: a kill on the
   // way leaves all of them as they were or all of them saved.
   SaveSet save;
-  LayoutFile invoices = openStagedLayoutFile(save, invoiceLayout(), inst);
-  const long recordNo = d.recordNo != 0 ? d.recordNo : invoiceCount(invoices) + 1;
-  Invoice inv = d.recordNo != 0 ? Invoice(invoices.read(recordNo)) : newInvoice();
+  TypedFile<Invoice> invoices = openStagedFile<Invoice>(save, inst);
+  const long recordNo = d.recordNo != 0 ? d.recordNo : invoiceCount(invoices.file()) + 1;
+  Invoice inv = d.recordNo != 0 ? invoices.read(recordNo) : newInvoice();
   storeDraft(d, inv);
-  invoices.write(recordNo, inv.rec);
+  invoices.write(recordNo, inv);
 
   std::vector<std::pair<long, ReceivingLine>> old;
   if (d.recordNo != 0) {
-    LayoutFile lines = openReceivingFile(inst);
+    ReceivingFile lines = openFile<ReceivingLine>(inst);
     old = linesOfInvoice(lines, recordNo);
     lines.close();
   }
   if (!d.receivingLocked && !sameLines(d.lines, old)) {
-    LayoutFile lines = openStagedLayoutFile(save, receivingLayout(), inst);
-    LayoutFile items = openStagedLayoutFile(save, inventoryItemLayout(), inst);
+    ReceivingFile lines = openStagedFile<ReceivingLine>(save, inst);
+    TypedFile<InventoryItem> items = openStagedFile<InventoryItem>(save, inst);
     // What the invoice put into stock before comes out first.
     takeBackLines(old, lines, items);
     for (const DraftLine& l : d.lines) {
-      InventoryItem item(items.read(l.itemNo));
+      InventoryItem item = items.read(l.itemNo);
       Delivery delivery{recordNo, d.number, d.vendor, d.date, l.itemNo, l.slot, l.quantity,
                         l.price, l.cents(), l.bucket};
       const ReceivingLine line = receive(item, delivery);
-      items.write(l.itemNo, item.rec);
-      lines.write(lines.wholeRecords() + 1, line.rec);
+      items.write(l.itemNo, item);
+      lines.write(lines.file().wholeRecords() + 1, line);
     }
   }
   save.commit();
@@ -275,15 +276,15 @@ void InvoiceEntry::deleteInvoice(InvoiceDraft& d) {
   setCurrentLine(410);
   const Installation inst = currentInstallation();
   SaveSet save;
-  LayoutFile invoices = openStagedLayoutFile(save, invoiceLayout(), inst);
-  Invoice inv(invoices.read(d.recordNo));
+  TypedFile<Invoice> invoices = openStagedFile<Invoice>(save, inst);
+  Invoice inv = invoices.read(d.recordNo);
   // Marked, not removed: the transfer passes over any mark but "U" and "D", and the record
   // numbers of the invoices after it (which their receiving lines name) stay.
   inv.setStatus(kDeletedInvoice);
-  invoices.write(d.recordNo, inv.rec);
+  invoices.write(d.recordNo, inv);
   if (!d.receivingLocked && !d.lines.empty()) {
-    LayoutFile lines = openStagedLayoutFile(save, receivingLayout(), inst);
-    LayoutFile items = openStagedLayoutFile(save, inventoryItemLayout(), inst);
+    ReceivingFile lines = openStagedFile<ReceivingLine>(save, inst);
+    TypedFile<InventoryItem> items = openStagedFile<InventoryItem>(save, inst);
     std::vector<std::pair<long, ReceivingLine>> old = linesOfInvoice(lines, d.recordNo);
     takeBackLines(old, lines, items);
   }

@@ -155,7 +155,8 @@ std::string slashDate(const std::string& mmddyy);
 double invoiceDay(const std::string& mmddyy);
 
 /// The label of bucket b on the screen and in the register: letter and category name, "TAX",
-/// "MISC 1".."MISC 5" (14 characters at most).
-std::string bucketLabel(int b, const std::array<std::string, kCategoryCount>& names);
+/// "MISC 1".."MISC 5", cut to `width` characters (14 on the screen).
+std::string bucketLabel(int b, const std::array<std::string, kCategoryCount>& names,
+                        size_t width = 14);
 
 }  // namespace kv

@@ -1,6 +1,7 @@
 // The invoice register: the invoices of a day or a range of days (not the deleted ones), each
 // with its vendor, number, dates, terms, total and distribution by bucket, credit memos marked;
 // then the totals per bucket and per vendor.
+#include <algorithm>
 #include <map>
 
 #include "KV0240/invoice_entry.h"
@@ -29,6 +30,7 @@ const char* const kRule =
     "- --- ---------------- ---------- -------- -------- - ----------";
 // The distribution under the invoice: bucket label and amount.
 constexpr int kBucketCol = 9;
+constexpr size_t kLabelWidth = 24;
 
 std::string rightIn(const std::string& s, size_t n) {
   return std::string(s.size() < n ? n - s.size() : 0, ' ') + s;
@@ -86,12 +88,13 @@ void InvoiceEntry::registerHeading(Report& r, const std::string& from, const std
 void InvoiceEntry::printRegisterTotals(Report& r, const std::array<long, kInvoiceBuckets>& byBucket,
                                        const std::map<std::string, VendorTotal>& byVendor,
                                        long grand, int invoices) {
-  r.breakUnlessFits(kInvoiceBuckets + 3, kPageLines);
+  const auto used = std::count_if(byBucket.begin(), byBucket.end(), [](long c) { return c != 0; });
+  r.breakUnlessFits(static_cast<int>(used) + 2, kPageLines);
   r.line("TOTALS BY CATEGORY");
   r.count();
   for (int b = 1; b <= kInvoiceBuckets; ++b) {
     if (byBucket[static_cast<size_t>(b - 1)] == 0) continue;
-    r.printAt(kBucketCol, padded(bucketLabel(b, categoryNames_), 14) + " " +
+    r.printAt(kBucketCol, padded(bucketLabel(b, categoryNames_, kLabelWidth), kLabelWidth) + " " +
                               amount(byBucket[static_cast<size_t>(b - 1)]));
     r.line();
     r.count();
@@ -144,7 +147,8 @@ void InvoiceEntry::printRegister(const std::string& from, const std::string& to)
     for (int b = 1; b <= kInvoiceBuckets; ++b) {
       const long c = d.buckets[static_cast<size_t>(b - 1)];
       if (c == 0) continue;
-      r.printAt(kBucketCol, padded(bucketLabel(b, categoryNames_), 14) + " " + amount(c));
+      r.printAt(kBucketCol,
+                padded(bucketLabel(b, categoryNames_, kLabelWidth), kLabelWidth) + " " + amount(c));
       r.line();
       byBucket[static_cast<size_t>(b - 1)] += c;
     }

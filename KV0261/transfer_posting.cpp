@@ -92,6 +92,7 @@ void KV0261::run() {
   savedStoreRec_ = common.StoreRec;
   posting_ = common.MenuFunc == 1;
   modeText_ = posting_ ? "Posting" : "Review";
+  report_.setTitle(posting_ ? "Ledger transfer posting" : "Ledger transfer review");
 
   if (!findGlUser()) endOfJob();
   if (posting_ && !checkUnposted()) endOfJob();
@@ -209,6 +210,14 @@ bool KV0261::printReport() {
   }
   if (sections->empty())
     throw RunError(err::kInputPastEnd, 400, "the transfer file holds no section");
+  // A file cut short (a full disk, a copy by hand) has lost its totals, which are what is
+  // posted: it is refused before anything is printed, posted or marked.
+  if (!(*sections)[sections->size() - 1].isTotals()) {
+    screen().print("Transfer File Not Valid");
+    screen().printAt(12, 10, "The transfer file ends without its totals: nothing is posted");
+    fiveSecondWait();
+    return false;
+  }
   report_.setHeading([this](Report&) { pageHeading(); });
   bool first = true;
   for (const TransferSection& section : *sections) {

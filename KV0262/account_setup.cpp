@@ -119,16 +119,15 @@ std::string PayablesTransfer::pickAccount() {
     bt_->setCurrent(payables_slot::kLedgerAccount);
     std::vector<std::string> lines;
     std::string key = "000000";
-    int code = 0;
-    int status = bt_->call("get >=", 1, key, &code);
+    int status = bt_->getGreaterOrEqual(1, key);
     // A ledger without accounts from "000000" on gives an empty list.
     if (status != bt::status::kOk && status != bt::status::kEndOfFile)
-      btrieveFatalStop(*bt_, status, code);
+      btrieveFatalStop(*bt_, status, bt_->lastOperation());
     while (status == bt::status::kOk) {
       const GlAccount a(slotRecord(bt_->currentSlot(), glAccountLayout()));
       if (!departmentFilter_ || a.companyWide())
         lines.push_back(a.account() + " " + a.description());
-      status = bt_->call("get next", 1, key, &code);
+      status = bt_->getNext(1, key);
     }
     return lines;
   });

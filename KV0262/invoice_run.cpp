@@ -105,7 +105,7 @@ void PayablesTransfer::transferRun(bool posting) {
 
 int PayablesTransfer::openSlot(int slot) {
   bt_->setCurrent(slot);
-  return bt_->call("open", 0);
+  return bt_->open();
 }
 
 void PayablesTransfer::openingFailure(const std::string& message, const std::string& second,
@@ -159,7 +159,7 @@ void PayablesTransfer::loadTransferAccounts() {
     const std::string& account = bucketAccount_[static_cast<size_t>(b - 1)];
     if (val(account) <= 0) continue;
     std::string key = account;
-    const int status = bt_->call("get =", 1, key);
+    const int status = bt_->getEqual(1, key);
     if (status == bt::status::kOk) {
       bucketDescription_[static_cast<size_t>(b - 1)] =
           GlAccount(slotRecord(bt_->currentSlot(), glAccountLayout())).description();
@@ -210,7 +210,7 @@ void PayablesTransfer::closePackageFiles() {
   for (int n = 1; n <= Btrieve::kSlots; ++n) {
     if (!bt_->slot(n).open) continue;
     bt_->setCurrent(n);
-    const int status = bt_->call("close", 1);
+    const int status = bt_->close();
     screen().printAt(2, 1,
                      "Buffer " + plainPrint(static_cast<float>(n)) + " Closed " +
                          plainPrint(static_cast<float>(status)));
@@ -331,7 +331,7 @@ const ApVendor* PayablesTransfer::packageVendor(const std::string& vendorCode,
   if (found != vendorsFound_.end()) return &found->second;
   bt_->setCurrent(payables_slot::kVendor);
   std::string key = vendorCode;
-  if (int status = bt_->call("get =", 1, key); status != bt::status::kOk) {
+  if (int status = bt_->getEqual(1, key); status != bt::status::kOk) {
     // The package does not know the vendor: this invoice and every one after it wait until
     // the vendor is set up.
     normalColor();

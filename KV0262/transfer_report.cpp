@@ -82,6 +82,7 @@ void PayablesTransfer::pageHeading() {
 
 void PayablesTransfer::startReport() {
   report_.emplace();
+  report_->setTitle(posting_ ? "Payables transfer posting" : "Payables transfer review");
   departmentText_ = dates::zeroPadded(static_cast<int>(val(common.StoreNo)), 2);
   report_->setHeading([this](Report&) { pageHeading(); });
   // The first invoice starts a page.

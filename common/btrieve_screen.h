@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/btrieve.h"
+#include "common/btrieve_errors.h"
 
 namespace kv {
 

@@ -1,12 +1,15 @@
 #include "common/btrieve.h"
+#include "common/btrieve_errors.h"
 
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -425,6 +428,7 @@ TEST_F(BtrieveTest, OpenRefusesFilesThatAreNotRecordFiles) {
 // transaction) is a file in use once the short wait is over, never "not a record file"; the
 // same open succeeds once the lock is gone.
 TEST_F(BtrieveTest, OpenOfALockedFileIsFileInUse) {
+  rm_.setBusyWait(50);  // the test's own short wait instead of the programs' five seconds
   Handle& h = made({rec("A", "X", 1, "T1")});
   ASSERT_EQ(h.close(), st::kOk);
   sqlite3* db = nullptr;
@@ -432,7 +436,9 @@ TEST_F(BtrieveTest, OpenOfALockedFileIsFileInUse) {
             SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   Handle other{rm_};
+  const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(other.open(dir_.file("TEST.DAT")), st::kFileInUse);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
   EXPECT_EQ(rm_.openFiles(), 0);
   ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
@@ -904,19 +910,69 @@ TEST_F(BtrieveTest, TransactionNumbersInUseAreFoundByTheirKey) {
   Btrieve b(rm_);
   declarePayables(b, dir_.path());
   b.setCurrent(2);
-  ASSERT_EQ(b.call("open"), st::kOk);
+  ASSERT_EQ(b.open(), st::kOk);
   std::string& r = b.currentSlot().record;
   r.assign(126, ' ');
   r.replace(109, 7, "U    12");
-  ASSERT_EQ(b.call("add"), st::kOk);
-  EXPECT_EQ(b.call("add"), st::kDuplicateKey);
+  ASSERT_EQ(b.add(), st::kOk);
+  EXPECT_EQ(b.add(), st::kDuplicateKey);
+  EXPECT_EQ(b.lastOperation(), op::kInsert);
   std::string key = "U    12";
-  EXPECT_EQ(b.call("get =", 1, key), st::kOk);
+  EXPECT_EQ(b.getEqual(1, key), st::kOk);
   key = "P    12";
-  EXPECT_EQ(b.call("get =", 1, key), st::kKeyNotFound);
+  EXPECT_EQ(b.getEqual(1, key), st::kKeyNotFound);
   key = "U    13";
-  EXPECT_EQ(b.call("get =", 1, key), st::kKeyNotFound);
-  EXPECT_EQ(b.call("get =", 2, key), st::kInvalidKeyNumber);
+  EXPECT_EQ(b.getEqual(1, key), st::kKeyNotFound);
+  EXPECT_EQ(b.getEqual(2, key), st::kInvalidKeyNumber);
+  EXPECT_EQ(b.lastOperation(), op::kGetEqual);
+}
+
+// Each named operation is the operation its name in the call by name stands for: the same
+// records come back in the same order, and the same statuses.
+TEST_F(BtrieveTest, NamedOperationsAnswerAsTheCallByName) {
+  auto walk = [&](Btrieve& b, bool named) {
+    std::string seen, key;
+    b.setCurrent(3);
+    EXPECT_EQ(named ? b.open() : b.call("open"), st::kOk);
+    for (const char* line : {"00000012GRP-A ", "00000011GRP-B ", "00000013GRP-A "}) {
+      b.currentSlot().record = (std::string(line) + std::string(31, ' ')).substr(0, 31);
+      EXPECT_EQ(named ? b.add(2) : b.call("add", 2), st::kOk);
+    }
+    auto note = [&](int status) { seen += std::to_string(status) + ":" + key + "|"; };
+    key = "GRP-A ";
+    note(named ? b.getEqual(2, key) : b.call("get =", 2, key));
+    note(named ? b.getNext(2, key) : b.call("get next", 2, key));
+    note(named ? b.getNext(2, key) : b.call("get next", 2, key));
+    note(named ? b.getLast(1, key) : b.call("get high", 1, key));
+    note(named ? b.getPrevious(1, key) : b.call("get prev", 1, key));
+    note(named ? b.erase() : b.call("del", 1));
+    note(named ? b.getFirst(1, key) : b.call("get low", 1, key));
+    key = "00000012";
+    note(named ? b.getGreater(1, key) : b.call("get >", 1, key));
+    key = "00000013";
+    note(named ? b.getLess(1, key) : b.call("get <", 1, key));
+    note(named ? b.getLessOrEqual(1, key) : b.call("get <=", 1, key));
+    note(named ? b.getGreaterOrEqual(1, key) : b.call("get >=", 1, key));
+    note(named ? b.beginTransaction() : b.call("begin"));
+    note(named ? b.update(1) : b.call("mod", 1));
+    note(named ? b.abortTransaction() : b.call("abort"));
+    note(named ? b.endTransaction() : b.call("end"));
+    note(named ? b.stat() : b.call("stat"));
+    note(named ? b.close() : b.call("close"));
+    note(named ? b.reset() : b.call("reset"));
+    return seen;
+  };
+  Btrieve byName(rm_), named(rm_);
+  declarePayables(byName, dir_.file("byname"));
+  declarePayables(named, dir_.file("named"));
+  std::filesystem::create_directories(dir_.file("byname"));
+  std::filesystem::create_directories(dir_.file("named"));
+  const std::string expected = walk(byName, false);
+  EXPECT_EQ(walk(named, true), expected);
+  EXPECT_EQ(expected,
+            "0:GRP-A |0:GRP-A |0:GRP-B |0:00000013|0:00000012|0:00000012|0:00000011|0:00000013|"
+            "0:00000011|0:00000011|0:00000011|0:00000011|0:00000011|0:00000011|39:00000011|"
+            "0:00000011|0:00000011|0:00000011|");
 }
 
 TEST_F(BtrieveTest, ClosingTheSlotsAtTheEndOfARun) {
@@ -925,7 +981,7 @@ TEST_F(BtrieveTest, ClosingTheSlotsAtTheEndOfARun) {
     declarePayables(b, dir_.path());
     for (int n = 1; n <= 3; ++n) {
       b.setCurrent(n);
-      ASSERT_EQ(b.call("open speed"), st::kOk);
+      ASSERT_EQ(n == 3 ? b.open(true) : b.call("open speed"), st::kOk);
     }
     EXPECT_EQ(rm_.openFiles(), 3);
     b.setCurrent(2);

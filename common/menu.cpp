@@ -93,7 +93,7 @@ int Menu::choose() const {
       highlight(WindowOp::kUnhighlight);
       choice = choice == n ? 1 : choice + 1;
       highlight(WindowOp::kHighlight);
-    } else if (key == keys::F1) {  // KeyExit: the last line is the exit line
+    } else if (key == keys::F1 || (escLeaves && key == keys::Esc)) {  // the exit line
       choice = n;
       break;
     } else if (key == keys::Enter) {

@@ -31,6 +31,7 @@ struct Menu {
   int startLine = 1;               // the bar starts here when it is 1..n, else on line 1
   std::string title{};             // when not empty: bright, centred over the top frame row
   MenuOtherKey otherKey{};         // empty: other keys are ignored
+  bool escLeaves = false;          // Esc takes the last line (the exit line), as F1 does
 
   MenuBox box() const;
   /// Offers the lines and returns the chosen line 1..n (F1: n). Returns with the window closed,

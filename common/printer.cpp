@@ -1,5 +1,7 @@
 #include "common/printer.h"
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -199,7 +201,7 @@ std::string keepUndeliveredReport(std::string_view bytes) {
   ok = ::close(fd) == 0 && ok;
   if (!ok) return "";
   addSpooledReport(path, {start, static_cast<long>(bytes.size()), spoolWord(programInfo().name, "?"),
-                          spoolWord(common.StoreNo, "?"), printedAt()});
+                          spoolWord(common.StoreNo, "?"), printedAt(), ""});
   return kSpoolFile;
 }
 
@@ -280,6 +282,7 @@ void Printer::close() {
   sent_ = 0;
   started_ = false;
   reportStart_ = -1;
+  title_.clear();
 }
 
 int Printer::tryOpen() {
@@ -372,8 +375,10 @@ void Printer::indexReport() {
   if (::stat(path_.c_str(), &st) == 0 && st.st_size > reportStart_)
     addSpooledReport(
         path_, {reportStart_, static_cast<long>(st.st_size - reportStart_),
-                spoolWord(programInfo().name, "?"), spoolWord(common.StoreNo, "?"), printedAt()});
+                spoolWord(programInfo().name, "?"), spoolWord(common.StoreNo, "?"), printedAt(),
+                title_});
   reportStart_ = -1;
+  title_.clear();
 }
 
 int Printer::tryFinishPdf() {
@@ -382,6 +387,10 @@ int Printer::tryFinishPdf() {
     return 0;
   }
   const std::string dir = paths::resolve(dest_.target);
+  // The folder the PDF files go to is made when it is not there yet, as the spool's is; one
+  // that cannot be made (or a file of that name) leaves the printer not ready.
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return err::kDeviceTimeout;
   const std::string stem =

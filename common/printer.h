@@ -142,6 +142,10 @@ class Printer : public OpenFile {
   size_t heldBytes() const { return report_.size() - sent_; }
   /// The last printer error met (24, 25, 27), 0 when none yet.
   int lastError() const { return lastError_; }
+  /// Names the report being printed (or about to be) for the spool's index, where the viewer of
+  /// printed reports lists it by that name. The name goes with the report's end.
+  void setReportTitle(std::string title) { title_ = std::move(title); }
+
   /// The PDF file the last report of a "pdf:DIR" destination went to ("" when none yet).
   const std::string& lastPdf() const { return lastPdf_; }
 
@@ -178,6 +182,7 @@ class Printer : public OpenFile {
   std::string path_;       // the file or device path open now
   long reportStart_ = -1;  // size of the spool file when the report began (-1: not a file)
   std::string lastPdf_;
+  std::string title_;      // the name of the report being printed, for the index
 };
 
 /// The printer of the running program.

@@ -202,23 +202,39 @@ TEST_F(PrinterTest, PdfDestinationFilesEachReportByStoreAndTime) {
   EXPECT_TRUE(terminal->waits.empty());
 }
 
+// A PDF folder that is not there yet is made with the first report, folders above it too,
+// instead of the printer being not ready.
+TEST_F(PrinterTest, PdfDestinationMakesItsFolder) {
+  ScopedEnv env("KV_PRINTER", "pdf:" + dir.file("reports/2026"));
+  ScopedEnv clock("KV_CLOCK", "2026-12-22 08:30:05");
+  common.StoreNo = "001";
+  printer.printLine("LABOR SUMMARY");
+  printer.endReport();
+  EXPECT_EQ(dir.get("reports/2026/KVT-001-20261222-083005.pdf").substr(0, 5), "%PDF-");
+  EXPECT_TRUE(terminal->waits.empty());
+}
+
 TEST_F(PrinterTest, SpoolFileKeepsAnIndexOfItsReports) {
   dir.put("lpt1.prn", "OLDER\r\n");  // printed before the index was kept
   ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));
   ScopedEnv clock("KV_CLOCK", "2026-12-22 08:30:05");
   common.StoreNo = "001";
+  printer.setReportTitle("Ledger transfer\r\nreview");  // a title stays on its index line
   printer.printLine("FIRST");
   printer.endReport();
-  printer.print("SECOND\f");
+  printer.print("SECOND\f");  // a report without a title
   printer.endReport();
   EXPECT_EQ(dir.get("lpt1.IDX"),
-            "7 7 ? 001 2026-12-22 08:30:05\r\n14 7 ? 001 2026-12-22 08:30:05\r\n");
+            "7 7 ? 001 2026-12-22 08:30:05 Ledger transferreview\r\n"
+            "14 7 ? 001 2026-12-22 08:30:05\r\n");
   const auto reports = spooledReports(dir.file("lpt1.prn"), 21);
   ASSERT_EQ(reports.size(), 3u);
   EXPECT_EQ(reports[0].program, "?");
   EXPECT_EQ(reports[0].length, 7);
   EXPECT_EQ(reports[2].offset, 14);
   EXPECT_EQ(reports[2].printedAt, "2026-12-22 08:30:05");
+  EXPECT_EQ(reports[1].title, "Ledger transferreview");
+  EXPECT_EQ(reports[2].title, "");
 }
 
 TEST(SpooledReports, DamagedOrStaleIndexLinesLeaveEveryByteCovered) {

@@ -15,6 +15,10 @@ Report::Report() : Report(printer()) {}
 
 Report::Report(Printer& printer) : printer_(printer) {}
 
+void Report::setTitle(std::string title) {
+  printer_.setReportTitle(std::move(title));
+}
+
 namespace {
 
 // Not zero when any of eight bytes is a control code (below 32, or DEL). Bytes from 128 up

@@ -34,6 +34,9 @@ class Report {
   Report();
   explicit Report(Printer& printer);
 
+  /// Names the report, as the list of printed reports shows it ("Labor projection, week 2").
+  void setTitle(std::string title);
+
   /// The heading printed by startPage and newPage.
   void setHeading(Heading heading) { heading_ = std::move(heading); }
 

@@ -1,5 +1,7 @@
 #include "common/spool_index.h"
 
+#include "common/printer_stream.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -33,8 +35,13 @@ std::string reportFileStem(const std::string& program, const std::string& store,
 bool addSpooledReport(const std::string& spoolPath, const SpooledReport& r) {
   FILE* f = std::fopen(spoolIndexPath(spoolPath).c_str(), "ab");
   if (f == nullptr) return false;
-  const int n = std::fprintf(f, "%ld %ld %s %s %s\r\n", r.offset, r.length, r.program.c_str(),
-                             r.store.c_str(), r.printedAt.c_str());
+  // The title stays on its line: no control character of it reaches the index.
+  std::string title;
+  for (char c : r.title)
+    if (static_cast<unsigned char>(c) >= ' ' && c != 0x7F) title += c;
+  if (!title.empty()) title.insert(0, " ");
+  const int n = std::fprintf(f, "%ld %ld %s %s %s%s\r\n", r.offset, r.length, r.program.c_str(),
+                             r.store.c_str(), r.printedAt.c_str(), title.c_str());
   return std::fclose(f) == 0 && n > 0;
 }
 
@@ -45,11 +52,13 @@ bool readIndexLine(const std::string& line, SpooledReport& r) {
   std::string date, time;
   if (!(in >> r.offset >> r.length >> r.program >> r.store >> date >> time)) return false;
   r.printedAt = date + " " + time;
+  if (in.peek() == ' ') in.get();
+  std::getline(in, r.title);
   return r.offset >= 0 && r.length > 0;
 }
 
 SpooledReport unknownBytes(long offset, long length) {
-  return {offset, length, "?", "?", ""};
+  return {offset, length, "?", "?", "", ""};
 }
 
 }  // namespace
@@ -69,6 +78,31 @@ std::vector<SpooledReport> spooledReports(const std::string& spoolPath, long spo
   }
   if (spoolSize > covered) reports.push_back(unknownBytes(covered, spoolSize - covered));
   return reports;
+}
+
+bool printsSomething(std::string_view bytes) {
+  bool prints = false;
+  readPrinterStream(bytes, [&](const PrinterEvent& e) {
+    switch (e.kind) {
+      case PrinterEvent::kText:
+      case PrinterEvent::kTab:
+      case PrinterEvent::kCarriageReturn:
+      case PrinterEvent::kLineFeed:
+        prints = true;
+        break;
+      default:
+        break;
+    }
+  });
+  return prints;
+}
+
+std::vector<SpooledReport> viewableReports(const std::string& spoolPath, std::string_view bytes) {
+  std::vector<SpooledReport> viewable;
+  for (SpooledReport& r : spooledReports(spoolPath, static_cast<long>(bytes.size())))
+    if (printsSomething(bytes.substr(static_cast<size_t>(r.offset), static_cast<size_t>(r.length))))
+      viewable.push_back(std::move(r));
+  return viewable;
 }
 
 }  // namespace kv

@@ -4,12 +4,15 @@
 //
 // The index is a text file beside the spool, named as the spool with the extension ".IDX"
 // ("print/PRINTER.PRN" has "print/PRINTER.IDX"). Each line, ending in CR LF:
-//   OFFSET LENGTH PROGRAM STORE YYYY-MM-DD HH:MM:SS
+//   OFFSET LENGTH PROGRAM STORE YYYY-MM-DD HH:MM:SS [TITLE]
+// TITLE, the rest of the line after one blank, is the name the program gave its report (lines
+// written before reports had titles end after the time).
 // Bytes of the spool that no line covers (printed by something else, or before the index
 // was kept) are a report of their own with the program "?".
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kv {
@@ -20,7 +23,12 @@ struct SpooledReport {
   std::string program;    // ProgName of the program that printed it, "?" when not known
   std::string store;      // StoreNo at the time, "?" when not known
   std::string printedAt;  // "YYYY-MM-DD HH:MM:SS", empty when not known
+  std::string title;      // what the program named its report ("Ledger transfer review"), or ""
 };
+
+/// Whether a report's bytes print anything to look at: a character, a tab or a line end (a
+/// report of printer codes alone, such as a printer reset, does not).
+bool printsSomething(std::string_view bytes);
 
 /// A name as one word of the index or of a file name: its letters and digits only, `none`
 /// when it has none (a store number from the common block never steers a path).
@@ -42,5 +50,9 @@ bool addSpooledReport(const std::string& spoolPath, const SpooledReport& report)
 /// lines that are damaged, overlap an earlier report or reach past the spool's end are passed
 /// over (their bytes become part of a report of unknown program).
 std::vector<SpooledReport> spooledReports(const std::string& spoolPath, long spoolSize);
+
+/// The reports of the spool `bytes` (the file `spoolPath`) that print something
+/// (printsSomething), oldest first: the reports the viewer lists and `kvfile reports` numbers.
+std::vector<SpooledReport> viewableReports(const std::string& spoolPath, std::string_view bytes);
 
 }  // namespace kv

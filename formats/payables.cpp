@@ -258,13 +258,13 @@ bool transactionNoInUse(Btrieve& bt, long n) {
   // run has just posted. A file without a second key answers with a status: not found.
   const std::string number = rightJustifiedNumber(static_cast<double>(n), 6);
   std::string key = number;
-  if (bt.currentSlot().keys.size() >= 2 && bt.call("get =", 2, key) == bt::status::kOk)
+  if (bt.currentSlot().keys.size() >= 2 && bt.getEqual(2, key) == bt::status::kOk)
     return true;
   // The package's own records: "U" or "P" and the number (transactionInUseKeys), the number
   // formatted once for all three looks.
   for (const char mark : {'U', 'P'}) {
     key.assign(1, mark).append(number);
-    if (bt.call("get =", 1, key) == bt::status::kOk) return true;
+    if (bt.getEqual(1, key) == bt::status::kOk) return true;
   }
   return false;
 }

@@ -45,13 +45,13 @@ InvoicePosting::InvoicePosting(const Installation& inst, Btrieve& bt, LayoutFile
 InvoicePosting::~InvoicePosting() {
   if (!inTransaction_) return;
   bt_.setCurrent(payables_slot::kTransaction);
-  bt_.call("abort", 1);
+  bt_.abortTransaction();
 }
 
 int InvoicePosting::add(int slot, const Record& rec) {
   bt_.setCurrent(slot);
   putSlotRecord(bt_.currentSlot(), rec);
-  return bt_.call("add", 1);
+  return bt_.add(1);
 }
 
 void InvoicePosting::findPosted(const Record& journal, bool* header, int* lines) {
@@ -59,7 +59,7 @@ void InvoicePosting::findPosted(const Record& journal, bool* header, int* lines)
   *header = false;
   bt_.setCurrent(payables_slot::kTransaction);
   std::string key = number;
-  if (bt_.call("get =", kTransactionNoKey, key) == bt::status::kOk) {
+  if (bt_.getEqual(kTransactionNoKey, key) == bt::status::kOk) {
     const ApTransaction t(slotRecord(bt_.currentSlot(), apTransactionLayout()));
     *header = t.invoiceNo() == journal.text(j::kInvoiceNo) &&
               t.rec.text(ap_transaction::kVendorCode) == journal.text(j::kVendorCode);
@@ -75,37 +75,37 @@ void InvoicePosting::findPosted(const Record& journal, bool* header, int* lines)
   bt_.setCurrent(payables_slot::kDistribution);
   for (int i = 1; i <= expected; ++i) {
     std::string k = lineKey(number, i);
-    if (bt_.call("get =", kLineKey, k) == bt::status::kOk) ++*lines;
+    if (bt_.getEqual(kLineKey, k) == bt::status::kOk) ++*lines;
   }
 }
 
 int InvoicePosting::removePosted(const Record& journal, bool header) {
   const std::string number = journal.text(j::kTransactionNo);
   bt_.setCurrent(payables_slot::kTransaction);
-  int status = bt_.call("begin", 1);
+  int status = bt_.beginTransaction();
   if (status != bt::status::kOk) return status;
   if (header) {
     std::string key = number;
-    status = bt_.call("get =", kTransactionNoKey, key);
-    if (status == bt::status::kOk) status = bt_.call("del", kTransactionNoKey);
+    status = bt_.getEqual(kTransactionNoKey, key);
+    if (status == bt::status::kOk) status = bt_.erase();
   }
   if (distributions_) {
     bt_.setCurrent(payables_slot::kDistribution);
     const int expected = static_cast<int>(journal.num(j::kLines));
     for (int i = 1; status == bt::status::kOk && i <= expected; ++i) {
       std::string k = lineKey(number, i);
-      const int found = bt_.call("get =", kLineKey, k);
+      const int found = bt_.getEqual(kLineKey, k);
       if (found == bt::status::kOk)
-        status = bt_.call("del", kLineKey);
+        status = bt_.erase();
       else if (found != bt::status::kKeyNotFound)
         status = found;
     }
   }
   if (status != bt::status::kOk) {
-    bt_.call("abort", 1);
+    bt_.abortTransaction();
     return status;
   }
-  return bt_.call("end", 1);
+  return bt_.endTransaction();
 }
 
 Recovery InvoicePosting::recoverEntry(const Record& journal) {
@@ -195,7 +195,7 @@ PostingResult InvoicePosting::post(long invoiceRecord, Invoice& invoice,
   PostingResult result;
   bt_.setCurrent(payables_slot::kTransaction);
   if (!inTransaction_) {
-    result.status = bt_.call("begin", 1);
+    result.status = bt_.beginTransaction();
     if (!result.ok()) {
       result.transaction = true;
       return result;
@@ -205,11 +205,11 @@ PostingResult InvoicePosting::post(long invoiceRecord, Invoice& invoice,
   if (addInvoice(transaction, lines, &result) != 0) {
     // The abort takes the group's earlier invoices with it: they go in again, unchanged.
     bt_.setCurrent(payables_slot::kTransaction);
-    bt_.call("abort", 1);
+    bt_.abortTransaction();
     inTransaction_ = false;
     if (!group_.empty()) {
       PostingResult again;
-      if (bt_.call("begin", 1) != bt::status::kOk)
+      if (bt_.beginTransaction() != bt::status::kOk)
         throw RunError(err::kDeviceIoError, 0, "the posting cannot start again");
       inTransaction_ = true;
       for (const Pending& p : group_)
@@ -236,7 +236,7 @@ int InvoicePosting::commitGroup() {
   for (size_t i = 0; i < entries.size(); ++i) written(PostingWrite::kJournal);
   journal_.recordFile().sync();
   bt_.setCurrent(payables_slot::kTransaction);
-  const int status = bt_.call("end", 1);
+  const int status = bt_.endTransaction();
   inTransaction_ = false;
   if (status != bt::status::kOk) {
     // The files commit one after the other: some of them may hold their part already.

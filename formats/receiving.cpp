@@ -133,26 +133,22 @@ void takeBack(InventoryItem& item, ReceivingLine& line) {
   line.rec.setText(f::kStatus, std::string(1, kLineTakenBack));
 }
 
-LayoutFile openReceivingFile(const Installation& inst) {
-  return openLayoutFile(receivingLayout(), inst);
-}
-
-std::vector<std::pair<long, ReceivingLine>> linesOfInvoice(LayoutFile& file, long invoiceRecord) {
+std::vector<std::pair<long, ReceivingLine>> linesOfInvoice(ReceivingFile& file, long invoiceRecord) {
   std::vector<std::pair<long, ReceivingLine>> lines;
-  const long n = file.wholeRecords();
+  const long n = file.file().wholeRecords();
   for (long r = 1; r <= n; ++r) {
-    ReceivingLine line(file.read(r));
+    ReceivingLine line = file.read(r);
     if (line.inStock() && line.invoiceRecord() == invoiceRecord)
       lines.emplace_back(r, std::move(line));
   }
   return lines;
 }
 
-std::vector<int> lastReceivedSlots(LayoutFile& file, long items) {
+std::vector<int> lastReceivedSlots(ReceivingFile& file, long items) {
   std::vector<int> slots(static_cast<size_t>(std::max(0L, items)), 0);
-  const long n = file.wholeRecords();
+  const long n = file.file().wholeRecords();
   for (long r = 1; r <= n; ++r) {
-    const ReceivingLine line(file.read(r));
+    const ReceivingLine line = file.read(r);
     const long k = line.itemNo();
     if (line.inStock() && k >= 1 && k <= items) slots[static_cast<size_t>(k - 1)] = line.slot();
   }

@@ -21,6 +21,7 @@
 #include "formats/inventory.h"
 #include "formats/layout.h"
 #include "formats/layout_file.h"
+#include "formats/typed_file.h"
 
 namespace kv {
 
@@ -77,7 +78,8 @@ inline constexpr char kLineTakenBack = 'X';
 inline constexpr int kCurrentCountBlock = 2;
 
 struct ReceivingLine {
-  Record rec{receivingLayout()};
+  static const Layout& layout() { return receivingLayout(); }
+  Record rec{layout()};
 
   ReceivingLine() = default;
   explicit ReceivingLine(Record r) : rec(std::move(r)) {}
@@ -137,15 +139,16 @@ bool periodClosed(const InventoryItem& item, const ReceivingLine& line);
 /// closed (check periodClosed first).
 void takeBack(InventoryItem& item, ReceivingLine& line);
 
-/// DataPath + "KVDRECV." + StoreNo, opened (created empty when missing).
-LayoutFile openReceivingFile(const Installation& inst);
+/// The file of the lines, DataPath + "KVDRECV." + StoreNo: openFile<ReceivingLine>(inst).
+using ReceivingFile = TypedFile<ReceivingLine>;
+
 /// The lines in stock of invoice record `invoiceRecord`, with their record numbers, in file
 /// order.
-std::vector<std::pair<long, ReceivingLine>> linesOfInvoice(LayoutFile& file, long invoiceRecord);
+std::vector<std::pair<long, ReceivingLine>> linesOfInvoice(ReceivingFile& file, long invoiceRecord);
 
 /// For items 1..`items` (at k - 1), the vendor slot of the item's latest delivery still in
 /// stock, 0 for an item never received: the slot whose price is the item's last received price
 /// (the cost of an item, formats/item_cost).
-std::vector<int> lastReceivedSlots(LayoutFile& file, long items);
+std::vector<int> lastReceivedSlots(ReceivingFile& file, long items);
 
 }  // namespace kv

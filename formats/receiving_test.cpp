@@ -128,7 +128,7 @@ TEST(Receiving, BucketOfTheItemsCategory) {
 
 TEST(Receiving, LastReceivedSlotOfEachItem) {
   testing::DataDir dir;
-  LayoutFile file = openReceivingFile(currentInstallation());
+  ReceivingFile file = openFile<ReceivingLine>(currentInstallation());
   const struct {
     long item;
     int slot;
@@ -142,7 +142,7 @@ TEST(Receiving, LastReceivedSlotOfEachItem) {
     d.slot = l.slot;
     ReceivingLine line = receive(item, d);
     if (l.takenBack) takeBack(item, line);
-    file.write(++r, line.rec);
+    file.write(++r, line);
   }
   EXPECT_EQ(lastReceivedSlots(file, 3), (std::vector<int>{2, 3, 0}));
 }

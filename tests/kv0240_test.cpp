@@ -390,15 +390,28 @@ TEST(KV0240Register, InvoicesOfTheDaysWithTheirDistributionAndTotals) {
       L("S VEN VENDOR NAME      INVOICE #  INV DATE DUE DATE T      TOTAL") +
       L("- --- ---------------- ---------- -------- -------- - ----------") +
       L("U MDC MEADOWCREST POUL 458812     12/15/26 01/14/27 C     150.00") +
-      L("        A POULTRY          100.00") + L("        B MEAT              50.00") + L("") +
+      L("        A POULTRY                    100.00") + L("        B MEAT                        50.00") + L("") +
       L("U PYA PELHAM YARDS FOO CM-2231    12/17/26 12/31/26       -45.10 CREDIT MEMO") +
-      L("        J PAPER            -45.10") + L("") + L("TOTALS BY CATEGORY") +
-      L("        A POULTRY          100.00") + L("        B MEAT              50.00") +
-      L("        J PAPER            -45.10") + L("") + L("TOTALS BY VENDOR") +
+      L("        J PAPER                      -45.10") + L("") + L("TOTALS BY CATEGORY") +
+      L("        A POULTRY                    100.00") + L("        B MEAT                        50.00") +
+      L("        J PAPER                      -45.10") + L("") + L("TOTALS BY VENDOR") +
       L("  MDC MEADOWCREST POULTRY    1 INVOICES     150.00") +
       L("  PYA PELHAM YARDS FOODS     1 INVOICES     -45.10") + L("") +
       L("  ALL VENDORS                2 INVOICES     104.90") + "\x0C";
   EXPECT_EQ(s.printer(), expected);
+}
+
+TEST(KV0240Register, APageHoldsItsInvoicesAndTheTotalsThatFit) {
+  Install s;
+  std::string keys = kEnterInvoice;
+  for (int n = 1; n <= 9; ++n)
+    keys += "MDC10" + std::to_string(n) + "<Enter>121526<Enter>10<Enter>10<Enter><F1>S";
+  ASSERT_EQ(s.enter(keys + kLeave), 0);
+  ASSERT_EQ(s.enter(kRegister + "121526" + "121526" + "<F1>"), 0);
+  // Nine invoices of three lines and the totals: one page.
+  EXPECT_EQ(s.printer().find("PAGE 00002"), std::string::npos) << s.printer();
+  EXPECT_NE(s.printer().find("  ALL VENDORS                9 INVOICES      90.00\r\n\x0C"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -219,6 +219,9 @@ TEST(KV0261Report, BalancedTransferInReviewModeLeavesThePackageAlone) {
   ASSERT_EQ(s.run("KV0261", ""), 0);
 
   EXPECT_EQ(s.printer(), balancedReport("Review"));
+  // The spool's index names the report for the list of printed reports.
+  const std::string index = readFile(s.dir / "printer.IDX");
+  EXPECT_EQ(index.substr(index.find("2026-12-22")), "2026-12-22 10:00:00 Ledger transfer review\r\n");
   // One line spelled out in full, as the printer shows it.
   EXPECT_NE(s.printer().find(
                 "    401000 CASH SALES                                   0.00   -150.00\r\n"),
@@ -799,6 +802,32 @@ TEST(KV0261Failures, StoreLedgerUserAndTransferFile) {
       }
       expectEndOfJob(s);
     }
+  }
+}
+
+// A transfer file cut short before its totals section (a full disk, a copy by hand) is refused
+// in both modes: nothing printed, nothing posted, no day marked.
+TEST(KV0261Failures, ATransferFileWithoutItsTotalsIsRefused) {
+  const std::string whole = balancedTransfer();
+  const std::string cut = whole.substr(0, whole.find(transferHeader("Totals")));
+  for (float mode : {0.0f, 1.0f}) {
+    Scenario s;
+    s.common.MenuFunc = mode;
+    standardFixture(s, cut);
+    writeFile(s.data("KVDFIN.001"), financialDays());
+    const auto before = lombFiles(s);
+    ASSERT_EQ(s.run("KV0261", ""), 0) << mode;
+    const auto shown = s.waitScreen(1);
+    ASSERT_EQ(shown.size(), 25u) << mode;
+    EXPECT_EQ(shown[9], sp(24) + "│◄-Loading Transfer File-►Transfer File Not Valid" + sp(7))
+        << mode;
+    EXPECT_EQ(shown[11],
+              ljust(sp(9) + "The transfer file ends without its totals: nothing is posted", 80))
+        << mode;
+    EXPECT_EQ(s.printer(), "") << mode;
+    EXPECT_EQ(lombFiles(s), before) << mode;
+    EXPECT_EQ(readFile(s.data("KVDFIN.001")), financialDays()) << mode;
+    expectEndOfJob(s);
   }
 }
 

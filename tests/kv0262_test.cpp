@@ -367,6 +367,8 @@ TEST(KV0262Run, ReviewPrintsEveryOpenInvoiceAndPostsNothing) {
 
   // Nothing is added in a review, so every invoice shows the same transaction number.
   EXPECT_EQ(s.printer(), reportOf(kReviewMode, {"1000", "1000", "1000", "1000"}, " 1000"));
+  const std::string index = readFile(s.dir / "printer.IDX");  // named for the printed reports
+  EXPECT_EQ(index.substr(index.find(" KV0262 ")), " KV0262 001 2026-12-22 10:00:00 Payables transfer review\r\n");
   EXPECT_EQ(readFile(s.data("KVDINVO.001")), invoicesBefore);
   EXPECT_EQ(readFile(s.acct("apd005.001")), controlBefore);
   EXPECT_TRUE(lombRecords(s, kv::apTransactionLayout()).empty());

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "common/browser.h"
+#include "common/btrieve_errors.h"
 #include "common/common_block.h"
 #include "common/form.h"
 #include "common/numbers.h"
@@ -107,22 +108,20 @@ void LedgerAccounts::openLedger() {
   bt_ = std::make_unique<Btrieve>();
   declarePayablesSlot(*bt_, currentInstallation(), glAccountLayout(), companyCode_);
   bt_->setCurrent(kSlot);
-  int code = 0;
   // A company without a ledger yet gets an empty one (the open makes it from the slot).
-  if (int status = bt_->call("open", 0, &code); status != bt::status::kOk)
-    fatalStatus(status, code);
+  if (int status = bt_->open(); status != bt::status::kOk)
+    fatalStatus(status, bt_->lastOperation());
 }
 
 void LedgerAccounts::loadAccounts() {
   setCurrentLine(200);
   accounts_.clear();
   bt_->setCurrent(kSlot);
-  int code = 0;
   std::string key;
-  for (int status = bt_->call("get low", kAccountKey, key, &code);;
-       status = bt_->call("get next", kAccountKey, key, &code)) {
+  for (int status = bt_->getFirst(kAccountKey, key);;
+       status = bt_->getNext(kAccountKey, key)) {
     if (status == bt::status::kEndOfFile) break;
-    if (status != bt::status::kOk) fatalStatus(status, code);
+    if (status != bt::status::kOk) fatalStatus(status, bt_->lastOperation());
     const GlAccount a(slotRecord(bt_->currentSlot(), glAccountLayout()));
     accounts_.push_back(Account{a.account(), a.description(), a.department()});
   }
@@ -189,14 +188,13 @@ void LedgerAccounts::addAccount() {
     }
     a.account = fit(typed, kAccountWidth);
     std::string key = a.account;
-    int code = 0;
     bt_->setCurrent(kSlot);
-    const int status = bt_->call("get =", kAccountKey, key, &code);
+    const int status = bt_->getEqual(kAccountKey, key);
     if (status == bt::status::kOk) {
       refuse(answer, "Account " + typed + " is already on file");
       continue;
     }
-    if (status != bt::status::kKeyNotFound) fatalStatus(status, code);
+    if (status != bt::status::kKeyNotFound) fatalStatus(status, bt_->lastOperation());
     break;
   }
   if (!askDetails(a, kFormTop + 1)) {
@@ -212,9 +210,8 @@ void LedgerAccounts::addAccount() {
   record.rec.setText(gl_account::kDepartment, a.department);
   bt_->setCurrent(kSlot);
   putSlotRecord(bt_->currentSlot(), record.rec);
-  int code = 0;
-  if (int status = bt_->call("add", kAccountKey, &code); status != bt::status::kOk)
-    fatalStatus(status, code);
+  if (int status = bt_->add(kAccountKey); status != bt::status::kOk)
+    fatalStatus(status, bt_->lastOperation());
   loadAccounts();
 }
 
@@ -229,16 +226,15 @@ void LedgerAccounts::changeAccount(const Account& account) {
 
   // The record as the file holds it now; only the two fields change.
   std::string key = account.account;
-  int code = 0;
   bt_->setCurrent(kSlot);
-  int status = bt_->call("get =", kAccountKey, key, &code);
-  if (status != bt::status::kOk) fatalStatus(status, code);
+  int status = bt_->getEqual(kAccountKey, key);
+  if (status != bt::status::kOk) fatalStatus(status, bt_->lastOperation());
   GlAccount record(slotRecord(bt_->currentSlot(), glAccountLayout()));
   record.rec.setText(gl_account::kDescription, a.description);
   record.rec.setText(gl_account::kDepartment, a.department);
   putSlotRecord(bt_->currentSlot(), record.rec);
-  status = bt_->call("mod", kAccountKey, &code);
-  if (status != bt::status::kOk) fatalStatus(status, code);
+  status = bt_->update(kAccountKey);
+  if (status != bt::status::kOk) fatalStatus(status, bt_->lastOperation());
   loadAccounts();
 }
 

@@ -213,6 +213,34 @@ void MainMenu::paintScreen() {
   normalColor();
 }
 
+namespace {
+
+// The program of the last report with lines printed into the spool from byte `from` on, as the
+// spool's index names it; "" when the index names none.
+std::string lastProgramPrinting(const std::string& spoolPath, std::string_view bytes, long from) {
+  std::string program;
+  for (const SpooledReport& r : viewableReports(spoolPath, bytes))
+    if (r.offset >= from && r.program != "?") program = r.program;
+  return program;
+}
+
+// The main menu line whose every function starts `program`; 0 when there is none (a program
+// the main menu does not start itself, or one that shares its line).
+int mainLineOf(const std::string& program) {
+  if (program.empty()) return 0;
+  const std::vector<MainMenuLine>& lines = suitePrograms();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto& fs = lines[i].functions;
+    if (!fs.empty() && std::all_of(fs.begin(), fs.end(), [&](const MenuFunction& f) {
+          return f.program == program;
+        }))
+      return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 // The program the main menu started printed while it ran: the manager is told, since the
 // report went to the spool without a word on the screen.
 std::string MainMenu::printedSinceStart() {
@@ -232,6 +260,10 @@ std::string MainMenu::printedSinceStart() {
   const size_t lines = spoolLines(std::string_view(bytes).substr(before)).size();
   if (lines == 0) return "";  // printer codes alone (a printer reset) print no line
   std::string what = "A program";
+  // The program that printed, from the spool's index: the one started may have handed over
+  // to another that printed (the labor standards calculation to the labor projection).
+  const int printedBy = mainLineOf(lastProgramPrinting(spool.path, bytes, before));
+  if (printedBy > 0) mainLine = printedBy;
   if (mainLine >= 1 && mainLine <= static_cast<int>(suitePrograms().size())) {
     what = trimmed(suitePrograms()[mainLine - 1].line);
     what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));

@@ -78,6 +78,13 @@ std::string centred(const std::string& text) {
   return line + std::string(80 - line.size(), ' ');
 }
 
+// A line of the printed reports' list: who printed it in 38 columns, then when and how much.
+std::string listed(const std::string& who, const std::string& rest) {
+  std::string w = " " + who;
+  w.resize(39, ' ');
+  return w + "  " + rest;
+}
+
 TEST(MainMenu, FirstScreen) {
   Scenario s;
   ASSERT_EQ(s.run("KV0000", ""), 3);
@@ -403,7 +410,8 @@ TEST(MainMenu, PrintedReportsOpenAtTheNewestListThemAndSaveOneAsPdf) {
   auto install = [&](Scenario& s) {
     writeFile(s.dir / "printer.prn", "EARLY\r\n" + older + newer);
     writeFile(s.dir / "printer.IDX",
-              "7 " + std::to_string(older.size()) + " KV0261 001 2026-12-21 17:40:00\r\n" +
+              "7 " + std::to_string(older.size()) +
+                  " KV0261 001 2026-12-21 17:40:00 Ledger transfer posting\r\n" +
                   std::to_string(7 + older.size()) + " 15 KV0213 002 2026-12-22 06:15:09\r\n");
   };
   const std::string heading = repeat("═", 4) + " KV0213  store 002  2026-12-22 06:15:09 ";
@@ -421,17 +429,26 @@ TEST(MainMenu, PrintedReportsOpenAtTheNewestListThemAndSaveOneAsPdf) {
     // The newest first, in the menu's window from row 2, each with the lines it printed (30
     // ledger lines: "30 lines", as the main menu's notice counts them; the heading is not one).
     const std::string frame = "║";
-    EXPECT_EQ(s.row(2).find(frame + " KV0213  store 002   2026-12-22 06:15  1 line "), 0u);
-    EXPECT_EQ(s.row(3).find(frame + " KV0261  store 001   2026-12-21 17:40  30 lines "), 0u);
-    EXPECT_EQ(s.row(4).find(frame + " printed earlier     " + std::string(16, ' ') + "  1 line "),
+    EXPECT_EQ(s.row(2).find(frame + listed("KV0213  store 002", "2026-12-22 06:15  1 line ")), 0u);
+    EXPECT_EQ(s.row(3).find(frame + listed("Ledger transfer posting  store 001",
+                                           "2026-12-21 17:40  30 lines ")),
+              0u);
+    EXPECT_EQ(s.row(4).find(frame + listed("printed earlier", std::string(16, ' ') + "  1 line ")),
               0u);
     EXPECT_EQ(s.row(5).find(frame + " Back to the printed reports"), 0u);
+  }
+  {
+    Scenario s;  // Esc closes the list as F1 does: the newest report again
+    install(s);
+    ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>L<Down><Esc>"), 3);
+    EXPECT_EQ(s.row(2), heading + repeat("═", 80 - 44));
+    EXPECT_EQ(s.row(3), "CONTROL FORM" + std::string(68, ' '));
   }
   Scenario s;
   install(s);
   ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>L<Down><Enter>P"), 3);
-  EXPECT_EQ(s.row(2),
-            repeat("═", 4) + " KV0261  store 001  2026-12-21 17:40:00 " + repeat("═", 36));
+  EXPECT_EQ(s.row(2), repeat("═", 4) + " Ledger transfer posting  store 001  2026-12-21 17:40:00 " +
+                          repeat("═", 19));
   EXPECT_EQ(s.row(3), "LEDGER LINE 1" + std::string(67, ' '));
   const std::string pdf = (s.dir / "KV0261-001-20261221-174000.pdf").string();
   std::string saved = " Saved as " + pdf;
@@ -470,7 +487,7 @@ TEST(MainMenu, PrintedReportsPassOverAJobOfPrinterCodesAlone) {
   install(s);
   ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>L"), 3);
   const std::string frame = "║";
-  EXPECT_EQ(s.row(2).find(frame + " KV0205  store 001   2026-12-22 12:10  1 line "), 0u);
+  EXPECT_EQ(s.row(2).find(frame + listed("KV0205  store 001", "2026-12-22 12:10  1 line ")), 0u);
   EXPECT_EQ(s.row(3).find(frame + " Back to the printed reports"), 0u);
 }
 
@@ -492,6 +509,20 @@ TEST(MainMenu, AProgramThatPrintedIsNamedWithItsLinesUntilTheNextChoice) {
   ScopedEnv nothing("KV_SPOOL_SEEN", "22 8");  // only a printer reset since: no line printed
   ASSERT_EQ(s.run("KV0000", ""), 3);
   EXPECT_EQ(s.row(22), std::string(80, ' '));
+}
+
+// The labor standards calculation hands over to the labor projection, which prints: the line
+// names the program the spool's index gives for the report, not the one the menu started.
+TEST(MainMenu, TheProgramThatPrintedIsTheOneTheIndexNames) {
+  using kv::testing::ScopedEnv;
+  Scenario s;
+  const std::string labor = "PREP\r\nDAY\r\n\f";
+  writeFile(s.dir / "printer.prn", "OLD\r\n" + labor);
+  writeFile(s.dir / "printer.IDX", "5 " + std::to_string(labor.size()) +
+                                       " KV0205 001 2026-12-22 12:10:08 Labor projection\r\n");
+  ScopedEnv seen("KV_SPOOL_SEEN", "5 4");  // line 4, the labor standards calculation
+  ASSERT_EQ(s.run("KV0000", ""), 3);
+  EXPECT_EQ(s.row(22), centred("The labor projection printed 2 lines: View printed reports"));
 }
 
 // The main menu starts afresh after every program; the bar comes back to the program's line

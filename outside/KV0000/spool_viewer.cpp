@@ -26,6 +26,11 @@ constexpr int kSideways = 40;
 // Marks a page-break line until the widest line is known.
 constexpr const char* kBreakMark = "\x01page";
 
+// A report as the manager knows it: the name its program gave it, else the program.
+std::string reportName(const SpooledReport& r) {
+  return r.title.empty() ? r.program : r.title;
+}
+
 std::string breakLine(int page, size_t width) {
   std::string line = std::string(4, kLineChar) + " page " + std::to_string(page) + " ";
   if (line.size() < width) line.append(width - line.size(), kLineChar);
@@ -108,7 +113,7 @@ SpoolView spoolView(std::string_view bytes, const std::vector<SpooledReport>& re
   if (!indexed) {
     view.lines = spoolLines(bytes);
     if (!view.lines.empty())
-      view.reports.push_back({SpooledReport{0, static_cast<long>(bytes.size()), "?", "?", ""}, 0,
+      view.reports.push_back({SpooledReport{0, static_cast<long>(bytes.size()), "?", "?", "", ""}, 0,
                               static_cast<int>(view.lines.size()),
                               static_cast<int>(view.lines.size())});
     return view;
@@ -121,7 +126,7 @@ SpoolView spoolView(std::string_view bytes, const std::vector<SpooledReport>& re
     if (body.empty()) continue;
     std::string heading = std::string(4, kDoubleLineChar) + " ";
     heading += r.program == "?" ? "printed earlier "
-                                : r.program + "  store " + r.store + "  " + r.printedAt + " ";
+                                : reportName(r) + "  store " + r.store + "  " + r.printedAt + " ";
     if (heading.size() < kCols) heading.append(kCols - heading.size(), kDoubleLineChar);
     const int first = static_cast<int>(view.lines.size());
     const int printed = static_cast<int>(body.size());
@@ -154,17 +159,19 @@ void SpoolViewer::chooseReport() {
   std::vector<const ViewedReport*> listed;
   for (auto r = reports_.rbegin(); r != reports_.rend() && listed.size() < kMostListed; ++r) {
     const SpooledReport& sr = r->report;
-    const std::string who =
-        sr.program == "?" ? "printed earlier" : sr.program + "  store " + sr.store;
+    const std::string who = sr.program == "?" ? "printed earlier"
+                                              : reportName(sr) + "  store " + sr.store;
     const std::string when =
         sr.printedAt.empty() ? std::string(16, ' ') : sr.printedAt.substr(0, 16);
     // The lines the report printed, as the main menu's notice counts them after a run.
-    items.push_back(" " + fit(who, 18) + "  " + when + "  " + std::to_string(r->printed) +
+    items.push_back(" " + fit(who, 38) + "  " + when + "  " + std::to_string(r->printed) +
                     (r->printed == 1 ? " line " : " lines "));
     listed.push_back(&*r);
   }
   items.push_back(" Back to the printed reports");
-  const int choice = Menu{items, 1}.choose();
+  Menu menu{items, 1};
+  menu.escLeaves = true;  // the key line's Esc closes the list too
+  const int choice = menu.choose();
   if (choice >= 1 && choice <= static_cast<int>(listed.size()))
     first_ = listed[choice - 1]->firstLine;
 }

@@ -280,7 +280,7 @@ void addCountPeriods(const Installation& inst, int payrollWeekday, const std::st
   // Each item at the price of the vendor slot it was last received from, as the cost reports.
   std::vector<int> slots;
   if (hasFile(receivingLayout(), inst)) {
-    LayoutFile receiving = openReceivingFile(inst);
+    ReceivingFile receiving = openFile<ReceivingLine>(inst);
     slots = lastReceivedSlots(receiving, items.wholeRecords());
   }
   std::map<int, std::vector<CountLine>> counts;

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/btrieve.h"
+#include "common/btrieve_errors.h"
 #include "common/clock.h"
 #include "common/common_block.h"
 #include "common/dates.h"

@@ -44,8 +44,8 @@ const DemoDelivery kDeliveries[] = {
 void writeReceivedInvoices(const Installation& inst, const std::function<std::string(int)>& dateOf,
                            double scale) {
   LayoutFile invoices = openInvoiceFile(inst);
-  LayoutFile lines = openReceivingFile(inst);
-  LayoutFile items = openLayoutFile(inventoryItemLayout(), inst);
+  ReceivingFile lines = openFile<ReceivingLine>(inst);
+  TypedFile<InventoryItem> items = openFile<InventoryItem>(inst);
   // The second store's invoices carry numbers of their own.
   const long offset = inst.storeNo == "001" ? 0 : 311;
   for (const DemoDelivery& d : kDeliveries) {
@@ -62,7 +62,7 @@ void writeReceivedInvoices(const Installation& inst, const std::function<std::st
     std::vector<long> buckets(kInvoiceBuckets + 1, 0);
     long total = 0;
     for (const Delivered& l : d.lines) {
-      InventoryItem item(items.read(l.item));
+      InventoryItem item = items.read(l.item);
       const int slot = vendorSlotOfPosition(item.vendorPosition(d.vendor));
       const float quantity = std::max(1.0f, std::round(l.quantity * static_cast<float>(scale)));
       Delivery delivery;
@@ -77,8 +77,8 @@ void writeReceivedInvoices(const Installation& inst, const std::function<std::st
       delivery.amountCents = deliveryCents(quantity, delivery.price);
       delivery.bucket = deliveryBucket(item);
       const ReceivingLine line = receive(item, delivery);
-      items.write(l.item, item.rec);
-      lines.write(lines.wholeRecords() + 1, line.rec);
+      items.write(l.item, item);
+      lines.write(lines.file().wholeRecords() + 1, line);
       buckets[static_cast<size_t>(delivery.bucket)] += delivery.amountCents;
       total += delivery.amountCents;
     }

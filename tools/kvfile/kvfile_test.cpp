@@ -240,20 +240,22 @@ TEST(KvfileToolTest, TextFilesAreNamedAndAFileOfTwoLayoutsSaysWhichShowsTheOther
 namespace kv {
 namespace {
 
-// The printer spool as the manager sends it on: its reports listed, the whole spool or one
-// report drawn as a PDF.
+// The printer spool as the manager sends it on: its reports listed with their titles and
+// numbered as the viewer lists them (a printer reset alone is no report), the whole spool or
+// one report drawn as a PDF.
 TEST(KvfileToolTest, SpoolReportsListedAndDrawnAsPdf) {
   TempDir dir;
-  dir.put("PRINTER.PRN", "OLD\r\n\fFIRST\r\n\fSECOND\r\n\f");
+  dir.put("PRINTER.PRN", "OLD\r\n\fFIRST\r\n\f\x1b@SECOND\r\n\f");
   dir.put("PRINTER.IDX",
-          "6 8 KV0261 001 2026-12-22 08:00:00\r\n"
-          "14 9 KV0213 002 2026-12-22 08:05:00\r\n");
+          "6 8 KV0261 001 2026-12-22 08:00:00 Ledger transfer review\r\n"
+          "14 2 KV0205 001 2026-12-22 08:02:00\r\n"
+          "16 9 KV0213 002 2026-12-22 08:05:00\r\n");
   ToolRun list = kvfile(dir, "reports PRINTER.PRN");
   EXPECT_EQ(list.status, 0) << list.err;
   EXPECT_EQ(list.out,
-            "report  program  store  printed              bytes\n"
+            "report  program  store  printed              bytes  title\n"
             "1       ?        ?      ?                    6\n"
-            "2       KV0261   001    2026-12-22 08:00:00  8\n"
+            "2       KV0261   001    2026-12-22 08:00:00  8      Ledger transfer review\n"
             "3       KV0213   002    2026-12-22 08:05:00  9\n");
 
   ToolRun whole = kvfile(dir, "pdf PRINTER.PRN all.pdf");

@@ -68,11 +68,13 @@ bool readBytes(const std::string& path, std::string& bytes) {
 int listReports(const std::string& spool) {
   std::string bytes;
   if (!readBytes(spool, bytes)) return fail("cannot read " + spool);
-  std::vector<std::vector<std::string>> rows{{"report", "program", "store", "printed", "bytes"}};
+  std::vector<std::vector<std::string>> rows{
+      {"report", "program", "store", "printed", "bytes", "title"}};
   int n = 0;
-  for (const kv::SpooledReport& r : kv::spooledReports(spool, static_cast<long>(bytes.size())))
+  // The reports the viewer lists: a printer reset alone is none.
+  for (const kv::SpooledReport& r : kv::viewableReports(spool, bytes))
     rows.push_back({std::to_string(++n), r.program, r.store,
-                    r.printedAt.empty() ? "?" : r.printedAt, std::to_string(r.length)});
+                    r.printedAt.empty() ? "?" : r.printedAt, std::to_string(r.length), r.title});
   printColumns(rows);
   return 0;
 }
@@ -98,7 +100,7 @@ int spoolToPdf(const std::vector<std::string>& args) {
   std::string bytes;
   if (!readBytes(files[0], bytes)) return fail("cannot read " + files[0]);
   if (wanted > 0) {
-    const auto reports = kv::spooledReports(files[0], static_cast<long>(bytes.size()));
+    const auto reports = kv::viewableReports(files[0], bytes);
     if (wanted > static_cast<long>(reports.size()))
       return fail(files[0] + " holds " + std::to_string(reports.size()) + " reports");
     const kv::SpooledReport& r = reports[wanted - 1];
