@@ -1,6 +1,8 @@
 // The labor projection day page: the heading shared by all labor pages, the hour-by-hour
 // transactions and dollars with their running totals, and a bar chart per work station of
 // the people the labor tables put there.
+#include <algorithm>
+
 #include "KV0205/labor_projection.h"
 #include "common/brand_heading.h"
 #include "common/common_block.h"
@@ -56,7 +58,7 @@ void LaborProjection::printHeading(const std::string& title, const std::string& 
   report_.printAt(34, centred(companyName_ + " - " + common.StoreName));
   if (dayPage)
     report_.printAt(100, printUsing("PROJ. OPERATING LABOR : ####.##%",
-                                    {summary_.figures[static_cast<size_t>(d - 1)][7]}));
+                                    {summary_.figures[static_cast<size_t>(d - 1)][kLaborPercent]}));
   report_.line();
   if (dayPage) report_.line();
 
@@ -65,21 +67,13 @@ void LaborProjection::printHeading(const std::string& title, const std::string& 
   report_.line();
 }
 
-void LaborProjection::printDayPage(int d) {
+void LaborProjection::printDayPage(int d, const DayFigures& figures) {
   setCurrentLine(510);
   const auto du = static_cast<size_t>(d);
-  // The day's labor percent heads the page, before the station cells are counted.
-  summary_.figures[du - 1][7] =
-      staffing::laborPercent(staffing_->dayStaffHours(d), mgrHours_[du], dayFixed_,
-                             volumes_.dayDollars[du], defs_.crewRate());
-  hourLabor_[du].fill(0);
-  staffTotal_.fill(0);
-  operatingHours_ = 0;
-
   printHeading("* * * LABOR PROJECTION * * *", "LABOR PROJECTION FOR " + dayLabel(d), d, true);
   printHourBlock("[TRANSACTIONS]", volumes_.trans[du]);
   printHourBlock("[DOLLARS]", volumes_.dollars[du]);
-  printStationCharts(d);
+  printStationCharts(figures);
 }
 
 void LaborProjection::printHourBlock(const std::string& label,
@@ -100,38 +94,32 @@ void LaborProjection::printHourBlock(const std::string& label,
   report_.line();
 }
 
-void LaborProjection::printStationCharts(int d) {
-  const auto du = static_cast<size_t>(d);
-  for (int k = 1; k <= staffing_->stations(); ++k) {
+void LaborProjection::printStationCharts(const DayFigures& figures) {
+  for (int k = 1; k <= static_cast<int>(figures.stationPeople.size()); ++k) {
+    const std::array<int, 25>& people = figures.stationPeople[static_cast<size_t>(k - 1)];
     // The count line of the station before is ended by this station's empty line.
     report_.line();
     report_.line(defs_.workStationName(k));
     report_.line("  " + hourIndexRow(" ##  "));
     report_.line();
-    std::array<float, 25> count{};
     for (int q = 1;; ++q) {
       // The manager can stop a long run here with F1.
       if (screen().pollKey() == common.KeyExit) abortRun();
       std::string row;
       bool any = false;
       for (int h : hourOrder_) {
-        const auto hu = static_cast<size_t>(h);
-        if (staffing_->people(d, h, k) >= q) {
-          row += "----.";
-          any = true;
-          count[hu] += 1;
-          staffTotal_[hu] += 1;
-          hourLabor_[du][hu] += 1;
-          operatingHours_ += 1;
-        } else {
-          row += "    .";
-        }
+        const bool staffed = people[static_cast<size_t>(h)] >= q;
+        row += staffed ? "----." : "    .";
+        any = any || staffed;
       }
       report_.line(row);
       if (!any) break;  // a station's chart ends with a row of blank cells
     }
     std::string counts;
-    for (int h : hourOrder_) counts += printUsing("#### ", {count[static_cast<size_t>(h)]});
+    for (int h : hourOrder_) {
+      const int staffed = std::max(people[static_cast<size_t>(h)], 0);
+      counts += printUsing("#### ", {static_cast<float>(staffed)});
+    }
     report_.print(counts);
   }
 }

@@ -55,9 +55,8 @@ class TwoAcross {
 
 }  // namespace
 
-void LaborProjection::printHoursPage(int d) {
+void LaborProjection::printHoursPage(int d, const DayFigures& figures) {
   setCurrentLine(520);
-  const auto du = static_cast<size_t>(d);
   report_.formFeed();
   const std::string title = "LABOR PROJECTION FOR " + dayLabel(d);
   printHeading(title, title, d, false);
@@ -65,9 +64,7 @@ void LaborProjection::printHoursPage(int d) {
   report_.line("[FIXED & TRAINING HOURS]" + hourIndexRow("   ##"));
   report_.line();
 
-  const std::vector<hours_chart::ChartRow> rows =
-      hours_chart::buildChart(hours_chart::dayLines(fixed_, allDays_, training_));
-  for (const hours_chart::ChartRow& row : rows) {
+  for (const hours_chart::ChartRow& row : figures.fixedChart) {
     std::string markers, dashes;
     for (int h : hourOrder_) {
       for (int p4 = 4 * h - 3; p4 <= 4 * h; ++p4) {
@@ -80,20 +77,14 @@ void LaborProjection::printHoursPage(int d) {
     report_.line(markers);
     report_.line(dashes);
   }
-  const std::array<int, 25> quarters = hours_chart::quartersPerHour(rows);
   std::string fixedRow;
-  for (int h : hourOrder_) {
-    const auto hu = static_cast<size_t>(h);
-    const float hours = static_cast<float>(quarters[hu]) * 0.25f;
-    staffTotal_[hu] += hours;
-    hourLabor_[du][hu] += hours;
-    fixedRow += printUsing("#### ", {hours});
-  }
+  for (int h : hourOrder_)
+    fixedRow += printUsing("#### ", {figures.fixedHours[static_cast<size_t>(h)]});
   report_.line();
   report_.print(fixedRow);
 
   printHoursLists();
-  printStaffBlock();
+  printStaffBlock(figures);
   report_.formFeed();
 }
 
@@ -131,12 +122,12 @@ void LaborProjection::printHoursLists() {
   }
 }
 
-void LaborProjection::printStaffBlock() {
+void LaborProjection::printStaffBlock(const DayFigures& figures) {
   report_.line();
   report_.line("[STAFF]" + hourIndexRow("   ##"));
   report_.line(kUnderline);
   std::string totals;
-  for (int h : hourOrder_) totals += printUsing("#### ", {staffTotal_[static_cast<size_t>(h)]});
+  for (int h : hourOrder_) totals += printUsing("#### ", {figures.staff[static_cast<size_t>(h)]});
   report_.print(totals);
 }
 

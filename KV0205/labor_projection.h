@@ -39,22 +39,38 @@ class LaborProjection : public Program {
   [[noreturn]] void exitWithPrinterReset();
   [[noreturn]] void abortRun();
 
+  /// A day's staffing as its pages print it and the week saves it: worked out once from the
+  /// labor tables and the fixed hours, then only read.
+  struct DayFigures {
+    std::vector<std::array<int, 25>> stationPeople;  // station k at [k - 1], hour h at [h]
+    std::vector<hours_chart::ChartRow> fixedChart;   // the fixed and training lines' chart
+    std::array<float, 25> fixedHours{};  // the hours of that chart in each hour
+    std::array<float, 25> staff{};       // the people at the stations and the fixed hours
+    float operatingHours = 0;            // the people at the stations over the day
+  };
+
   // The week's figures (week_figures.cpp).
   void loadWeek();
   void readLaborSetup();
   /// The day's fixed, all-days and training records.
   void readDayHours(int d);
-  void keepDayFigures(int d);
+  /// The staffing of weekday d (after readDayHours).
+  DayFigures dayFigures(int d) const;
+  /// The day's summary column and its hourly labor for the week's save.
+  void keepDayFigures(int d, const DayFigures& figures);
+  /// The save of the run, once its report is delivered: the summary and the labor history
+  /// (when the summary sheet printed), and the hourly sales and labor in the weekly projection.
+  void saveWeek();
   void writeBack();
 
-  // Printed pages (day_pages.cpp, hours_page.cpp).
+  // Printed pages (day_pages.cpp, hours_page.cpp): they print the figures and change nothing.
   void printHeading(const std::string& title, const std::string& titleLine, int d, bool dayPage);
-  void printDayPage(int d);
+  void printDayPage(int d, const DayFigures& figures);
   void printHourBlock(const std::string& label, const std::array<float, 25>& values);
-  void printStationCharts(int d);
-  void printHoursPage(int d);
+  void printStationCharts(const DayFigures& figures);
+  void printHoursPage(int d, const DayFigures& figures);
   void printHoursLists();
-  void printStaffBlock();
+  void printStaffBlock(const DayFigures& figures);
   std::string hourIndexRow(const std::string& mask) const;
 
   // Food prep schedule (prep_schedule.cpp).
@@ -67,7 +83,9 @@ class LaborProjection : public Program {
   /// Whether the summary file holds today's figures of the other days (single-day runs).
   bool summaryAvailable();
   void formWeekColumn();
-  void printSummary(bool first);
+  void printSummary();
+  /// The summary file and the history lines of the days (the save step).
+  void saveSummary();
 
   /// The day label: weekday name padded to 9, ", ", the date text.
   std::string dayLabel(int d) const;
@@ -105,8 +123,6 @@ class LaborProjection : public Program {
   // The day being printed.
   HoursRecord fixed_, allDays_, training_;
   float dayFixed_ = 0;
-  float operatingHours_ = 0;
-  std::array<float, 25> staffTotal_{};
 
   // The summary sheet: column d = weekday d, column 8 = the week.
   LaborSummary summary_;

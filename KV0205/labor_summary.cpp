@@ -52,41 +52,36 @@ void LaborProjection::formWeekColumn() {
   week.fill(0);
   for (int d = 0; d < 7; ++d) {
     const SummaryColumn& day = summary_.figures[static_cast<size_t>(d)];
-    for (int k : {0, 1, 2, 3, 5, 6}) week[static_cast<size_t>(k)] += day[static_cast<size_t>(k)];
+    for (SummaryFigure k :
+         {kOperatingHours, kFixedHours, kManagementHours, kCrewHours, kCrewDollars, kSales})
+      week[k] += day[k];
   }
-  week[4] = defs_.crewRate();
-  week[7] = week[5] / week[6] * 100;
-  week[8] = 0;
+  week[kCrewRate] = defs_.crewRate();
+  week[kLaborPercent] = week[kCrewDollars] / week[kSales] * 100;
+  week[kTransactions] = 0;
   summary_.labels[7] = "THE WEEK";
 }
 
-void LaborProjection::printSummary(bool first) {
-  setCurrentLine(600);
-  if (first) {
-    setCurrentLine(610);
-    summary_.date = today_;
-    writeLaborSummary(laborSummaryFileName(currentInstallation()), summary_);
-  }
-  SummaryColumn& week = summary_.figures[7];
-  week[7] = week[5] / week[6] * 100;
+void LaborProjection::saveSummary() {
+  // The figures go into the summary file for a later single-day run of the same day, and
+  // every weekday into the labor history.
+  setCurrentLine(610);
+  summary_.date = today_;
+  writeLaborSummary(laborSummaryFileName(currentInstallation()), summary_);
+  for (int d = 1; d <= 7; ++d)
+    appendLaborHistory(
+        currentInstallation(),
+        laborHistoryLine(summary_.labels[static_cast<size_t>(d - 1)],
+                         summary_.figures[static_cast<size_t>(d - 1)], common.OptionFlags));
+}
 
+void LaborProjection::printSummary() {
+  setCurrentLine(600);
   const std::string title = "LABOR PROJECTION SUMMARY SHEET";
   printHeading(title, title, 1, false);
   for (int left = 1; left <= 7; left += 2) {
-    const int right = left + 1;
-    if (first) {
-      setCurrentLine(610);
-      for (int d : {left, right}) {
-        if (d == 8) continue;  // the week is not a day of the history
-        appendLaborHistory(
-            currentInstallation(),
-            laborHistoryLine(summary_.labels[static_cast<size_t>(d - 1)],
-                             summary_.figures[static_cast<size_t>(d - 1)], common.OptionFlags));
-      }
-      setCurrentLine(600);
-    }
     const auto l = static_cast<size_t>(left - 1);
-    const auto r = static_cast<size_t>(right - 1);
+    const auto r = static_cast<size_t>(left);
     report_.line(printUsing(kLabelMask, {shownLabel(summary_.labels[l])}) + kGap +
                  printUsing(kLabelMask, {shownLabel(summary_.labels[r])}));
     report_.line(kPlannedRule + kGap + kPlannedRule);

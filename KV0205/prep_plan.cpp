@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/numbers.h"
+
 namespace kv::prep_plan {
 
 float wholeBatches(float need, float onHand, int batchSize) {
@@ -42,7 +44,9 @@ int quarterOf(float minutes) {
 HoursMinutes fileTime(float hours) {
   if (!(hours > 0)) return {};
   const float whole = std::floor(hours);
-  return {static_cast<int>(whole), quarterOf((hours - whole) * 60.0f)};
+  // The hours go into a whole-number field: beyond its range (prep figures from huge
+  // averages) is the suite's overflow, error 6, as CINT has it.
+  return {cint(whole), quarterOf((hours - whole) * 60.0f)};
 }
 
 }  // namespace kv::prep_plan

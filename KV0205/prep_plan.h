@@ -49,7 +49,8 @@ int quarterOf(float minutes);
 
 /// A time of day or a duration in hours as the fixed hours file takes it: whole hours and the
 /// quarter of the remaining minutes. A negative value (prep that would start before midnight,
-/// or a task with negative hours) is written as 0:00.
+/// or a task with negative hours) is written as 0:00; whole hours beyond -32768..32767 (or an
+/// infinite time) raise RunError 6.
 struct HoursMinutes {
   int hours = 0, minutes = 0;
 };

@@ -92,18 +92,22 @@ void LaborProjection::run() {
   prepSchedule();
   for (int d = firstDay_; d <= lastDay_; ++d) {
     readDayHours(d);
-    printDayPage(d);
-    printHoursPage(d);
-    keepDayFigures(d);
+    const DayFigures figures = dayFigures(d);
+    // The day's summary column first: its labor percent heads the day page.
+    keepDayFigures(d, figures);
+    printDayPage(d, figures);
+    printHoursPage(d, figures);
   }
   if (summaryOn_) {
     formWeekColumn();
-    printSummary(true);
-    printSummary(false);
+    printSummary();  // the summary sheet is printed twice
+    printSummary();
   }
-  writeBack();
   printer().print(printerCodePart(common.PrinterCodes, 4));
+  // The report is delivered before the files change on the strength of it: F1 at the printer
+  // prompt leaves the summary, the history and the weekly projection as they were.
   report_.end();
+  saveWeek();
   exitWithPrinterReset();
 }
 

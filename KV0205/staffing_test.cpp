@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "KV0205/hours_chart.h"
 #include "KV0205/prep_plan.h"
+#include "formats/format_test_util.h"
 
 namespace kv {
 namespace {
@@ -243,6 +245,11 @@ TEST(PrepPlan, TimesGoIntoTheFixedHoursInQuarters) {
     EXPECT_EQ(t.hours, c.h) << c.hours;
     EXPECT_EQ(t.minutes, c.m) << c.hours;
   }
+  // Prep from averages of huge dollars: hours beyond the field are the overflow error, not a
+  // conversion with no defined result.
+  for (const float huge : {1e30f, 32768.0f, std::numeric_limits<float>::infinity()})
+    EXPECT_EQ(testing::errorNumberOf([huge] { prep_plan::fileTime(huge); }), 6) << huge;
+  EXPECT_EQ(prep_plan::fileTime(32767.5f).hours, 32767);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The week's figures: the projection lines and hourly averages of the chosen week, the labor
 // set-up, each reported day's fixed hours and summary figures, and the hourly sales and labor
 // written back into the weekly projection.
+#include <algorithm>
 #include <cctype>
 
 #include "KV0205/labor_projection.h"
@@ -86,22 +87,53 @@ void LaborProjection::readDayHours(int d) {
   dayFixed_ = staffing::dayFixedHours(fixed_, allDays_, training_);
 }
 
-void LaborProjection::keepDayFigures(int d) {
+LaborProjection::DayFigures LaborProjection::dayFigures(int d) const {
+  DayFigures f;
+  // The people the labor tables put at each station in each hour.
+  for (int k = 1; k <= staffing_->stations(); ++k) {
+    std::array<int, 25> people{};
+    for (int h = 1; h <= 24; ++h) {
+      const auto hu = static_cast<size_t>(h);
+      people[hu] = staffing_->people(d, h, k);
+      const float counted = static_cast<float>(std::max(people[hu], 0));
+      f.staff[hu] += counted;
+      f.operatingHours += counted;
+    }
+    f.stationPeople.push_back(people);
+  }
+  // The fixed, all-days and training lines over the quarter hours, and their hours per hour.
+  f.fixedChart = hours_chart::buildChart(hours_chart::dayLines(fixed_, allDays_, training_));
+  const std::array<int, 25> quarters = hours_chart::quartersPerHour(f.fixedChart);
+  for (int h = 1; h <= 24; ++h) {
+    const auto hu = static_cast<size_t>(h);
+    f.fixedHours[hu] = static_cast<float>(quarters[hu]) * 0.25f;
+    f.staff[hu] += f.fixedHours[hu];
+  }
+  return f;
+}
+
+void LaborProjection::keepDayFigures(int d, const DayFigures& figures) {
   const auto du = static_cast<size_t>(d);
   const float crewRate = defs_.crewRate();
   const float mgr = mgrHours_[du];
   SummaryColumn& c = summary_.figures[du - 1];
-  c[0] = operatingHours_;
-  c[1] = dayFixed_;
-  c[2] = mgr;
-  c[3] = operatingHours_ - mgr + dayFixed_;
-  c[4] = crewRate;
-  c[5] = c[3] * crewRate;
-  c[6] = volumes_.dayDollars[du];
-  c[7] = staffing::laborPercent(staffing_->dayStaffHours(d), mgr, dayFixed_,
-                                volumes_.dayDollars[du], crewRate);
-  c[8] = volumes_.dayTrans[du];
+  c[kOperatingHours] = figures.operatingHours;
+  c[kFixedHours] = dayFixed_;
+  c[kManagementHours] = mgr;
+  c[kCrewHours] = figures.operatingHours - mgr + dayFixed_;
+  c[kCrewRate] = crewRate;
+  c[kCrewDollars] = c[kCrewHours] * crewRate;
+  c[kSales] = volumes_.dayDollars[du];
+  c[kLaborPercent] = staffing::laborPercent(staffing_->dayStaffHours(d), mgr, dayFixed_,
+                                            volumes_.dayDollars[du], crewRate);
+  c[kTransactions] = volumes_.dayTrans[du];
   summary_.labels[du - 1] = dayLabel(d);
+  hourLabor_[du] = figures.staff;
+}
+
+void LaborProjection::saveWeek() {
+  if (summaryOn_) saveSummary();
+  writeBack();
 }
 
 void LaborProjection::writeBack() {

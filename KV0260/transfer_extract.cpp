@@ -39,6 +39,7 @@ namespace {
 const std::string kBeginPrompt = "Enter Beginning Date for Transfer";
 const std::string kEndPrompt = "Enter Ending Date for Transfer   ";
 const std::string kInvalidEntry = "Invalid entry...";
+const std::string kNoCurrentDay = "The daily financial file has no current day";
 
 // Two-digit years of an entered date are taken from 1986 on (through the two-digit-year window).
 constexpr int kEarliestEntryYear = 1986;
@@ -183,6 +184,8 @@ std::string KV0260::editDate(const std::string& prompt, int row, int col, std::s
       // A date before the first day of the file would make the extract read records that do
       // not exist: the date is entered again.
       .accept = [this](const EnteredDate& d) { return BaseDay == 0 || d.dayNumber() >= BaseDay; },
+      // Without a current day the proposal is no date: the manager is told why it is refused.
+      .refusedDateError = CurrentDay == 0 ? kNoCurrentDay : "",
   });
   if (!date.taken()) leaveToMainMenu();
   return date.text;

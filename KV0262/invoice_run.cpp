@@ -23,6 +23,7 @@
 #include "common/common_block.h"
 #include "common/error_handler.h"
 #include "common/numbers.h"
+#include "common/record_check.h"
 #include "common/record_file.h"
 #include "common/run_error.h"
 #include "common/screen.h"
@@ -128,6 +129,7 @@ void PayablesTransfer::openPackageFiles() {
   for (const Layout* l : {&apVendorLayout(), &apTransactionLayout(), &apDistributionLayout(),
                           &glAccountLayout()})
     declarePayablesSlot(*bt_, currentInstallation(), *l, company_);
+  if (posting_) checkPackageFiles();
   Screen& s = screen();
   s.printAt(2, 1, "Opening Vendor file      ");
   if (int st = openSlot(payables_slot::kVendor); st != bt::status::kOk)
@@ -148,6 +150,29 @@ void PayablesTransfer::openPackageFiles() {
   }
   s.printAt(2, 1, "All file open            ");
   s.show();
+}
+
+void PayablesTransfer::checkPackageFiles() {
+  // A posting into a damaged file would add what the package can no longer read back and mark
+  // the invoices posted all the same: each file the posting uses is checked first, and a
+  // damaged one stops the run before anything is added or marked.
+  const struct {
+    int slot;
+    const char* title;
+  } files[] = {{payables_slot::kVendor, "Vendor file"},
+               {payables_slot::kTransaction, "Transaction file"},
+               {payables_slot::kDistribution, "Distribution file"},
+               {payables_slot::kLedgerAccount, "General Ledger file"}};
+  for (const auto& f : files) {
+    if (!ledgerDistribution_ &&
+        (f.slot == payables_slot::kDistribution || f.slot == payables_slot::kLedgerAccount))
+      continue;
+    const int status = bt::quickCheck(bt_->slot(f.slot).fileName);
+    if (status == bt::status::kOk) continue;
+    openingFailure(std::string("Payables ") + f.title +
+                       (status == bt::status::kFileInUse ? " is in use" : " is damaged"),
+                   "Run Aborted: nothing posted, no invoice marked", status, bt::op::kOpen);
+  }
 }
 
 void PayablesTransfer::loadTransferAccounts() {
@@ -357,11 +382,10 @@ void PayablesTransfer::processInvoice(long recordNo, Invoice& invoice, const std
   setCurrentLine(280);
   if (std::string r = recordRefusal(block); !r.empty()) refusal = std::move(r);
   InvoiceRecords records;
-  if (refusal.empty() && posting == nullptr) {
-    if (!recordsWouldFit(block)) refusal = kNumberDoesNotFit;
-  } else if (refusal.empty()) {
-    if (!buildRecords(block, vendorCode, discountDate, records)) refusal = kNumberDoesNotFit;
-  }
+  // The records are built in a review as in a posting (a review then writes nothing): whether
+  // their numbers fit their fields is the answer building them gives.
+  if (refusal.empty() && !buildRecords(block, vendorCode, discountDate, records))
+    refusal = kNumberDoesNotFit;
 
   setCurrentLine(290);
   postedNo_.reset();
@@ -414,16 +438,6 @@ std::string PayablesTransfer::recordRefusal(const InvoiceBlock& block) const {
     if (bucketLacksAccount_[static_cast<size_t>(line.bucket - 1)])
       return bucketTitle(line.bucket) + " HAS NO TRANSFER ACCOUNT";
   return refusal;
-}
-
-bool PayablesTransfer::recordsWouldFit(const InvoiceBlock& block) const {
-  // A review writes nothing to the package: it only asks whether the records' numbers would
-  // fit their fields, the same answer building them gives.
-  bool fits =
-      ApTransaction::numbersFit(block.transactionNo, block.total, storeNoValue_, block.discount);
-  for (const DistributionLine& line : block.lines)
-    fits = fits && ApDistribution::numbersFit(block.transactionNo, line.amount);
-  return fits;
 }
 
 bool PayablesTransfer::buildRecords(const InvoiceBlock& block, const std::string& vendorCode,

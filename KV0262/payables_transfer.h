@@ -73,6 +73,9 @@ class PayablesTransfer : public Program {
   // The review and transfer runs.
   void transferRun(bool posting);
   void openPackageFiles();
+  /// Before a posting: the package's files pass the record manager's integrity check, or the
+  /// run stops with its status (2 damaged, 85 in use) and nothing posted.
+  void checkPackageFiles();
   int openSlot(int slot);
   [[noreturn]] void openingFailure(const std::string& message, const std::string& second,
                                    int status, int opCode);
@@ -99,9 +102,8 @@ class PayablesTransfer : public Program {
   void takeTransactionNo(InvoiceBlock& block, bool posting);
   /// Why the records could not be built (store, total, transfer accounts); empty when they can.
   std::string recordRefusal(const InvoiceBlock& block) const;
-  /// In a review: whether every number of the records would fit its field.
-  bool recordsWouldFit(const InvoiceBlock& block) const;
-  /// The transaction and distribution records of a posting; false when a number does not fit.
+  /// The transaction and distribution records of the invoice (built in a review too, which then
+  /// writes nothing); false when a number does not fit its field.
   struct InvoiceRecords {
     std::optional<ApTransaction> transaction;
     std::vector<ApDistribution> lines;

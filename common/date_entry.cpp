@@ -90,7 +90,8 @@ EnteredDate enterDate(const DateEntry& how) {
     const bool whole = allowed(DatePart::Month, parts[0]) && allowed(DatePart::Day, parts[1]) &&
                        allowed(DatePart::Year, parts[2]);
     if (whole && (!how.accept || how.accept(date))) return date;
-    refuse({joined(parts, order, sep), Ending::kTaken}, how.error);
+    refuse({joined(parts, order, sep), Ending::kTaken},
+           how.refusedDateError.empty() ? how.error : how.refusedDateError);
   }
 }
 

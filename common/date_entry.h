@@ -46,6 +46,10 @@ struct DateEntry {
   /// A check of the whole date after its last part (every part is then a valid month, day and
   /// year). A date it refuses is shown in the error box and entered again from the first part.
   std::function<bool(const EnteredDate&)> accept{};
+  /// The error box's message for a whole date refused (a kept preset that is no date, or one
+  /// `accept` refuses), when it can say more than `error` (why no date proposed can be taken);
+  /// "" = `error`.
+  std::string refusedDateError{};
 };
 
 /// Takes a date. Returns at once on F1 (the parts left as they stand on the screen).

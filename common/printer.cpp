@@ -182,6 +182,10 @@ PrinterSpool printerSpool() {
   return {S_ISREG(st.st_mode) ? PrinterSpool::kFile : PrinterSpool::kNotAFile, path};
 }
 
+std::string ownSpoolPath() {
+  return paths::resolve(kSpoolFile);
+}
+
 std::string keepUndeliveredReport(std::string_view bytes) {
   if (printerDestination().isDefault) return "";  // the spool itself did not take it
   const std::string dir = paths::resolve(kSpoolDir);

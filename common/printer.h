@@ -79,6 +79,8 @@ PrinterSpool printerSpool();
 /// the viewer of printed reports shows it. Returns the spool's path as the user sees it, or ""
 /// when it cannot be written (the printer's destination is that very spool, or it fails too).
 std::string keepUndeliveredReport(std::string_view bytes);
+/// The suite's own spool file, "print/PRINTER.PRN" under the current directory, resolved.
+std::string ownSpoolPath();
 
 /// The printer error (24, 25 or 27) for an operating-system error met at the destination.
 int printerErrorNumber(int errnum);

@@ -228,24 +228,6 @@ std::string rightJustifiedNumber(double wholeNumber, int width) {
   return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;
 }
 
-bool rightJustifiedNumberFits(double wholeNumber, int width) {
-  // What a whole number of up to 15 digits takes is known from its magnitude (it is written
-  // from its integer); anything else is answered by writing it.
-  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
-                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
-  const double magnitude = std::fabs(wholeNumber);
-  if (magnitude < 1e15 && magnitude == std::floor(magnitude) && width >= 1 && width <= 32 &&
-      (width >= 15 || magnitude < kPowersOfTen[width]))
-    return true;
-  try {
-    rightJustifiedNumber(wholeNumber, width);
-    return true;
-  } catch (const RunError& e) {
-    if (e.number() != err::kOverflow) throw;
-    return false;
-  }
-}
-
 std::vector<std::string> transactionInUseKeys(long n) {
   const std::string number = rightJustifiedNumber(static_cast<double>(n), 6);
   return {"U" + number, "P" + number};
@@ -319,13 +301,6 @@ ApTransaction ApTransaction::build(const ApTransactionValues& v) {
   return ApTransaction(std::move(r));
 }
 
-bool ApTransaction::numbersFit(long transactionNo, double total, double department,
-                               double discount) {
-  return rightJustifiedNumberFits(static_cast<double>(transactionNo), 6) &&
-         departmentFits(department) && rightJustifiedNumberFits(wholeCents(total), 10) &&
-         rightJustifiedNumberFits(discountWholeCents(discount), 10);
-}
-
 ApDistribution ApDistribution::build(long transactionNo, int lineNo, std::string_view account,
                                      double amount) {
   namespace f = ap_distribution;
@@ -339,11 +314,6 @@ ApDistribution ApDistribution::build(long transactionNo, int lineNo, std::string
   r.setText(f::kAccount, account);
   r.setText(f::kAmountCents, centsText(amount, 10));
   return ApDistribution(std::move(r));
-}
-
-bool ApDistribution::numbersFit(long transactionNo, double amount) {
-  return rightJustifiedNumberFits(static_cast<double>(transactionNo), 6) &&
-         rightJustifiedNumberFits(wholeCents(amount), 10);
 }
 
 void ApControl::setNextTransactionNo(long n) {

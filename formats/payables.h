@@ -224,10 +224,6 @@ void putSlotRecord(BtrieveSlot& slot, const Record& rec);
 /// that does not fit raises RunError(6) rather than store a cut number.
 std::string rightJustifiedNumber(double wholeNumber, int width);
 
-/// Whether rightJustifiedNumber(wholeNumber, width) stores the number: false exactly where it
-/// raises RunError(6).
-bool rightJustifiedNumberFits(double wholeNumber, int width);
-
 /// The two keys by which a transaction number counts as in use: "U" + n right-justified in 6,
 /// and "P" + the same.
 std::vector<std::string> transactionInUseKeys(long n);
@@ -271,10 +267,6 @@ struct ApTransaction {
   explicit ApTransaction(Record r) : rec(std::move(r)) {}
   /// A whole new transaction record (every byte set) as the transfer adds it.
   static ApTransaction build(const ApTransactionValues& v);
-  /// Whether build() stores the numbers of a transaction: its number, total, department (the
-  /// store number's value) and discount. False exactly where build() raises RunError(6) for
-  /// them (its texts are padded or cut and never overflow); no record is made.
-  static bool numbersFit(long transactionNo, double total, double department, double discount);
 
   double transactionNo() const { return rec.num(ap_transaction::kTransactionNo); }
   /// The 10-character invoice number field as stored.
@@ -300,9 +292,6 @@ struct ApDistribution {
   /// 6-character account text, the amount's cents (magnitude, right-justified in 10).
   static ApDistribution build(long transactionNo, int lineNo, std::string_view account,
                               double amount);
-  /// Whether build() stores the transaction number and the amount's cents: false exactly where
-  /// it raises RunError(6) for them; no record is made.
-  static bool numbersFit(long transactionNo, double amount);
   std::string account() const { return rec.text(ap_distribution::kAccount); }
 };
 

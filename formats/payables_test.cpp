@@ -269,17 +269,6 @@ TEST(PayablesNumbers, RightJustifiedNumbersAreDigitsWithoutSign) {
   }
 }
 
-// The fit check answers as writing the number does, at every edge of a field's width.
-TEST(PayablesNumbers, FitsExactlyWhereWritingTheNumberDoesNotOverflow) {
-  for (const double n : {0.0, -0.0, 1.0, 9.0, 10.0, 999999.0, 1e6, -1e6, 9999999999.0, 1e10,
-                         1e14, 999999999999999.0, 1e15, 1e16, 1e20, 1e300, 12.5, 0.5})
-    for (const int width : {0, 1, 2, 6, 10, 14, 15, 16, 32, 33}) {
-      const int error = errorNumberOf([&] { rightJustifiedNumber(n, width); });
-      ASSERT_TRUE(error == 0 || error == err::kOverflow) << n << " in " << width;
-      EXPECT_EQ(rightJustifiedNumberFits(n, width), error == 0) << n << " in " << width;
-    }
-}
-
 TEST(PayablesNumbers, TransactionInUseKeys) {
   EXPECT_EQ(transactionInUseKeys(12), (std::vector<std::string>{"U    12", "P    12"}));
   EXPECT_EQ(transactionInUseKeys(999999), (std::vector<std::string>{"U999999", "P999999"}));
@@ -382,55 +371,6 @@ TEST(ApTransaction, NumbersThatDoNotFitAreRefused) {
   v = sampleValues();
   v.total = 123456789.00;  // 11 digits of cents
   EXPECT_EQ(errorNumberOf([&] { ApTransaction::build(v); }), err::kOverflow);
-}
-
-// A review asks whether a record's numbers fit instead of building it: the same answer.
-TEST(ApTransaction, NumbersFitExactlyWhereBuildingDoesNotOverflow) {
-  static const struct {
-    long transactionNo;
-    double total;
-    const char* storeNo;
-    double discount;
-  } cases[] = {
-      {100, 150.00, "001", 3.00},        {999999, 99999999.99, "099", 0},
-      {1000000, 1, "001", 0},            {0, 1, "001", 0},
-      {1, 100000000.00, "001", 0},       {1, -99999999.99, "001", 0},
-      {1, -100000000.00, "001", 0},      {1, 1e300, "001", 0},
-      {1, 1, "100", 0},                  {1, 1, "-1", 0},
-      {1, 1, "99.5", 0},                 {1, 1, "", 0},
-      {1, 1, "001", 99999999.999},       {1, 1, "001", 100000000.00},
-      {1, 1, "001", -99999999.99},       {1, 1, "001", -100000000.001},
-  };
-  for (const auto& c : cases) {
-    ApTransactionValues v = sampleValues();
-    v.transactionNo = c.transactionNo;
-    v.total = c.total;
-    v.storeNo = c.storeNo;
-    v.discount = c.discount;
-    const int error = errorNumberOf([&] { ApTransaction::build(v); });
-    ASSERT_TRUE(error == 0 || error == err::kOverflow) << c.transactionNo << " " << c.total;
-    EXPECT_EQ(ApTransaction::numbersFit(c.transactionNo, c.total, val(c.storeNo), c.discount),
-              error == 0)
-        << c.transactionNo << " " << c.total << " " << c.storeNo << " " << c.discount;
-  }
-}
-
-TEST(ApDistribution, NumbersFitExactlyWhereBuildingDoesNotOverflow) {
-  static const struct {
-    long transactionNo;
-    double amount;
-  } cases[] = {
-      {100, 12.34},        {999999, 99999999.99}, {1000000, 1},    {0, 1},
-      {1, 100000000.00},   {1, -99999999.99},     {1, -1e8},       {1, 3.4e38},
-      {1, 4.65},           {1, 0},
-  };
-  for (const auto& c : cases) {
-    const int error =
-        errorNumberOf([&] { ApDistribution::build(c.transactionNo, 1, "1", c.amount); });
-    ASSERT_TRUE(error == 0 || error == err::kOverflow) << c.transactionNo << " " << c.amount;
-    EXPECT_EQ(ApDistribution::numbersFit(c.transactionNo, c.amount), error == 0)
-        << c.transactionNo << " " << c.amount;
-  }
 }
 
 TEST(ApDistribution, BuildWritesTheLineAndLeavesTheLastSixBytesBlank) {

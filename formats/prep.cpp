@@ -21,9 +21,9 @@ std::string laborHistoryLine(const std::string& label, const SummaryColumn& figu
   const std::string tail = label.size() > 8 ? label.substr(label.size() - 8) : label;
   auto part = [&](size_t from) { return from < tail.size() ? tail.substr(from, 2) : ""; };
   const std::string date = dates::displayDate(part(0) + part(3) + part(6), optionFlags);
-  auto figure = [&](int k) { return figures[static_cast<size_t>(k - 1)]; };
   return printUsing("\\    \\#####.## #####.## ###.## ####.## ####.## ####.##",
-                    {date, figure(7), figure(9), figure(3), figure(4), figure(2), figure(5)});
+                    {date, figures[kSales], figures[kTransactions], figures[kManagementHours],
+                     figures[kCrewHours], figures[kFixedHours], figures[kCrewRate]});
 }
 
 std::string laborHistoryFileName(const Installation& inst) {

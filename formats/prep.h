@@ -86,10 +86,21 @@ inline long prepTaskCount(const LayoutFile& file) {
 inline constexpr int kSummaryColumns = 8;  // weekdays 1..7, then the week
 inline constexpr int kSummaryFigures = 9;
 
-/// The figures of one summary column, figure k (1..9) at index k - 1: operating hours, fixed
-/// hours, management hours, crew hours, average crew rate, crew labor dollars, sales, labor
-/// percent, transactions.
+/// The figures of one summary column, in the order the file keeps them.
 using SummaryColumn = std::array<float, kSummaryFigures>;
+/// The figures of a summary column by name (the index into a SummaryColumn).
+enum SummaryFigure : size_t {
+  kOperatingHours,
+  kFixedHours,
+  kManagementHours,
+  kCrewHours,
+  kCrewRate,  // average crew rate
+  kCrewDollars,
+  kSales,
+  kLaborPercent,
+  kTransactions,
+};
+static_assert(kTransactions + 1 == kSummaryFigures);
 
 struct LaborSummary {
   std::string date;  // the system date text MM-DD-YYYY of the run that wrote it
@@ -101,7 +112,8 @@ struct LaborSummary {
 
 /// The history line of a weekday column: the date of the label's last 8 characters
 /// ("07/04/89") without its separators and passed through the date display (day first when
-/// character 5 of `optionFlags` is "I"), then figures 7, 9, 3, 4, 2 and 5.
+/// character 5 of `optionFlags` is "I"), then the sales, transactions, management hours, crew
+/// hours, fixed hours and crew rate.
 std::string laborHistoryLine(const std::string& label, const SummaryColumn& figures,
                              const std::string& optionFlags);
 /// DataPath + "KVDHIST." + StoreNo.

@@ -64,7 +64,12 @@ int deliveryBucket(const InventoryItem& item) {
 }
 
 long deliveryCents(float quantity, float price) {
-  return std::lround(static_cast<double>(quantity) * static_cast<double>(price) * 100);
+  // A damaged item can hold any price: the cents are held at the bound centsOfStored keeps
+  // instead of overflowing.
+  constexpr double kBound = 9e15;
+  const double cents = static_cast<double>(quantity) * static_cast<double>(price) * 100;
+  if (!std::isfinite(cents)) return 0;
+  return std::lround(std::clamp(cents, -kBound, kBound));
 }
 
 ReceivingLine receive(InventoryItem& item, const Delivery& d) {

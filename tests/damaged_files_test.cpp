@@ -1,7 +1,7 @@
 // Damaged files for every program: every data file a program opens on its main path (found
-// from a clean run, through the preloaded counter of tests/kill_shim) is damaged four ways in
-// turn: cut to no bytes, cut to one byte, cut one byte short of its last record, and its bytes
-// all 0xFF. The program then runs the same keys again and must
+// from a clean run, through the preloaded counter of tests/kill_shim) is damaged five ways in
+// turn: cut to no bytes, cut to one byte, cut one byte short of its last record, its bytes all
+// 0xFF, and every MBF number of its layout 1e30. The program then runs the same keys again and must
 //   - not crash (no signal, no sanitizer report),
 //   - change no file outside its installation,
 //   - when it stops through the error handler (a line in the error log), leave every data file
@@ -10,6 +10,7 @@
 
 #include <iostream>
 
+#include "common/numbers.h"
 #include "formats/layout.h"
 #include "tests/kill_harness.h"
 
@@ -28,20 +29,49 @@ struct MainPath {
 
 struct Damage {
   const char* name;
-  std::function<std::string(const std::string& bytes, size_t recordLength)> apply;
+  /// The damaged bytes of a file; `layout` is the file's (null for a file of no layout).
+  std::function<std::string(const std::string& bytes, const kv::Layout* layout)> apply;
 };
+
+size_t recordLength(const kv::Layout* layout) {
+  return layout ? static_cast<size_t>(layout->recordLength) : 0;
+}
+
+// Every MBF number of every whole record set to a value far beyond what the programs expect
+// (averages of 1e30 dollars): the suite's overflow rule must catch what follows from it.
+std::string hugeNumbers(const std::string& bytes, const kv::Layout* layout) {
+  std::string out = bytes;
+  const size_t len = recordLength(layout);
+  if (len == 0) return out;
+  for (size_t at = 0; at + len <= out.size(); at += len)
+    for (const kv::FieldDef& f : layout->fields) {
+      uint8_t mbf[8] = {};
+      if (f.enc == kv::Enc::MbfSingle && f.width >= 4)
+        kv::encodeMbfSingle(1e30f, mbf);
+      else if (f.enc == kv::Enc::MbfDouble && f.width >= 8)
+        kv::encodeMbfDouble(1e30, mbf);
+      else
+        continue;
+      const size_t n = f.enc == kv::Enc::MbfSingle ? 4 : 8;
+      std::copy(mbf, mbf + n, out.begin() + static_cast<std::ptrdiff_t>(at + f.offset));
+    }
+  return out;
+}
 
 const std::vector<Damage>& damages() {
   static const std::vector<Damage> all = {
-      {"cut to no bytes", [](const std::string&, size_t) { return std::string(); }},
-      {"cut to one byte", [](const std::string& b, size_t) { return b.substr(0, 1); }},
+      {"cut to no bytes", [](const std::string&, const kv::Layout*) { return std::string(); }},
+      {"cut to one byte", [](const std::string& b, const kv::Layout*) { return b.substr(0, 1); }},
       {"one byte short of a record",
-       [](const std::string& b, size_t len) {
+       [](const std::string& b, const kv::Layout* layout) {
          // The last whole record loses its last byte (a file shorter than a record: its last).
+         const size_t len = recordLength(layout);
          const size_t whole = len > 0 && b.size() >= len ? b.size() - b.size() % len : b.size();
          return b.substr(0, whole > 0 ? whole - 1 : 0);
        }},
-      {"filled with 0xFF", [](const std::string& b, size_t) { return std::string(b.size(), '\xFF'); }},
+      {"filled with 0xFF",
+       [](const std::string& b, const kv::Layout*) { return std::string(b.size(), '\xFF'); }},
+      {"huge numbers", hugeNumbers},
   };
   return all;
 }
@@ -105,8 +135,7 @@ Figures damageEveryFile(const MainPath& m, int parallel = 6) {
       Run r{todo[i].first, todo[i].second, killdetail::prepared(c, 1), {}, {}, 0};
       const fs::path path = r.s->dir / r.file;
       const kv::Layout* layout = kv::layoutForFile(path.filename().string());
-      writeFile(path, r.damage->apply(readFile(path),
-                                      layout ? static_cast<size_t>(layout->recordLength) : 0));
+      writeFile(path, r.damage->apply(readFile(path), layout));
       r.before = installationState(r.s->dir);
       r.log = readFile(r.s->dir / "KVDELOG");
       r.pid = r.s->start(m.program, watchedEverywhere(*r.s));

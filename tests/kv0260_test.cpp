@@ -338,11 +338,29 @@ TEST(KV0260, DateRecordOneWithoutADateProposesNoDay) {
     EXPECT_EQ(s.row(12), endRow("00/00/00"));
     ASSERT_EQ(s.run("KV0260", "<Enter><Enter><Enter>"), 3);
     EXPECT_EQ(cells(s.row(13), 25, 29), "Data entry error [ 00/00/00 ]");
-    EXPECT_EQ(cells(s.row(14), 32, 16), "Invalid entry...");
+    // The proposal is no date because the file has no current day: the box says so.
+    EXPECT_EQ(cells(s.row(14), 18, 43), "The daily financial file has no current day");
     // Typed dates are taken; the file holds no day to transfer.
     ASSERT_EQ(s.run("KV0260", kTypedRange), 0);
     EXPECT_EQ(readFile(s.data("Transfer.001")), header("Totals") + accountLines(kZeros));
   }
+}
+
+TEST(KV0260, AnEndingDateProposedWithoutACurrentDaySaysWhyItIsRefused) {
+  // Days on file but none marked "A" within it: the beginning is proposed, the ending is no
+  // date, and keeping it is refused with the reason; a typed ending date is taken.
+  Scenario s;
+  FinancialFixture f;
+  f.records = 92;
+  f.current = 70;
+  f.marked = range(1, 50);
+  install(s, f);
+  ASSERT_EQ(s.run("KV0260", "<Enter><Enter><Enter><Enter><Enter><Enter>"), 3);
+  EXPECT_EQ(cells(s.row(13), 25, 29), "Data entry error [ 00/00/00 ]");
+  EXPECT_EQ(cells(s.row(14), 18, 43), "The daily financial file has no current day");
+  // A part typed wrong is still only an invalid entry.
+  ASSERT_EQ(s.run("KV0260", "<Enter><Enter><Enter>13"), 3);
+  EXPECT_EQ(cells(s.row(14), 32, 16), "Invalid entry...");
 }
 
 TEST(KV0260, ARecordOneWithoutADateMakesTheFileHoldNoDays) {

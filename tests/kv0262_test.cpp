@@ -768,5 +768,40 @@ TEST(KV0262Terms, AnEmptyTermsFileBeeps) {
   EXPECT_EQ(waitCount(s.screens()), 6);  // the menu's five keys, then the menu again
 }
 
+// Eight bytes of a page of the package's transaction file damaged (the database finds itself
+// malformed; kvfile show refuses the file): the posting is refused before anything is added,
+// with status 2 on the record manager's status screen, and no invoice is marked.
+TEST(KV0262Run, ADamagedPackageFileIsRefusedBeforeAnythingIsPosted) {
+  Scenario s;
+  standardFixture(s, kInvoices);
+  // The package's own transactions fill some pages; one of them is damaged.
+  std::vector<kv::Record> own;
+  for (int n = 1; n <= 400; ++n) {
+    kv::Record r(kv::apTransactionLayout());
+    r.setText(kv::ap_transaction::kTransactionNo, rjust(std::to_string(n), 6));
+    own.push_back(r);
+  }
+  writeLombFile(s, kv::apTransactionLayout(), "001", own);
+  const fs::path file = s.acct("apd100.001");
+  std::string bytes = readFile(file);
+  const size_t pageSize = 256u * static_cast<uint8_t>(bytes[16]) + static_cast<uint8_t>(bytes[17]);
+  ASSERT_GT(bytes.size(), 12 * pageSize);
+  // A page a third of the way in holds the package's oldest transactions: its cell pointers go.
+  const size_t page = bytes.size() / pageSize / 3;
+  bytes.replace(page * pageSize + 8, 8, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF");
+  writeFile(file, bytes);
+  const std::string invoicesBefore = invoiceStatuses(s);
+
+  ASSERT_EQ(s.run("KV0262", kTransfer + "<Enter><Enter>"), 0) << s.stderrText();
+  EXPECT_EQ(s.next(), "kv0000");
+  EXPECT_EQ(invoiceStatuses(s), invoicesBefore);
+  EXPECT_EQ(readFile(file), bytes);
+  EXPECT_EQ(s.printer(), "");
+  const int damaged = s.firstWaitWith(10, "Payables Transaction file is damaged");
+  ASSERT_GT(damaged, 0) << s.screens();
+  EXPECT_NE(s.waitScreen(damaged + 1)[9].find("Operation= 0 Error= 2"), std::string::npos)
+      << s.screens();
+}
+
 }  // namespace
 }  // namespace kvtest

@@ -15,6 +15,8 @@ struct Posting {
   const char* program;
   std::function<void(Scenario&)> setUp;
   std::string keys;  // up to the report; F1 follows
+  /// A file the run saves before its report, with the reason: the report reads it.
+  std::set<std::string> savedBefore = {};
 };
 
 const std::vector<Posting>& postings() {
@@ -36,6 +38,9 @@ const std::vector<Posting>& postings() {
        },
        ""},
       {"the payables transfer", "KV0262", demo(), "<Down><Down><Enter>"},
+      // The prep schedule's lines go into the fixed hours before the day pages, which print
+      // them; the summary, the history and the weekly projection wait for the report.
+      {"the labor projection", "KV0205", demo(), "<Enter><Enter>", {"data/KVDFIXED.001"}},
   };
   return all;
 }
@@ -77,8 +82,9 @@ TEST(PrinterPrompt, F1AtThePromptLeavesEveryFileAsItWas) {
       FileState was = before;
       was.erase("COMMON.BLK");
       for (const auto& [path, bytes] : after)
-        EXPECT_TRUE(bytes == was[path]) << where << ": " << path << " changed (" << bytes.size()
-                                        << " bytes, " << was[path].size() << " before)";
+        EXPECT_TRUE(bytes == was[path] || p.savedBefore.count(path))
+            << where << ": " << path << " changed (" << bytes.size() << " bytes, "
+            << was[path].size() << " before)";
       for (const auto& [path, bytes] : was)
         EXPECT_TRUE(after.count(path)) << where << ": " << path << " is gone";
     }

@@ -450,6 +450,19 @@ std::string MainMenu::chooseStoreFromList() {
 void MainMenu::viewPrintedReports() {
   setCurrentLine(600);
   const PrinterSpool spool = printerSpool();
+  // A report the printer did not take after its program's files had changed (a ledger batch
+  // listing) is kept in the suite's own spool: when the printer is not a file to look at, the
+  // reports are shown from there.
+  if (spool.state != PrinterSpool::kFile) {
+    const std::string own = ownSpoolPath();
+    if (fileLength(own) > 0) {
+      const std::string bytes = readWholeFile(own);
+      SpoolView view = spoolView(bytes, spooledReports(own, static_cast<long>(bytes.size())));
+      SpoolViewer viewer(own, bytes, std::move(view));
+      viewer.run();
+      return;
+    }
+  }
   switch (spool.state) {
     case PrinterSpool::kCommand:
       showNotice({"The printer is the command", tail(spool.path, 70),

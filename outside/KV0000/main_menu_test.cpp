@@ -578,6 +578,19 @@ TEST(MainMenu, PrintedReportsThatCannotBeShownGetANotice) {
   }
 }
 
+// A report the printer did not take after its program's files had changed (a ledger batch
+// listing) is kept in the suite's own spool: with a printer that is not a file to look at,
+// the viewer shows the reports from there.
+TEST(MainMenu, ReportsKeptInTheSuitesOwnSpoolAreShownWhenThePrinterIsNoFile) {
+  for (const char* printer : {"|cat >/dev/null", "/dev/null"}) {
+    Scenario s;
+    writeFile(s.dir / "print" / "PRINTER.PRN", "BATCH LISTING\r\n   18  4010.00\r\n\f");
+    ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>", {{"KV_PRINTER", printer}}), 3) << printer;
+    EXPECT_EQ(s.row(2), pad("BATCH LISTING")) << printer;
+    EXPECT_EQ(s.row(3), pad("   18  4010.00")) << printer;
+  }
+}
+
 // The help key: the guide's page of the entry under the bar, from the guide beside the
 // programs (ProgPath + "help/"). The fixture guide has a long page to scroll.
 fs::path programFolderWithGuide(const Scenario& s) {

@@ -326,5 +326,46 @@ TEST(KvfileToolTest, NoLoadIntoAnyFolderOfAnInstallationInUse) {
         << folder;
 }
 
+// A record-manager file that a program was killed in the middle of saving (its journal beside
+// it, the file half-written): show settles it as a program's open does and shows the records
+// as they were, instead of calling it "not a record-manager file".
+TEST(KvfileToolTest, AFileLeftInTheMiddleOfASaveIsSettledBeforeItIsShown) {
+  TempDir dir;
+  std::string csv = "rec,account,description,department\n";
+  for (int n = 1; n <= 3; ++n) csv += std::to_string(n) + ",10" + std::to_string(n) + ",CASH,01\n";
+  const ToolRun loaded = kvfile(dir, "load gld010.001", csv);
+  ASSERT_EQ(loaded.status, 0) << loaded.err;
+  const ToolRun shown = kvfile(dir, "show gld010.001 --csv");
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  const std::string saved = dir.get("gld010.001");
+
+  // More records appended, killed before each write in turn until a kill leaves the journal.
+  std::string more = "rec,account,description,department\n";
+  for (int n = 1; n <= 300; ++n)
+    more += std::to_string(n) + "," + std::to_string(100000 + n) + ",SALES,01\n";
+  dir.put("more.csv", more);
+  bool left = false;
+  for (int at = 1; at < 200 && !left; ++at) {
+    dir.put("gld010.001", saved);
+    std::filesystem::remove(dir.file("gld010.001-journal"));
+    std::filesystem::remove(dir.file("kill.count"));  // the counter of the writes starts again
+    const std::string command = "cd '" + dir.path() + "' && LD_PRELOAD='" KV_KILL_SHIM
+                                "' ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 "
+                                "KV_KILL_WATCH='" + dir.path() + "' KV_KILL_COUNTER=kill.count "
+                                "KV_KILL_AT=" + std::to_string(at) +
+                                " '" KV_BIN_DIR "/kvfile' load gld010.001 --append <more.csv "
+                                ">/dev/null 2>&1";
+    (void)std::system(command.c_str());
+    left = dir.has("gld010.001-journal") && dir.get("gld010.001-journal").size() > 0 &&
+           dir.get("gld010.001") != saved;
+  }
+  ASSERT_TRUE(left) << "no kill left the file in the middle of its save";
+
+  const ToolRun settled = kvfile(dir, "show gld010.001 --csv");
+  EXPECT_EQ(settled.status, 0) << settled.err;
+  EXPECT_EQ(settled.out, shown.out);
+  EXPECT_FALSE(dir.has("gld010.001-journal"));
+}
+
 }  // namespace
 }  // namespace kv

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "common/btrieve.h"
 #include "common/print_pdf.h"
+#include "common/save_set.h"
 #include "common/run_error.h"
 #include "common/session_lock.h"
 #include "common/spool_index.h"
@@ -172,9 +174,41 @@ bool parseFileCommand(const std::vector<std::string>& args, FileCommand* cmd) {
   return true;
 }
 
+// A file that a stopped program left in the middle of a save is settled first, as a program's
+// start settles it: a save over several files finished or undone, a record-manager file's
+// journal played back. While a session holds the folder that session is the one to do it (its
+// next program does), and the file is shown as it stands. Returns the holder's words then.
+std::string settleLeftSaves(const std::string& file) {
+  using namespace kv;
+  const std::string parent = std::filesystem::path(file).parent_path().string();
+  const std::string folder = parent.empty() ? "" : parent + "/";
+  const SessionLock lock = takeFolderLock(folder);
+  if (lock.state == SessionLockState::HeldElsewhere) return holderInWords(lock.holder);
+  recoverSaves(folder.empty() ? "./" : folder);
+  std::error_code ec;
+  if (std::filesystem::exists(file + "-journal", ec)) {
+    std::unique_ptr<bt::File> opened;  // opened for writing once: the journal is played back
+    bt::File::open(file, false, &opened);
+  }
+  return "";
+}
+
 int showFile(const kv::Layout& layout, const FileCommand& cmd) {
   using namespace kv;
-  layout_io::FileRecords read = layout_io::readFile(layout, cmd.file);
+  const std::string heldBy = settleLeftSaves(cmd.file);
+  layout_io::FileRecords read;
+  try {
+    read = layout_io::readFile(layout, cmd.file);
+  } catch (const RunError& e) {
+    std::error_code ec;
+    if (!std::filesystem::exists(cmd.file + "-journal", ec)) throw;
+    // What the record manager cannot read as it stands is a save not yet finished.
+    return fail(cmd.file + ": a save of this file was interrupted (its journal " + cmd.file +
+                "-journal is there); " +
+                (heldBy.empty() ? std::string("the file cannot be read: ") + e.what()
+                                : "the next program of the session that holds the installation (" +
+                                      heldBy + ") finishes it"));
+  }
   if (!read.warning.empty()) std::cerr << "kvfile: " << read.warning << "\n";
   // A file that holds records of more than one layout is decoded by the one its name gives;
   // say which --layout shows the others.
