@@ -118,53 +118,12 @@ void addProjections(const Installation& inst, const LaborRates& rates, int payro
 
 // ---- Actual days ------------------------------------------------------------------------
 
-// The labor set-up the earned hours are worked out with: the tables A, B, C and the fixed
-// and training hours of each weekday.
-struct EarnedLabor {
-  bool known = false;
-  SystemDefinitions defs;
-  LaborTable a, b, c;
-  std::array<float, 8> fixedHours{};  // [weekday]
-};
-
-EarnedLabor earnedLabor(const Installation& inst) {
-  EarnedLabor e;
-  if (!hasFile(systemDefinitionsLayout(), inst)) return e;
-  LayoutFile f = openLayoutFile(systemDefinitionsLayout(), inst);
-  e.defs = readDefinitions(f);
-  e.a = readLaborTable(f, laborTableRecord(LaborTableId::A));
-  e.b = readLaborTable(f, laborTableRecord(LaborTableId::B));
-  e.c = readLaborTable(f, laborTableRecord(LaborTableId::C));
-  e.known = true;
-  if (hasFile(fixedHoursLayout(), inst)) {
-    LayoutFile hours = openLayoutFile(fixedHoursLayout(), inst);
-    const HoursRecord allDays = readHoursRecord(hours, fixedHoursRecord(8));
-    for (int d = 1; d <= 7; ++d)
-      e.fixedHours[static_cast<size_t>(d)] =
-          staffing::dayFixedHours(readHoursRecord(hours, fixedHoursRecord(d)), allDays,
-                                  readHoursRecord(hours, trainingHoursRecord(d)));
-  }
-  return e;
-}
-
-// The hours the labor tables earn for what the day sold, with the weekday's fixed and
-// training hours: the staffing the projection would have made had it known the sales.
-double earnedHours(const EarnedLabor& e, int weekday, const HourlyVolumes& hours) {
-  std::array<float, staffing::kHours + 1> dollars{}, trans{};
-  for (int h = 1; h <= staffing::kHours; ++h) {
-    dollars[static_cast<size_t>(h)] = hours.dollars(h);
-    trans[static_cast<size_t>(h)] = static_cast<float>(hours.trans(h));
-  }
-  return staffing::dayStaffHoursFor(e.defs, e.a, e.b, e.c, weekday, dollars, trans) +
-         e.fixedHours[static_cast<size_t>(weekday)];
-}
-
 // Every imported day of the actual hours: its sales, checks, guests, tax and drive-through,
 // hour by hour, and the hours it earned.
 void addActualDays(const Installation& inst, int payrollWeekday, const std::string& code,
                    std::vector<KeyRows>& keys) {
   if (!hasFile(actualHoursLayout(), inst)) return;
-  const EarnedLabor labor = earnedLabor(inst);
+  const staffing::EarnedLabor labor = staffing::readEarnedLabor(inst);
   LayoutFile file = openLayoutFile(actualHoursLayout(), inst);
   const size_t dayTable = tableIndex("store_day"), hourTable = tableIndex("day_hour");
   namespace a = actual_field;
@@ -186,7 +145,7 @@ void addActualDays(const Installation& inst, int payrollWeekday, const std::stri
          static_cast<double>(day.figure(a::Guests)),
          static_cast<double>(day.figure(a::DriveThruChecks)),
          static_cast<double>(day.figure(a::Tax)),
-         labor.known ? Value{earnedHours(labor, weekday, hours)} : Value{}});
+         labor.known ? Value{staffing::earnedDayHours(labor, weekday, hours)} : Value{}});
     keys.push_back(std::move(k));
   }
 }
