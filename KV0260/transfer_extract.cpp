@@ -50,7 +50,7 @@ void KV0260::run() {
   setCurrentLine(100);
   normalColor();
   screen().cls();
-  paintTransferWaitScreen("-Checking Dates-");
+  showStandBy(kTransferWaitScreen, "-Checking Dates-");
 
   searchDates();
 
@@ -202,7 +202,7 @@ void KV0260::extractTransfer() {
   setCurrentLine(500);
   normalColor();
   screen().cls();
-  paintTransferWaitScreen("-Processing Totals-");
+  showStandBy(kTransferWaitScreen, "-Processing Totals-");
 
   setCurrentLine(510);
   buildAccountTable();

@@ -15,11 +15,8 @@ inline void paintTransferBar(int row, const std::string& text) {
   screen().printAt(row, 1, titleBar(text), invertedNormalAttr());
 }
 
-/// The stand-by screen: the title bar on row 1, an empty bar on row 24, and on row 10 the
-/// message framed from column 29 (stand_by.h). The screen is not cleared first; the normal
-/// colours are set afterwards.
-inline void paintTransferWaitScreen(const std::string& message) {
-  showStandBy({"KVT General Ledger Transfer", invertedNormalAttr(), 29, 0}, message);
-}
+/// The stand-by screen (showStandBy): the title bar on row 1, an empty bar on row 24, and on
+/// row 10 the message framed from column 29.
+inline constexpr StandByScreen kTransferWaitScreen{"KVT General Ledger Transfer", 29, 0};
 
 }  // namespace kv

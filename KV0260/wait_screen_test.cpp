@@ -22,7 +22,7 @@ TEST_F(TransferWaitScreen, FramedMessageBetweenTriangles) {
     SetUp();
     normalColor();
     screen().cls();
-    paintTransferWaitScreen(c.message);
+    showStandBy(kTransferWaitScreen, c.message);
     const std::string message = std::string("\x11") + c.message + "\x10";
     EXPECT_EQ(text(10, 29, c.width), "\xB3" + message + "\xB3") << c.message;
     EXPECT_EQ(text(10, 29 + c.width, 1), " ");

@@ -132,7 +132,7 @@ void KV0261::showFailure(const std::string& reason, const std::string& outcome) 
 
 bool KV0261::findGlUser() {
   setCurrentLine(200);
-  paintPostingWaitScreen(kPostingLoadingStores);
+  showStandBy(kPostingWaitScreen, kPostingLoadingStores);
   const auto found = findStore(currentInstallation(), common.StoreNo);
   if (!found) {
     showFailure("This Store Not Found in the store control file", "      Run Aborted");
@@ -149,7 +149,7 @@ bool KV0261::findGlUser() {
 
 bool KV0261::checkUnposted() {
   setCurrentLine(300);
-  paintPostingWaitScreen(kPostingCheckingUnposted);
+  showStandBy(kPostingWaitScreen, kPostingCheckingUnposted);
   GlCompanyControlFile control = openFile<GlCompanyControl>(glCompanyControlFileName(currentInstallation()));
   const long recordNo = glCompanyRecordNo(company_);
   GlCompanyControl record = control.read(recordNo);
@@ -201,7 +201,7 @@ void KV0261::endOfJob() {
 
 bool KV0261::printReport() {
   setCurrentLine(400);
-  paintPostingWaitScreen(kPostingLoadingTransfer);
+  showStandBy(kPostingWaitScreen, kPostingLoadingTransfer);
   const auto sections = loadTransferFile(transferFileName(currentInstallation()));
   if (!sections) {
     screen().print("Transfer File Not Valid");
@@ -335,7 +335,7 @@ void KV0261::sectionEnd() {
 
 void KV0261::postBatch() {
   setCurrentLine(500);
-  paintPostingWaitScreen(kPostingTransferringTotals);
+  showStandBy(kPostingWaitScreen, kPostingTransferringTotals);
   refuseBatchThatDoesNotFit();
   // The work files, both control flags and the days' posted marks are one save: a fault, F1 in
   // the not-ready prompt or a kill before it is committed leaves every file as it was, after it

@@ -16,12 +16,9 @@ inline constexpr const char* kPostingCheckingUnposted = "-Checking Lomb For Unpo
 inline constexpr const char* kPostingLoadingTransfer = "-Loading Transfer File-";
 inline constexpr const char* kPostingTransferringTotals = "-Transfering Totals to LOMB-";
 
-/// The stand-by screen: the title bar on row 1 and an empty bar on row 24 in the normal colours
-/// reversed, and on row 10 the message framed from column 18 with seven blanks either side
-/// (stand_by.h). The screen is not cleared first; the normal colours are set afterwards and the
-/// cursor stays right after the message.
-inline void paintPostingWaitScreen(const std::string& text) {
-  showStandBy({"KVT General Ledger Transfer", invertedNormalAttr(), 18, 7}, text);
-}
+/// The stand-by screen (showStandBy): the title bar on row 1 and an empty bar on row 24, and on
+/// row 10 the message framed from column 18 with seven blanks either side; the cursor stays
+/// right after the message.
+inline constexpr StandByScreen kPostingWaitScreen{"KVT General Ledger Transfer", 18, 7};
 
 }  // namespace kv

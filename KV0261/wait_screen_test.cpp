@@ -28,7 +28,7 @@ TEST_F(PostingWaitScreen, FramedMessageBetweenTriangles) {
   };
   for (const auto& c : cases) {
     SetUp();
-    paintPostingWaitScreen(c.message);
+    showStandBy(kPostingWaitScreen, c.message);
     const std::string framed = std::string("\x11") + c.message + "\x10";
     ASSERT_EQ(static_cast<int>(framed.size()), c.framed) << c.message;
     // Seven blanks, the frame of framed + 2 characters, seven blanks, from column 18.

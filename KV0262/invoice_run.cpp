@@ -84,12 +84,12 @@ void PayablesTransfer::transferRun(bool posting) {
   screen().cls();
   closeAllFiles();
   readControl();
-  paintPayablesWaitScreen(kStartingBtrieve);
+  showStandBy(kPayablesWaitScreen, kStartingBtrieve);
 
   openPackageFiles();
 
   setCurrentLine(240);
-  paintPayablesWaitScreen(kProcessingInvoices);
+  showStandBy(kPayablesWaitScreen, kProcessingInvoices);
   screen().printAt(2, 1, std::string(22, ' '));
   loadVendorMap();
   bucketName_.clear();

@@ -13,13 +13,10 @@ namespace kv {
 inline constexpr const char* kStartingBtrieve = "-Starting Btrieve-";
 inline constexpr const char* kProcessingInvoices = "-Processing Invoices-";
 
-/// The stand-by screen: the title bar on row 1 and an empty bar on row 24 in the normal colours
-/// reversed, and on row 10 the message framed from column 24 with five blanks either side
-/// (stand_by.h), the message itself from column 30. The screen is not cleared first; the
-/// normal colours are set afterwards.
-inline void paintPayablesWaitScreen(const std::string& text) {
-  showStandBy({"KVT Accounts Payable Transfer", invertedNormalAttr(), 24, 5}, text);
-}
+/// The stand-by screen (showStandBy): the title bar on row 1 and an empty bar on row 24, and on
+/// row 10 the message framed from column 24 with five blanks either side, the message itself
+/// from column 30.
+inline constexpr StandByScreen kPayablesWaitScreen{"KVT Accounts Payable Transfer", 24, 5};
 
 /// The wait box the program leaves when it hands control on: the screen cleared, then the
 /// frame on row 24 scrolled up to row 23 with "-Wait-" in it (stand_by.h).

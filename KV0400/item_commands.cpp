@@ -10,6 +10,7 @@
 #include "common/run_error.h"
 #include "common/screen.h"
 #include "common/terminal/terminal.h"
+#include "formats/recipe_refs.h"
 
 namespace kv {
 
@@ -17,6 +18,8 @@ namespace {
 
 // An item file holds at most 999 items: item numbers are three digits in recipes and lists.
 constexpr long kMostItems = 999;
+// Where the delete names the recipes that still use the item, above the command bar.
+constexpr int kUsersRow = 18;
 
 void doneTone() {
   screen().tone(700, 1);
@@ -99,6 +102,12 @@ void InventoryMaintenance::addItem() {
 
 void InventoryMaintenance::deleteItem() {
   setCurrentLine(410);
+  // The recipes that still name the item are named while the manager decides: a blanked item
+  // costs nothing and is used by nothing, so they would go on without it.
+  std::string users;
+  for (const std::string& u : recipesUsingItem(currentInstallation(), currentItem_))
+    users += (users.empty() ? "Still used by " : ", ") + u;
+  screen().printAt(kUsersRow, 1, fit(users, kCols - 1));
   for (;;) {
     const int choice = Menu{{" ", " Delete record ", " Retain record "}, 5}.choose();
     if (choice == 1) {
@@ -113,6 +122,7 @@ void InventoryMaintenance::deleteItem() {
       readCurrentItem();
       showItem();
     }
+    screen().printAt(kUsersRow, 1, std::string(kCols - 1, ' '));
     return;
   }
 }

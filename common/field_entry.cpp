@@ -31,6 +31,48 @@ void finish(int row, int c0) {
   entry.EntryHidden = 0;
 }
 
+// Takes the keys of one entry into `entry.Entry`, showing them from (row, c0). Returns false
+// when F1 ended the entry (the field left as it stands), true when the entry ended otherwise.
+bool typeEntry(Screen& s, int row, int c0, int max) {
+  for (;;) {
+    const std::string key = s.waitKey();
+    if (key == keys::F1 && entry.EntryNoExit == 0) {
+      entry.Entry = keys::F1;
+      return false;
+    }
+    if (entry.Entry.empty() && (key == keys::Left || key == keys::Up || key == keys::Backspace)) {
+      entry.EntryBack = 1;
+      return true;
+    }
+    if (entry.Entry.empty() && key == "?") {
+      entry.Entry = "?";
+      return true;
+    }
+    if (key == keys::Backspace) {
+      s.locate(s.row(), s.col() - 1);
+      const int col = s.col();
+      s.print(std::string(1, kFill));
+      s.locate(s.row(), col);
+      entry.Entry.pop_back();
+      continue;
+    }
+    if (key == keys::Enter || key == keys::Right || key == keys::Down) return true;
+    if (!isPrintable(key)) continue;
+
+    if (entry.Entry.empty()) {
+      s.printAt(row, c0, std::string(max > 0 ? max : 0, kFill));
+      s.locate(row, c0);
+    }
+    char ch = key[0];
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+    if (static_cast<int>(entry.Entry.size()) < max) {
+      entry.Entry += ch;
+      s.print(std::string(1, entry.EntryHidden == 1 ? kHiddenMark : ch));
+      if (static_cast<int>(entry.Entry.size()) >= max) return true;
+    }
+  }
+}
+
 }  // namespace
 
 void fieldEntry() {
@@ -67,44 +109,10 @@ void fieldEntry() {
     ~CursorShown() { s.cursorOn(false); }
   } cursorShown(s);
 
-  for (;;) {
-    const std::string key = s.waitKey();
-    if (key == keys::F1 && entry.EntryNoExit == 0) {
-      entry.Entry = keys::F1;
-      normalColor();
-      entry.EntryHidden = 0;
-      return;
-    }
-    if (entry.Entry.empty() && (key == keys::Left || key == keys::Up || key == keys::Backspace)) {
-      entry.EntryBack = 1;
-      break;
-    }
-    if (entry.Entry.empty() && key == "?") {
-      entry.Entry = "?";
-      break;
-    }
-    if (key == keys::Backspace) {
-      s.locate(s.row(), s.col() - 1);
-      const int col = s.col();
-      s.print(std::string(1, kFill));
-      s.locate(s.row(), col);
-      entry.Entry.pop_back();
-      continue;
-    }
-    if (key == keys::Enter || key == keys::Right || key == keys::Down) break;
-    if (!isPrintable(key)) continue;
-
-    if (entry.Entry.empty()) {
-      s.printAt(row, c0, std::string(max > 0 ? max : 0, kFill));
-      s.locate(row, c0);
-    }
-    char ch = key[0];
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-    if (static_cast<int>(entry.Entry.size()) < max) {
-      entry.Entry += ch;
-      s.print(std::string(1, entry.EntryHidden == 1 ? kHiddenMark : ch));
-      if (static_cast<int>(entry.Entry.size()) >= max) break;
-    }
+  if (!typeEntry(s, row, c0, max)) {
+    normalColor();
+    entry.EntryHidden = 0;
+    return;
   }
   finish(row, c0);
 }

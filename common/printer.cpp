@@ -17,6 +17,7 @@
 #include "common/clock.h"
 #include "common/common_block.h"
 #include "common/error_handler.h"
+#include "common/file_system.h"
 #include "common/paths.h"
 #include "common/print_pdf.h"
 #include "common/program.h"
@@ -46,25 +47,6 @@ std::string printedAt() {
 }
 
 }  // namespace
-
-// The printer's not-ready conditions, from the operating system's view of the destination.
-// This is the one place where they are told apart.
-int printerErrorNumber(int errnum) {
-  switch (errnum) {
-    case ENOENT:  // the device, the file's directory or the spool directory is not there
-    case ENOTDIR:
-    case ENODEV:
-    case EAGAIN:  // the device took nothing for the whole device timeout
-    case ETIMEDOUT:
-      return err::kDeviceTimeout;
-    case ENOSPC:  // nowhere to put the bytes: the paper has run out
-    case EDQUOT:
-    case EFBIG:   // a spool file at the size limit the program runs under
-      return err::kOutOfPaper;
-    default:  // ENXIO (a FIFO nobody reads), EPIPE, EIO, EACCES, ...
-      return err::kDeviceFault;
-  }
-}
 
 namespace {
 
@@ -99,7 +81,7 @@ bool isDevicePath(const std::string& path) {
 // like a device that stops taking bytes. Returns 0 or a printer error.
 int spawnCommand(const std::string& command, int& writeFd, pid_t& child) {
   int p[2];
-  if (::pipe2(p, O_CLOEXEC) != 0) return printerErrorNumber(errno);
+  if (::pipe2(p, O_CLOEXEC) != 0) return deviceErrorNumber(errno);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, p[0], 0);
@@ -147,8 +129,7 @@ CommandEnd reap(pid_t child, double seconds) {
     if (r < 0 && errno != EINTR) return CommandEnd::kFailed;
     if (r == 0 && Clock::now() >= deadline) {
       ::kill(-child, SIGKILL);
-      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
+      retryInterrupted([&] { return ::waitpid(child, &status, 0); });
       return CommandEnd::kTimedOut;
     }
     if (r == 0) ::usleep(10000);
@@ -196,12 +177,7 @@ std::string keepUndeliveredReport(std::string_view bytes) {
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   const long start = static_cast<long>(st.st_size);
-  for (size_t done = 0; ok && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
+  ok = ok && writeAll(fd, bytes.data(), bytes.size(), -1) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok) return "";
   addSpooledReport(path, {start, static_cast<long>(bytes.size()), spoolWord(programInfo().name, "?"),
@@ -300,7 +276,7 @@ int Printer::tryOpen() {
     std::string dir = paths::resolve(kSpoolDir);
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0 && ::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
-      return printerErrorNumber(errno);
+      return deviceErrorNumber(errno);
   }
   const std::string path = paths::resolve(dest_.target);
   // A device or FIFO is opened without waiting, so that a FIFO nobody reads is a fault
@@ -308,7 +284,7 @@ int Printer::tryOpen() {
   int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   if (!isDevicePath(path)) flags |= O_CREAT;
   int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) return printerErrorNumber(errno);
+  if (fd < 0) return deviceErrorNumber(errno);
   fd_ = fd;
   path_ = path;
   struct stat st {};
@@ -330,14 +306,14 @@ int Printer::trySend() {
   auto deadline = Clock::now() + std::chrono::duration<double>(deviceTimeout_);
   int error = 0;
   while (sent_ < report_.size()) {
-    ssize_t n = ::write(fd_, report_.data() + sent_, report_.size() - sent_);
+    const long n = writeOnce(fd_, report_.data() + sent_, report_.size() - sent_, -1);
     if (n > 0) {
       sent_ += static_cast<size_t>(n);
       deadline = Clock::now() + std::chrono::duration<double>(deviceTimeout_);
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    if (n == -EINTR) continue;
+    if (n == -EAGAIN || n == -EWOULDBLOCK) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       if (left.count() <= 0) {
         error = err::kDeviceTimeout;
@@ -349,7 +325,7 @@ int Printer::trySend() {
       ::poll(&p, 1, static_cast<int>(left.count()));
       continue;  // the next write tells whether there is room or what went wrong
     }
-    error = n < 0 ? printerErrorNumber(errno) : err::kDeviceFault;
+    error = n < 0 ? deviceErrorNumber(static_cast<int>(-n)) : err::kDeviceFault;
     break;
   }
   if (dest_.kind == PrinterDestination::kFile) {
@@ -419,7 +395,7 @@ void Printer::closeDestination(bool checkStatus, int* error) {
     int closeErrno = errno;
     fd_ = -1;
     if (checkStatus && rc != 0 && closeErrno != EINTR && error)
-      *error = printerErrorNumber(closeErrno);
+      *error = deviceErrorNumber(closeErrno);
   }
   if (child_ > 0) {
     const CommandEnd end = reap(child_, deviceTimeout_);

@@ -82,8 +82,8 @@ std::string keepUndeliveredReport(std::string_view bytes);
 /// The suite's own spool file, "print/PRINTER.PRN" under the current directory, resolved.
 std::string ownSpoolPath();
 
-/// The printer error (24, 25 or 27) for an operating-system error met at the destination.
-int printerErrorNumber(int errnum);
+/// The printer error (24, 25 or 27) for an operating-system error met at the destination is
+/// deviceErrorNumber (file_system.h).
 
 class Printer : public OpenFile {
  public:

@@ -260,17 +260,6 @@ TEST(SpooledReports, DamagedOrStaleIndexLinesLeaveEveryByteCovered) {
   EXPECT_EQ(spoolIndexPath("/srv/v1.2/lpt"), "/srv/v1.2/lpt.IDX");
 }
 
-TEST(PrinterErrorNumber, OperatingSystemErrorsToPrinterErrors) {
-  struct Case {
-    int errnum;
-    int number;
-  } cases[] = {
-      {ENOENT, 24}, {ENOTDIR, 24}, {ENODEV, 24}, {EAGAIN, 24}, {ENOSPC, 27}, {EDQUOT, 27},
-      {ENXIO, 25},  {EPIPE, 25},   {EIO, 25},    {EACCES, 25}, {EISDIR, 25},
-  };
-  for (const Case& c : cases) EXPECT_EQ(printerErrorNumber(c.errnum), c.number) << c.errnum;
-}
-
 TEST_F(PrinterTest, FileGetsTheBytesAppendedRaw) {
   dir.put("lpt1.prn", "EARLIER REPORT\r\n\f");
   ScopedEnv env("KV_PRINTER", dir.file("lpt1.prn"));

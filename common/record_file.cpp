@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "common/file_system.h"
 #include "common/paths.h"
 #include "common/run_error.h"
 #include "common/save_set.h"
@@ -24,16 +25,7 @@ std::vector<OpenFile*>& registry() {
 }
 
 void writeAll(int fd, const uint8_t* data, size_t size, off_t offset, const std::string& path) {
-  while (size > 0) {
-    ssize_t n = ::pwrite(fd, data, size, offset);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throwOsError(errno, "cannot write " + path);
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-    offset += n;
-  }
+  writeAllOrRaise(fd, {reinterpret_cast<const char*>(data), size}, offset, path);
 }
 
 // Reads are served in blocks of this size; a file holds at most kMostHeld bytes of them at once
@@ -102,15 +94,9 @@ struct HeldFile {
     if (blocks.size() <= k) blocks.resize(k + 1);
     std::vector<uint8_t> bytes(want);
     size_t done = 0;
-    while (done < want) {
-      ssize_t got = ::pread(fd, bytes.data() + done, want - done, start + static_cast<off_t>(done));
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        throwOsError(errno, "cannot read " + path);
-      }
-      if (got == 0) break;  // shorter than known: what is missing reads as blanks
-      done += static_cast<size_t>(got);
-    }
+    // A file shorter than known: what is missing reads as blanks.
+    if (const int e = readAll(fd, bytes.data(), want, start, done); e != 0)
+      throwOsError(e, "cannot read " + path);
     bytes.resize(done);
     heldBytes += done;
     blocks[k] = std::move(bytes);
@@ -289,7 +275,7 @@ void RecordFile::read(long n) {
 
 void RecordFile::sync() {
   requireOpen("sync");
-  if (::fsync(fd_) != 0) throwOsError(errno, "cannot write " + path_);
+  if (const int e = -syncOnce(fd_); e != 0) throwOsError(e, "cannot write " + path_);
 }
 
 void RecordFile::write(long n) {

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "common/file_system.h"
+
 namespace kv {
 
 namespace {
@@ -20,30 +22,8 @@ int currentLine() {
   return g_current_line;
 }
 
-int errorNumberFromErrno(int errnum) {
-  switch (errnum) {
-    case ENOENT:
-      return err::kFileNotFound;
-    case ENOTDIR:
-      return err::kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return err::kPermissionDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:  // past the file-size limit the process runs under: no more room, as a full disk
-      return err::kDiskFull;
-    case ENAMETOOLONG:
-    case EINVAL:
-      return err::kBadFileName;
-    default:
-      return err::kDeviceIoError;
-  }
-}
-
 void throwOsError(int errnum, const std::string& what) {
-  throw RunError(errorNumberFromErrno(errnum), g_current_line, what);
+  throw RunError(fileErrorNumber(errnum), g_current_line, what);
 }
 
 }  // namespace kv

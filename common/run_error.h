@@ -48,10 +48,8 @@ class RunError : public std::runtime_error {
 void setCurrentLine(int line);
 int currentLine();
 
-/// Maps an operating-system errno to the suite's error number (the one place that does so).
-int errorNumberFromErrno(int errnum);
-
-/// Throws RunError(errorNumberFromErrno(errnum), currentLine(), what).
+/// Throws RunError(fileErrorNumber(errnum), currentLine(), what): an operating-system error on
+/// a file as the suite's error (file_system.h holds the mapping).
 [[noreturn]] void throwOsError(int errnum, const std::string& what);
 
 }  // namespace kv

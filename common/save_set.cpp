@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "common/file_system.h"
 #include "common/paths.h"
 #include "common/run_error.h"
 
@@ -46,17 +47,7 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 }
 
 void writeAll(int fd, const std::string& bytes, const std::string& path) {
-  const char* data = bytes.data();
-  size_t size = bytes.size();
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throwOsError(errno, "cannot write " + path);
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
+  writeAllOrRaise(fd, bytes, -1, path);
 }
 
 // Waits until every one of `paths` (files, or folders for their entries) is on the disk. The
@@ -81,9 +72,7 @@ void syncTogether(const std::vector<std::pair<std::string, int>>& paths) {
     }
     fds.push_back(fd);
   }
-  auto syncOne = [&fds, &errors](size_t i) {
-    if (::fsync(fds[i]) != 0) errors[i] = errno;
-  };
+  auto syncOne = [&fds, &errors](size_t i) { errors[i] = -syncOnce(fds[i]); };
   for (size_t i = 1; i < fds.size(); ++i) {
     try {
       threads.emplace_back(syncOne, i);
@@ -131,7 +120,7 @@ void tidyUp(std::vector<Untidied>& saves) {
 
 // The whole file from its start (what could be read, on an error), read straight into the
 // text with room for all of it: a copy of a large file is staged in a read or two.
-std::string readAll(int fd) {
+std::string wholeFile(int fd) {
   struct stat st {};
   size_t room = 4096;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
@@ -140,11 +129,11 @@ std::string readAll(int fd) {
   size_t used = 0;
   for (;;) {
     if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t n =
-        ::pread(fd, bytes.data() + used, bytes.size() - used, static_cast<off_t>(used));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    used += static_cast<size_t>(n);
+    size_t got = 0;
+    const int e =
+        readAll(fd, bytes.data() + used, bytes.size() - used, static_cast<long>(used), got);
+    used += got;
+    if (e != 0 || used < bytes.size()) break;
   }
   bytes.resize(used);
   return bytes;
@@ -177,7 +166,7 @@ bool settleList(const std::string& list) {
   bool committed = false;
   std::vector<std::pair<std::string, std::string>> copies;
   std::vector<std::string> pointers;
-  for (const std::string& line : wholeLines(readAll(fd))) {
+  for (const std::string& line : wholeLines(wholeFile(fd))) {
     if (line == kCommitLine) {
       committed = true;
     } else if (line.rfind("copy ", 0) == 0) {
@@ -293,7 +282,7 @@ std::string SaveSet::stage(const std::string& path, Start start) {
       if (start == Start::kCopy) {
         const int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
         if (in < 0) throwOsError(errno, "cannot open " + target);
-        const std::string bytes = readAll(in);
+        const std::string bytes = wholeFile(in);
         ::close(in);
         writeAll(out, bytes, temp);
       }
@@ -337,7 +326,7 @@ void SaveSet::commit(Tidy tidy) {
   const bool marked = copies_.size() > 1;
   if (marked) {
     writeAll(listFd_, kCommitLine + "\n", list_);
-    if (::fsync(listFd_) != 0) throwOsError(errno, "cannot write " + list_);
+    if (const int e = -syncOnce(listFd_); e != 0) throwOsError(e, "cannot write " + list_);
     committed_ = true;
     step();
   }
@@ -419,7 +408,7 @@ int recoverSaves(const std::string& folder) {
   for (const std::string& p : pointers) {
     const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue;
-    const std::vector<std::string> lines = wholeLines(readAll(fd));
+    const std::vector<std::string> lines = wholeLines(wholeFile(fd));
     ::close(fd);
     if (!lines.empty() && settleList(lines[0])) {
       ++settled;

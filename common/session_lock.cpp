@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "common/file_system.h"
 #include "common/run_error.h"
 
 namespace kv {
@@ -43,11 +44,8 @@ std::string displayText(std::string_view value) {
 
 std::string readHolderText(int fd) {
   char buf[kHolderTextMax];
-  ssize_t n;
-  do {
-    n = ::pread(fd, buf, sizeof buf, 0);
-  } while (n < 0 && errno == EINTR);
-  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
+  size_t got = 0;
+  return readAll(fd, buf, sizeof buf, 0, got) == 0 ? std::string(buf, got) : "";
 }
 
 // Written over the old text from its start, then cut to length, so that a session reading it
@@ -61,17 +59,13 @@ void writeHolderText(int fd, const SessionHolder& holder) {
   ignore.sa_handler = SIG_IGN;
   ::sigemptyset(&ignore.sa_mask);
   const bool guarded = ::sigaction(SIGXFSZ, &ignore, &before) == 0;
-  if (::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()))
+  if (writeAll(fd, text.data(), text.size(), 0) == 0)
     (void)::ftruncate(fd, static_cast<off_t>(text.size()));
   if (guarded) ::sigaction(SIGXFSZ, &before, nullptr);
 }
 
 int lockNow(int fd) {
-  int rc;
-  do {
-    rc = ::flock(fd, LOCK_EX | LOCK_NB);
-  } while (rc != 0 && errno == EINTR);
-  return rc == 0 ? 0 : errno;
+  return retryInterrupted([fd] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0 ? 0 : errno;
 }
 
 void setCloseOnExec(int fd, bool on) {

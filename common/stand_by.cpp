@@ -50,8 +50,8 @@ void exitWaitMarkScrolled() {
 
 void showStandBy(const StandByScreen& layout, std::string_view message) {
   Screen& s = screen();
-  s.printAt(1, 1, titleBar(layout.title), layout.barAttr);
-  s.printAt(24, 1, titleBar(""), layout.barAttr);
+  s.printAt(1, 1, titleBar(layout.title), invertedNormalAttr());
+  s.printAt(24, 1, titleBar(""), invertedNormalAttr());
   standByMark(10, layout.col, message, layout.margin);
   s.show();  // the manager sees what the program is busy with
 }

@@ -25,13 +25,13 @@ void exitWaitMarkScrolled();
 /// A program's stand-by screen and where its message stands.
 struct StandByScreen {
   const char* title;  // centred in the bar on row 1
-  uint8_t barAttr;    // colour of the bars on rows 1 and 24
   int col;            // where the framed message begins on row 10 (its margin first)
   int margin;         // blanks on either side of the frame
 };
 
-/// Paints the screen's bars (row 1 the title, row 24 empty) and the framed message on row 10,
-/// over what the screen holds (it is not cleared), and shows it at once.
+/// Paints the screen's bars (row 1 the title, row 24 empty) in the normal colours swapped and
+/// the framed message on row 10, over what the screen holds (it is not cleared), and shows it
+/// at once; the normal colours are set afterwards.
 void showStandBy(const StandByScreen& layout, std::string_view message);
 
 }  // namespace kv

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/screen.h"
 #include "common/fake_terminal_test_util.h"
+#include "common/screen.h"
 
 namespace kv {
 namespace {
@@ -41,7 +41,7 @@ TEST_F(StandByTest, FramedMessageWithItsMargins) {
 TEST_F(StandByTest, ScreenBarsInTheirColour) {
   normalColor();
   screen().cls();
-  showStandBy({"KVT General Ledger Transfer", invertedNormalAttr(), 29, 0}, "-Checking Dates-");
+  showStandBy({"KVT General Ledger Transfer", 29, 0}, "-Checking Dates-");
   EXPECT_EQ(text(1, 1, 80),
             std::string(26, ' ') + "KVT General Ledger Transfer" + std::string(27, ' '));
   EXPECT_EQ(attrs(1, 1, 79), same(0x71, 79));  // 1 on 7: the normal colours swapped

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/file_system.h"
 #include "common/paths.h"
 #include "common/record_file.h"
 #include "common/run_error.h"
@@ -21,17 +22,7 @@ namespace kv {
 namespace {
 
 void writeAll(int fd, std::string_view bytes, const std::string& path) {
-  const char* data = bytes.data();
-  size_t size = bytes.size();
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throwOsError(errno, "cannot write " + path);
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
+  writeAllOrRaise(fd, bytes, -1, path);
 }
 
 mode_t newFileMode() {
@@ -98,15 +89,13 @@ size_t readToEnd(const std::string& path, Grow&& grow) {
       size = std::max(room, size * 2);
       data = grow(size, used);
     }
-    ssize_t n = ::read(fd, data + used, size - used);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
+    size_t got = 0;
+    if (const int e = readAll(fd, data + used, size - used, -1, got); e != 0) {
       ::close(fd);
       throwOsError(e, "cannot read " + real);
     }
-    if (n == 0) break;
-    used += static_cast<size_t>(n);
+    used += got;
+    if (used < size) break;  // the end of the file came first
   }
   ::close(fd);
   return used;
@@ -235,7 +224,7 @@ void TextWriter::flushAndStartWriteback() {
 void TextWriter::commit() {
   if (fd_ < 0) throw RunError(err::kBadFileMode, 0, "commit of a closed file " + path_);
   flush();
-  if (::fsync(fd_) != 0) throwOsError(errno, "cannot write " + temp_path_);
+  if (const int e = -syncOnce(fd_); e != 0) throwOsError(e, "cannot write " + temp_path_);
   if (::close(fd_) != 0) {
     fd_ = -1;
     int e = errno;

@@ -5,32 +5,17 @@
 #include <utility>
 #include <vector>
 
-#include "formats/format_test_util.h"
+#include "formats/recipe_test_util.h"
 
 namespace kv {
 namespace {
 
-using testing::Bytes;
 using testing::i16;
 using testing::mbf;
 
-using Lines = std::vector<std::pair<int, int>>;  // ingredient, thousandths
-
-RecipeRecord listRecord(const Layout& layout, const Lines& lines) {
-  Bytes b(layout.recordLength, '\0');
-  for (size_t e = 0; e < lines.size(); ++e) {
-    b.put(static_cast<int>(2 * e), i16(lines[e].first));
-    b.put(static_cast<int>(40 + 2 * e), i16(lines[e].second));
-  }
-  return RecipeRecord(b.record(layout));
-}
-
-RecipeRecord batch(int produced, float yield, const Lines& lines) {
-  RecipeRecord r = listRecord(batchRecipeLayout(), lines);
-  r.rec.setNum(recipe::kProducedItem, produced);
-  r.rec.setNum(recipe::kBatchYield, yield);
-  return r;
-}
+using testing::batch;
+using testing::Lines;
+using testing::listRecord;
 
 // One run of the walk over a book: ratios of the inventory items, sales of the sales items and
 // their recipe records.

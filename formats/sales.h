@@ -2,8 +2,9 @@
 // sales items ("KVDITEM." + StoreNo) and the daily register rings ("KVDRING." + StoreNo),
 // in DataPath.
 //
-// Sales item record (200 bytes) is 52 fields in record order: description (18), then singles
-// (4-byte MBF) and 2-byte integers as listed in the layout; those the suite reads are the
+// Sales item record (200 bytes) is 52 fields in record order: the item's name (18) and menu
+// price (single), then singles (4-byte MBF) and 2-byte integers as listed in the layout; those
+// the suite reads are the
 // recipe record (2-byte integer at 28), the product mix of weekday 1..7 (singles at 126..153:
 // units sold per 100 units of day volume), the class code (1 at 154) and the seconds of work
 // per unit at station 1..6 (2-byte integers at 155..166); 33 bytes not used.
@@ -29,10 +30,10 @@ const Layout& registerRingLayout();
 // ---- Sales items -----------------------------------------------------------------------------
 
 namespace sales_field {
-/// Field k (1..52) is called Field + k but for the fields the suite reads.
+/// Field k (1..52) is called Field + k but for the fields the suite reads or sets up.
 inline constexpr FieldRun kFields[] = {
-    oneField("Field1", 0, 18, Enc::TextLeft),
-    oneField("Field2", 18, 4, Enc::MbfSingle),
+    oneField("ItemName", 0, 18, Enc::TextLeft),
+    oneField("Price", 18, 4, Enc::MbfSingle),
     oneField("Field3", 22, 2, Enc::Int16),
     oneField("Field4", 24, 4, Enc::MbfSingle),
     oneField("RecipeRecord", 28, 2, Enc::Int16),
@@ -55,6 +56,8 @@ inline constexpr FieldRun kFields[] = {
 };
 /// Field number k (1..52) is field index k - 1.
 enum : int {
+  ItemName = fieldIndex(kFields, "ItemName"),          // field 1: the menu item's name
+  Price = fieldIndex(kFields, "Price"),                // field 2: its menu price
   RecipeRecord = fieldIndex(kFields, "RecipeRecord"),  // field 5
   Mix1 = fieldIndex(kFields, "Mix1"),                  // fields 39..45: Mix1 + d - 1
   ClassCode = fieldIndex(kFields, "ClassCode"),        // field 46
@@ -73,6 +76,9 @@ struct SalesItem {
   /// The same for a record read just for this: its bytes are taken over, not copied.
   explicit SalesItem(Record&& r) : rec(salesItemLayout(), std::move(r.bytes())) {}
 
+  /// The menu item's name (18 characters, blank-padded) and menu price.
+  std::string name() const { return rec.text(sales_field::ItemName); }
+  float price() const { return static_cast<float>(rec.num(sales_field::Price)); }
   /// The item's record in the recipe file; 0 = no recipe.
   int recipeRecord() const { return static_cast<int>(rec.num(sales_field::RecipeRecord)); }
   /// Product mix of weekday d (1..7, 1 = Friday): units sold per 100 units of day volume.

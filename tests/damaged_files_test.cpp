@@ -239,6 +239,14 @@ TEST(DamagedFiles, PayablesTransfer) {
   expectSound({"KV0262 transfer", "KV0262", demo(), "<Down><Down><Enter><F1>"});
 }
 
+TEST(DamagedFiles, StoreSetUp) {
+  expectSound({"KV0230 menu item", "KV0230", demo(5), "<Down><Enter><F1><F1>"});
+  expectSound({"KV0230 recipe", "KV0230", demo(6), "<Down><Enter><F1><F1>"});
+  expectSound({"KV0230 prep task", "KV0230", demo(9), "<Down><Enter>C<Enter><Enter><Enter><Enter>3<Enter><F1><F1>"});
+  expectSound({"KV0230 transfer map", "KV0230", demo(11), "<F1>YN"});
+  expectSound({"KV0230 recipe book", "KV0230", demo(14), "<Down><Down><Enter><F1>"});
+}
+
 TEST(DamagedFiles, VendorInvoices) {
   expectSound({"KV0240 invoice with receiving and its delete", "KV0240", demo(),
                "<Enter>MDC990001<Enter><Enter><Enter><Enter><Enter>164.80<Enter><F1>"

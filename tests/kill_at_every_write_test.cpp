@@ -64,6 +64,23 @@ TEST(KillAtEveryWrite, LaborSetUpDefinitionsAndTrainingHours) {
                  "140<Enter>2<Enter>30fryer<Enter>ana<Enter><F1><F1>"});
 }
 
+TEST(KillAtEveryWrite, LaborTableRowAndFixedHours) {
+  // A labor table row is written when its last cell is taken; the fixed hours editor saves
+  // the day's lines on F1.
+  expectNoLoss("KV0210 labor table rows", "KV0210", demo(6),
+               {"3<Enter>7.6<Enter>5<Enter><Enter><Enter><Enter><Enter><Enter><Enter><F1>"});
+  std::string allDays = "<Down><Down><Down><Down><Down><Down><Down><Enter>";
+  for (int i = 0; i < 6; ++i) allDays += "<Enter>";
+  expectNoLoss("KV0210 fixed hours", "KV0210", demo(2),
+               {allDays + "9<Enter>15" "1<Enter>0<Enter>2<Enter>truck<Enter>" "<F1><F1>"});
+}
+
+TEST(KillAtEveryWrite, PayablesTransferAccounts) {
+  // The transfer account list is written whole beside itself and renamed.
+  expectNoLoss("KV0262 transfer accounts", "KV0262", demo(),
+               {"<Down><Down><Down><Enter>S<Enter>1010<Enter><Enter><Esc><F1>"});
+}
+
 TEST(KillAtEveryWrite, LedgerTransferExtract) {
   expectNoLoss("KV0260 extract", "KV0260", demo(1), {"<Enter><Enter><Enter><Enter><Enter><Enter>"});
 }
@@ -151,6 +168,21 @@ TEST(KillAtEveryWrite, LedgerTransferPosting) {
   };
   // The batch's work files, its flags and the days' posted marks belong together.
   expectNoLoss("KV0261 posting", "KV0261", extracted, {""}, true);
+}
+
+TEST(KillAtEveryWrite, StoreSetUp) {
+  const std::string keep4 = "<Enter><Enter><Enter><Enter>";
+  expectNoLoss("KV0230 vendor", "KV0230", demo(4),
+               {"<Down><Enter>C<Enter>PELHAM FOODS<Enter>" + keep4 + "<F1>"});
+  // A prep task and its item's usage rates: two files, one save.
+  expectNoLoss("KV0230 prep task", "KV0230", demo(9),
+               {"<Down><Enter>C" + keep4 + "3<Enter><Enter><Enter><Enter><Enter><Enter><Enter><F1>"},
+               true);
+  expectNoLoss("KV0230 fryer averages", "KV0230", demo(10), {"0.5<Enter><F1>Y"});
+  // The new store: its set-up files, the store control and store parameter files in one save,
+  // then its labor standards beside the programs in a second one (so the installation as a
+  // whole is also seen between the two, which no step of the run shows).
+  expectNoLoss("KV0230 new store", "KV0230", demo(15), {"003THIRD STORE<Enter>Y<Enter>"});
 }
 
 TEST(KillAtEveryWrite, VendorInvoiceWithReceivingAndItsDelete) {

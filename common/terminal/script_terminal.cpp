@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "common/file_system.h"
 #include "common/terminal/glyphs.h"
 
 namespace kv {
@@ -43,14 +44,8 @@ void writeFile(const char* path, const std::string& text, bool append) {
   // more per key.
   const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return;
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  if (done == text.size() && ::ftruncate(fd, static_cast<off_t>(done)) != 0) {
+  if (writeAll(fd, text.data(), text.size(), 0) == 0 &&
+      ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) {
   }
   ::close(fd);
 }

@@ -22,6 +22,7 @@
 #include <deque>
 #include <memory>
 
+#include "common/file_system.h"
 #include "common/terminal/glyphs.h"
 #include "common/terminal/terminal.h"
 
@@ -345,14 +346,9 @@ void blankCapability(const char* name) {
   if (s && s != reinterpret_cast<char*>(-1)) s[0] = '\0';
 }
 
+// A terminal that takes nothing more is left as it is.
 void writeAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
+  (void)kv::writeAll(fd, bytes.data(), bytes.size(), -1);
 }
 
 // --- the backend ---------------------------------------------------------------------------

@@ -29,6 +29,7 @@ const std::map<std::string, GuidePage>& programSections() {
       {"KV0260", {kGuide, "General ledger transfer, review and posting (KV0260, KV0261)", ""}},
       {"KV0240", {kGuide, "Vendor invoices (KV0240)", ""}},
       {"KV0262", {kGuide, "Accounts payable transfer (KV0262)", ""}},
+      {"KV0230", {kGuide, "Store set-up (KV0230)", ""}},
   };
   return sections;
 }
@@ -46,6 +47,21 @@ const std::map<std::pair<std::string, int>, GuidePage>& functionPages() {
       {{"KV0210", 5}, {kGuide, "Labor control tables (KV0210)", "**Labor tables A, B, C.**"}},
       {{"KV0210", 6}, {kGuide, "Labor control tables (KV0210)", "**Labor tables A, B, C.**"}},
       {{"KV0210", 7}, {kGuide, "Labor control tables (KV0210)", "**Labor tables A, B, C.**"}},
+      {{"KV0230", 1}, {kGuide, "Store set-up (KV0230)", "**The record screens.**"}},
+      {{"KV0230", 2}, {kGuide, "Store set-up (KV0230)", "**The record screens.**"}},
+      {{"KV0230", 3}, {kGuide, "Store set-up (KV0230)", "**The record screens.**"}},
+      {{"KV0230", 4}, {kGuide, "Store set-up (KV0230)", "**The record screens.**"}},
+      {{"KV0230", 5}, {kGuide, "Store set-up (KV0230)", "**Menu items.**"}},
+      {{"KV0230", 6}, {kGuide, "Store set-up (KV0230)", "**Recipes, sub-recipes, batch recipes.**"}},
+      {{"KV0230", 7}, {kGuide, "Store set-up (KV0230)", "**Recipes, sub-recipes, batch recipes.**"}},
+      {{"KV0230", 8}, {kGuide, "Store set-up (KV0230)", "**Recipes, sub-recipes, batch recipes.**"}},
+      {{"KV0230", 9}, {kGuide, "Store set-up (KV0230)", "**Prep tasks.**"}},
+      {{"KV0230", 10}, {kGuide, "Store set-up (KV0230)", "**Fryer averages, transfer account map, labor standards.**"}},
+      {{"KV0230", 11}, {kGuide, "Store set-up (KV0230)", "**Fryer averages, transfer account map, labor standards.**"}},
+      {{"KV0230", 12}, {kGuide, "Store set-up (KV0230)", "**Fryer averages, transfer account map, labor standards.**"}},
+      {{"KV0230", 13}, {kGuide, "Store set-up (KV0230)", "**Settings.**"}},
+      {{"KV0230", 14}, {kGuide, "Store set-up (KV0230)", "**Printed lists.**"}},
+      {{"KV0230", 15}, {kGuide, "Store set-up (KV0230)", "**A new store.**"}},
   };
   return pages;
 }
