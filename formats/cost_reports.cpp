@@ -15,6 +15,7 @@
 #include "formats/labor_staffing.h"
 #include "formats/layout_file.h"
 #include "formats/projection.h"
+#include "formats/projection_history.h"
 #include "formats/receiving.h"
 #include "formats/recipe_usage.h"
 #include "formats/sales_actuals.h"
@@ -198,12 +199,24 @@ AccuracyWeeks accuracy(const Installation& inst, long firstDay, long lastDay) {
   const staffing::EarnedLabor labor = staffing::readEarnedLabor(inst);
   w.crewRate = labor.known ? labor.defs.crewRate() : 0;
   const bool dollars = !labor.known || !labor.defs.volumeIsTransactions();
+  // The days of the projection history (weeks the projection update dropped), then those of
+  // the four weeks on file, which win for a day both hold.
+  std::map<long, ProjectionDay> projected;
+  if (hasFile(projectionHistoryLayout(), inst)) {
+    FamilyFile<ProjectionHistoryDay> history = openFile<ProjectionHistoryDay>(inst);
+    for (long n = 1; n <= history.file().wholeRecords(); ++n) {
+      ProjectionDay pd = history.read(n).day();
+      if (pd.defined()) projected.insert_or_assign(dayOf(pd.dayNumber()), std::move(pd));
+    }
+  }
   ProjectionFile proj = openFile<ProjectionDay>(inst);
+  for (long n = 1; n <= projection::kRecords; ++n) {
+    ProjectionDay pd = proj.read(n);
+    if (pd.defined()) projected.insert_or_assign(dayOf(pd.dayNumber()), std::move(pd));
+  }
   double sumProjected = 0, sumActual = 0, sumApe = 0;
   int withActual = 0;
-  for (long n = 1; n <= projection::kRecords; ++n) {
-    const ProjectionDay pd = proj.read(n);
-    if (!pd.defined()) continue;
+  for (const auto& [dayKey, pd] : projected) {
     DayAccuracy d;
     d.day = dayOf(pd.dayNumber());
     if (d.day < firstDay || d.day > lastDay) continue;

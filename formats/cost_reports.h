@@ -83,8 +83,9 @@ struct AccuracyWeeks {
   double crewRate = 0;
 };
 
-/// The days of the store's four projection weeks from `firstDay` to `lastDay` (YYYYMMDD), each
-/// with the imported actuals, scheduled and earned hours.
+/// The projected days from `firstDay` to `lastDay` (YYYYMMDD), of the four projection weeks
+/// and of the projection history (the weeks dropped since), each with the imported actuals,
+/// scheduled and earned hours.
 AccuracyWeeks accuracy(const Installation& inst, long firstDay, long lastDay);
 
 }  // namespace kv::cost

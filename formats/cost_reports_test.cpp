@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/cost_test_util.h"
+#include "formats/projection_history.h"
 
 namespace kv::cost {
 namespace {
@@ -69,8 +70,17 @@ TEST_F(CostReports, ProjectionAgainstActualAndScheduledAgainstEarnedOfAHandWorke
   EXPECT_DOUBLE_EQ(w.biasPercent, -10);  // projected low
   EXPECT_DOUBLE_EQ(w.hourAbsError[12], 700);
   // A range of one day gives that day alone.
-  const AccuracyWeeks before = accuracy(inst, 20270104, 20270104);
-  EXPECT_EQ(before.days.size(), 1u);
+  EXPECT_EQ(accuracy(inst, 20270104, 20270104).days.size(), 1u);
+  // A day of a week the projection update has dropped comes from the projection history.
+  ProjectionDay dropped;
+  dropped.setDate(dates::dayNumber(2027, 1, 3));
+  dropped.setHourSales(12, 800);
+  testing::writeAll(projectionHistoryLayout(), inst, {historyDayOf(dropped, HourlyVolumes()).rec});
+  closeAllFiles();
+  const AccuracyWeeks kept = accuracy(inst, 20270103, 20270103);
+  ASSERT_EQ(kept.days.size(), 1u);
+  EXPECT_DOUBLE_EQ(kept.days[0].projectedDay, 800);
+  EXPECT_DOUBLE_EQ(kept.days[0].actualDay, 1000);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "formats/prep.h"
 #include "formats/projection.h"
 #include "formats/order_log.h"
+#include "formats/projection_history.h"
 #include "formats/receiving.h"
 #include "formats/sales_actuals.h"
 #include "formats/recipe.h"
@@ -69,6 +70,7 @@ const std::vector<const Layout*>& allLayouts() {
       &orderLogLayout(),
       &actualHoursLayout(),
       &actualItemSalesLayout(),
+      &projectionHistoryLayout(),
   };
   return layouts;
 }
