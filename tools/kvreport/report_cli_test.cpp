@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "common/common_block.h"
+#include "common/pdf_test_util.h"
+#include "common/print_pdf.h"
 #include "formats/cost_test_util.h"
 
 namespace kv::cost {
@@ -79,6 +81,35 @@ TEST_F(ReportCommand, AWrongCommandLineAndTooFewCountsSaySo) {
   EXPECT_EQ(run({"avt", "--from", "2", "--to", "1"}, "x.prn"), 1);
   EXPECT_NE(err.str().find("the food cost needs two closed full counts"), std::string::npos);
   EXPECT_EQ(run({"labor", "--from", "January"}, "x.prn"), 2);
+}
+
+// The food cost report as a PDF: its words read back, and its page (the bar chart of the
+// variances drawn as filled cells) as the reviewed rendering, within a small tolerance.
+TEST_F(ReportCommand, TheFoodCostPdfReadsBackAndLooksAsReviewed) {
+  ASSERT_EQ(run({"avt"}, "avt.prn"), 0) << err.str();
+  const std::string pdf = dir.file("avt.pdf");
+  const PdfOutcome made = printerStreamToPdf(readAll(dir.file("avt.prn")), pdf);
+  ASSERT_TRUE(made.ok) << made.error;
+  const std::string text = kv::testing::commandOutput("pdftotext -layout '" + pdf + "' -");
+  for (const char* words : {"ACTUAL AGAINST THEORETICAL FOOD COST", "THE LARGEST VARIANCES IN DOLLARS",
+                            "CHICKEN", "ITEMS SOLD BUT NOT COUNTED"})
+    EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+  const kv::testing::Raster page = kv::testing::renderPage(pdf, 1, 40);
+  ASSERT_GT(page.width, 0);
+  const fs::path golden = fs::path(KV_SOURCE_DIR) / "tests" / "golden" / "kvreport_food_cost_page.pgm";
+  const std::string header = "P5\n" + std::to_string(page.width) + " " +
+                             std::to_string(page.height) + "\n255\n";
+  if (const char* u = std::getenv("KV_UPDATE_GOLDENS"); u && *u) {
+    std::ofstream(golden, std::ios::binary | std::ios::trunc) << header << page.pixels;
+    return;
+  }
+  const std::string want = readAll(golden.string());
+  ASSERT_EQ(want.size(), header.size() + page.pixels.size()) << "the page's size changed";
+  long differing = 0;
+  for (size_t i = 0; i < page.pixels.size(); ++i)
+    differing += std::abs(static_cast<unsigned char>(page.pixels[i]) -
+                          static_cast<unsigned char>(want[header.size() + i])) > 64;
+  EXPECT_LT(differing, static_cast<long>(page.pixels.size() / 200)) << differing << " pixels differ";
 }
 
 }  // namespace
