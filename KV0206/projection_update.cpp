@@ -234,10 +234,7 @@ float ProjectionUpdate::nextBeginningDate() {
 }
 
 void ProjectionUpdate::showNextBeginningDate(float b) {
-  const DateParts p = partsOf(b);
-  const std::string m = dates::zeroPadded(p.month, 2), d = dates::zeroPadded(p.day, 2),
-                    y = dates::zeroPadded(p.yy, 2);
-  const std::string date = dayFirstDates_ ? d + "-" + m + "-" + y : m + "/" + d + "/" + y;
+  const std::string date = dates::displayDate(dates::mmddyyText(b), common.OptionFlags);
   screen().printAt(5, 1, "Next beginning date is " + dates::dayName(b) + ", " + date);
 }
 

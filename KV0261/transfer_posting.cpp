@@ -369,14 +369,16 @@ void KV0261::printBatchListing() {
   // prompt keeps the listing in the suite's own spool, where the viewer of printed reports
   // shows it, and says so before the main menu comes back.
   setCurrentLine(540);
+  const std::string title = "Ledger batch listing";
   try {
+    report_.setTitle(title);
     for (const std::string& line : listing_) report_.line(line);
     report_.formFeed();
     report_.end();
   } catch (const ProgramEnd&) {
     std::string bytes;
     for (const std::string& line : listing_) bytes += line + "\r\n";
-    const std::string kept = keepUndeliveredReport(bytes + "\f");
+    const std::string kept = keepUndeliveredReport(bytes + "\f", title);
     normalColor();
     screen().cls();
     screen().printAt(10, 10, "The batch is posted, but its listing was not delivered.");

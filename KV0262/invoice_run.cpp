@@ -14,6 +14,7 @@
 //   280  the records built
 //   290  the posting
 //   300  the next transaction number written back
+//   305  a run without an open invoice: said so
 //   310  the package's files closed
 #include <cmath>
 
@@ -268,11 +269,12 @@ void PayablesTransfer::invoiceLoop() {
     if (posting->recover() == Recovery::kCompleted) ++posted_;
   }
   const long n = invoiceCount(invoices);
-  for (long r = 1; r <= n; ++r) {
+  bool stopped = false;  // a failure ended the run (and said so)
+  for (long r = 1; r <= n && !stopped; ++r) {
     setCurrentLine(250);
     Invoice invoice(invoices.read(r));
     if (!invoice.open()) continue;
-    if (!handleInvoice(r, invoice, posting ? &*posting : nullptr)) break;
+    stopped = !handleInvoice(r, invoice, posting ? &*posting : nullptr);
   }
 
   // The report is delivered first (a print command ended well, the PDF written): F1 at the
@@ -287,6 +289,13 @@ void PayablesTransfer::invoiceLoop() {
   terms_->close();
   terms_.reset();
   invoices.close();
+  if (handled_ == 0 && !stopped) {
+    // No invoice to print or post: the manager is told rather than left guessing.
+    setCurrentLine(305);
+    screen().printAt(12, 20, "No open invoices to transfer");
+    screen().waitKey();
+    screen().printAt(12, 20, std::string(28, ' '));
+  }
 }
 
 void PayablesTransfer::InvoiceBlock::clear() {

@@ -167,7 +167,7 @@ std::string ownSpoolPath() {
   return paths::resolve(kSpoolFile);
 }
 
-std::string keepUndeliveredReport(std::string_view bytes) {
+std::string keepUndeliveredReport(std::string_view bytes, const std::string& title) {
   if (printerDestination().isDefault) return "";  // the spool itself did not take it
   const std::string dir = paths::resolve(kSpoolDir);
   if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) return "";
@@ -181,7 +181,7 @@ std::string keepUndeliveredReport(std::string_view bytes) {
   ok = ::close(fd) == 0 && ok;
   if (!ok) return "";
   addSpooledReport(path, {start, static_cast<long>(bytes.size()), spoolWord(programInfo().name, "?"),
-                          spoolWord(common.StoreNo, "?"), printedAt(), ""});
+                          spoolWord(common.StoreNo, "?"), printedAt(), title});
   return kSpoolFile;
 }
 

@@ -76,9 +76,10 @@ PrinterSpool printerSpool();
 /// Keeps the bytes of a report that could not be delivered (the user left at the not-ready
 /// prompt after the program's files had changed) in the suite's own spool, "print/PRINTER.PRN"
 /// under the current directory (made when missing), with its line in the spool index, so that
-/// the viewer of printed reports shows it. Returns the spool's path as the user sees it, or ""
-/// when it cannot be written (the printer's destination is that very spool, or it fails too).
-std::string keepUndeliveredReport(std::string_view bytes);
+/// the viewer of printed reports shows it, under `title`. Returns the spool's path as the user
+/// sees it, or "" when it cannot be written (the printer's destination is that very spool, or it
+/// fails too).
+std::string keepUndeliveredReport(std::string_view bytes, const std::string& title = "");
 /// The suite's own spool file, "print/PRINTER.PRN" under the current directory, resolved.
 std::string ownSpoolPath();
 

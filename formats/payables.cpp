@@ -248,7 +248,14 @@ bool transactionNoInUse(Btrieve& bt, long n) {
     key.assign(1, mark).append(number);
     if (bt.getEqual(1, key) == bt::status::kOk) return true;
   }
-  return false;
+  // The package's distribution lines, when their file is open: a line that carries the
+  // number would refuse the invoice's own lines (their key 1 is the number and the line).
+  if (!bt.slot(payables_slot::kDistribution).open) return false;
+  bt.setCurrent(payables_slot::kDistribution);
+  key = number + "00";
+  const bool held = bt.call("get >=", 1, key) == bt::status::kOk && key.compare(0, 6, number) == 0;
+  bt.setCurrent(payables_slot::kTransaction);
+  return held;
 }
 
 long nextFreeTransactionNo(Btrieve& bt, long from) {

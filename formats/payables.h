@@ -230,7 +230,8 @@ std::vector<std::string> transactionInUseKeys(long n);
 /// Whether transaction number n is in use in the transaction file (its slot declared and
 /// open; it becomes the current slot): a "get =" on key 1 finds one of transactionInUseKeys(n),
 /// or, on key 2, a record carrying n as its transaction number (the records the transfer adds
-/// itself). A status other than 0 counts as not found.
+/// itself); or, when the distribution slot is open, a "get >=" on its key 1 finds a line of
+/// transaction n. A status other than 0 counts as not found.
 bool transactionNoInUse(Btrieve& bt, long n);
 /// The next free transaction number from `from` on: a number below 1 or above 999999 becomes 1;
 /// a number in use is followed by the next. RunError(6) when every number is taken.

@@ -70,9 +70,10 @@ class PostingRun : public ::testing::Test {
   }
 
   /// A posting run as the transfer makes it: the journal's invoice first, then every invoice
-  /// still "U", each under the next free number from 1000.
+  /// still "U", each under the next free number from 1000 (as `nextNumber` finds it).
   static void postAll(const std::function<void(PostingWrite)>& hook = {},
-                      bool refusalsAllowed = false) {
+                      bool refusalsAllowed = false,
+                      long (*nextNumber)(Btrieve&, long) = nextFreeTransactionNo) {
     Btrieve bt;
     openPackage(bt);
     LayoutFile invoices = openInvoiceFile(currentInstallation());
@@ -82,7 +83,7 @@ class PostingRun : public ::testing::Test {
     for (long r = 1; r <= invoiceCount(invoices); ++r) {
       Invoice inv(invoices.read(r));
       if (!inv.open()) continue;
-      const long no = nextFreeTransactionNo(bt, 1000);
+      const long no = nextNumber(bt, 1000);
       std::vector<ApDistribution> lines;
       for (int b = 1; b <= 2; ++b)
         lines.push_back(ApDistribution::build(no, b, b == 1 ? "501001" : "502001", inv.bucket(b)));
@@ -326,6 +327,17 @@ TEST_F(PostingRun, ARefusedLineLeavesNothingOfTheInvoiceInThePackage) {
   EXPECT_EQ(inv.status(), 'U');
 }
 
+// The free number as a search that does not see the package's distribution lines gives it: a
+// line the package put under the number after the search (the transfer's own search passes
+// over the numbers the lines hold).
+long numberUnseenByTheLines(Btrieve& bt, long from) {
+  bt.setCurrent(payables_slot::kTransaction);
+  for (long n = from;; ++n) {
+    std::string key = rightJustifiedNumber(static_cast<double>(n), 6);
+    if (bt.call("get =", 2, key) != bt::status::kOk) return n;
+  }
+}
+
 // The package refused the run's last invoice (a line of its own holds the number's line 1), and
 // the run stopped right after the group's commit: the next run finds the journal naming only
 // the invoices the package took, and leaves the package's own line where it is.
@@ -343,7 +355,7 @@ TEST_F(PostingRun, AStopAfterTheCommitLeavesTheLineThatRefusedAnInvoiceAlone) {
         [](PostingWrite w) {
           if (w == PostingWrite::kCommit) _exit(0);
         },
-        true);
+        true, numberUnseenByTheLines);
     _exit(1);
   }
   int status = 0;
@@ -356,7 +368,7 @@ TEST_F(PostingRun, AStopAfterTheCommitLeavesTheLineThatRefusedAnInvoiceAlone) {
   EXPECT_EQ(journal.substr(8, 6), "  1000");
   EXPECT_EQ(journal.substr(40 + 8, 6), "  1001");
 
-  postAll({}, true);
+  postAll({}, true, numberUnseenByTheLines);
   const std::vector<std::string> lines = records(apDistributionLayout());
   ASSERT_EQ(lines.size(), 5u);
   const std::vector<uint8_t> ownBytes = ApDistribution::build(1002, 1, "999999", 1).rec.bytes();

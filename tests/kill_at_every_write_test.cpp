@@ -55,6 +55,18 @@ const std::string k20Enters = [] {
 
 TEST(KillAtEveryWrite, InventoryItemUpdate) {
   expectNoLoss("KV0400 item update", "KV0400", demo(1), {"Ubeef patty<Enter><F1>"});
+  expectNoLoss("KV0400 item delete", "KV0400", demo(1), {"ND<Enter><Down><Enter><F1>"});
+}
+
+TEST(KillAtEveryWrite, OrderReviewQuantity) {
+  // The order review (the outside program the order hands its order to) writes the changed
+  // quantity into the item.
+  auto ordered = [](Scenario& s) {
+    withDemo(s);
+    ASSERT_EQ(s.run("KV0204", "PYA<Enter>24<Enter><Enter>*<Enter><Enter><Enter>"), 0);
+    s.common = s.after;
+  };
+  expectNoLoss("KV0502 order review", "KV0502", ordered, {"<Down><Enter>3<Enter><Esc>"});
 }
 
 TEST(KillAtEveryWrite, LaborSetUpDefinitionsAndTrainingHours) {
@@ -100,7 +112,9 @@ TEST(KillAtEveryWrite, PayablesTransferFinishedByTheNextRun) {
     writeFile(file, bytes);
   };
   KillCase c = killCase("KV0262 transfer", "KV0262", twoOpen, {transfer});
-  c.recovery = transfer;  // the next posting run settles the invoice in flight
+  // The next posting run settles the invoice in flight; when the killed run had marked them
+  // all, it finds none open and its notice takes the first F1.
+  c.recovery = transfer + "<F1>";
   expectNoLoss(c);
 }
 

@@ -564,7 +564,9 @@ TEST(KV0261Posting, PrinterFaultDuringTheBatchListingLeavesTheBatchWholeAndKeeps
               pad("         It is kept in print/PRINTER.PRN: View printed reports"));
     const std::string kept = readFile(s.dir / "print" / "PRINTER.PRN");
     EXPECT_EQ(kept, printed.substr(listing + 2));
-    EXPECT_NE(readFile(s.dir / "print" / "PRINTER.IDX").find(" KV0261 001 "), std::string::npos);
+    const std::string index = readFile(s.dir / "print" / "PRINTER.IDX");
+    EXPECT_NE(index.find(" KV0261 001 "), std::string::npos) << index;
+    EXPECT_NE(index.find("Ledger batch listing"), std::string::npos) << index;
     EXPECT_EQ(s.printer(), printed.substr(0, limit));
     EXPECT_EQ(lombFiles(s), lombFiles(clean));
   }

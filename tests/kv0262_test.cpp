@@ -428,8 +428,11 @@ TEST(KV0262Run, TransferPostsTheInvoicesMarksThemAndAdvancesTheNumber) {
   EXPECT_EQ(journal, sp(journal.size()));  // no invoice left in flight
   EXPECT_EQ(journal.size(), 4u * 40);        // the four invoices of the run's one group
 
-  // A second transfer finds nothing open: no report, nothing added.
-  ASSERT_EQ(s.run("KV0262", kTransfer + "<F1>"), 0);
+  // A second transfer finds nothing open: no report, nothing added, and it says so.
+  ASSERT_EQ(s.run("KV0262", kTransfer + "<Enter><F1>"), 0);
+  const int said = s.firstWaitWith(12, sp(19) + "No open invoices to transfer" + sp(33));
+  EXPECT_GT(said, 0);
+  EXPECT_EQ(s.waitScreen(said)[9], sp(28) + "│◄-Processing Invoices-►│" + sp(27));
   EXPECT_EQ(s.printer(), reportOf(kPostingMode, {"1000", "1001", "1002", "1003"}, " 1001"));
   EXPECT_EQ(lombRecords(s, kv::apTransactionLayout()).size(), 4u);
 }
@@ -456,48 +459,36 @@ TEST(KV0262Run, APackageRecordOnTheNextNumberIsPassedOverWhilePosting) {
   EXPECT_EQ(readFile(s.acct("apd005.001")), controlRecord("Y", "1005", "N"));
 }
 
-TEST(KV0262Run, ARefusedRecordLeavesItsInvoiceOpenAndSaysSoOnTheReport) {
+// A number one of the package's distribution lines holds (here line 02 of 1001) is passed over
+// by every invoice: before, the invoice given it was refused, and so was every later one that
+// picked the same number.
+TEST(KV0262Run, ANumberAPackageLineHoldsIsPassedOver) {
   Scenario s;
   standardFixture(s, kInvoices);
-  // The package already holds a line 02 of transaction 1001: the second invoice's lines are
-  // refused, and nothing of it goes in.
   kv::Record taken(kv::apDistributionLayout());
   taken.setText(kv::ap_distribution::kTransactionNo, "  1001");
   taken.setText(kv::ap_distribution::kLineNo, "02");
   taken.setText(kv::ap_distribution::kAccount, "999999");
   writeLombFile(s, kv::apDistributionLayout(), "001", {taken});
-  writeFile(s.dir / "bterrors.dat", "5,\"Duplicate key value\"\r\n99,\"Not Found\"\r\n");
-  ASSERT_EQ(s.run("KV0262", kTransfer + "<Enter><F1>"), 0);
+  ASSERT_EQ(s.run("KV0262", kTransfer + "<F1>"), 0);
 
-  // The status on a row of its own under the vendor search, in words, and a key awaited.
-  const std::vector<std::string> shown = waitScreen(s, 4);
-  EXPECT_EQ(shown[11], sp(19) + "Searching for vendor PYA" + sp(37));
-  EXPECT_EQ(shown[13], sp(19) + pad("Detail not added: status 5, Duplicate key value", 61));
-  EXPECT_EQ(invoiceStatuses(s), "DUDDUD");
-  const auto headers = lombRecords(s, kv::apTransactionLayout());
-  ASSERT_EQ(headers.size(), 3u);
-  EXPECT_EQ(headers[0].substr(0, 16), "  1000 458812   ");
-  // The next invoice takes the number the refused one left free.
-  EXPECT_EQ(headers[1].substr(0, 16), "  1001 1001     ");
-  EXPECT_EQ(headers[2].substr(0, 16), "  1002 123      ");
-  EXPECT_EQ(lombRecords(s, kv::apDistributionLayout()).size(), 4u);  // 1000, 1001 01 and 02, 1002
-  const std::string report = s.printer();
-  EXPECT_NE(report.find(L("       DISCOUNT:        0.40 PARTIAL PAID:           0.00  TOTAL:     "
-                          "    19.99") +
-                        L("       *** NOT TRANSFERRED: LOMB REFUSED IT, STATUS 5")),
-            std::string::npos);
-  EXPECT_EQ(readFile(s.acct("apd005.001")), controlRecord("Y", "1003", "N"));
+  EXPECT_EQ(invoiceStatuses(s), "DDDDUD");
+  std::vector<std::string> numbers;
+  for (const std::string& r : lombRecords(s, kv::apTransactionLayout()))
+    numbers.push_back(r.substr(0, 6));
+  EXPECT_EQ(numbers, (std::vector<std::string>{"  1000", "  1002", "  1003", "  1004"}));
+  // The package's line, then the run's six: nothing refused.
+  EXPECT_EQ(lombRecords(s, kv::apDistributionLayout()).size(), 7u);
+  EXPECT_EQ(s.printer().find("NOT TRANSFERRED"), std::string::npos);
+  EXPECT_EQ(readFile(s.acct("apd005.001")), controlRecord("Y", "1005", "N"));
 }
 
 TEST(KV0262Run, TheStandByScreenWhileTheInvoicesAreWorkedThrough) {
   Scenario s;
-  standardFixture(s, kInvoices);
-  kv::Record taken(kv::apDistributionLayout());
-  taken.setText(kv::ap_distribution::kTransactionNo, "  1000");
-  taken.setText(kv::ap_distribution::kLineNo, "01");
-  writeLombFile(s, kv::apDistributionLayout(), "001", {taken});
-  // The script ends at the key wait after the refused line: the screen files hold it.
-  ASSERT_EQ(s.run("KV0262", kTransfer), 3);
+  standardFixture(s, {{'D', "121526", "458812", "MDC", 150.00, {{1, 150.00}}, ""}});
+  // No invoice is open: the script ends at the key wait of the notice that says so, on the
+  // stand-by screen, and the screen files hold it.
+  ASSERT_EQ(s.run("KV0262", kReview), 3);
   // CINT(39 - 14.5) = 24 blanks before the title.
   EXPECT_EQ(s.row(1), sp(24) + "KVT Accounts Payable Transfer" + sp(27));
   EXPECT_EQ(s.row(2), sp(80));  // "All file open" blanked
@@ -513,8 +504,8 @@ TEST(KV0262Run, TheStandByScreenWhileTheInvoicesAreWorkedThrough) {
   EXPECT_EQ(s.attr(10, 53), 0x1F);
   EXPECT_EQ(s.attr(10, 58), 0x1F);
   EXPECT_EQ(s.attr(10, 59), 0x17);
-  EXPECT_EQ(s.row(12), sp(19) + "Searching for vendor MDC" + sp(37));
-  EXPECT_EQ(s.row(14), sp(19) + pad("Detail not added: status 5, Not Found", 61));
+  EXPECT_EQ(s.row(12), sp(19) + "No open invoices to transfer" + sp(33));
+  EXPECT_EQ(s.printer().find("TRANSFER REVIEW"), std::string::npos);  // nothing printed
 }
 
 TEST(KV0262Run, AnInvoiceLeftInFlightByAStoppedRunIsFinishedNotPostedAgain) {
@@ -528,7 +519,7 @@ TEST(KV0262Run, AnInvoiceLeftInFlightByAStoppedRunIsFinishedNotPostedAgain) {
   writeFile(s.data("KVDapjrn.001"),
             rjust("1", 8) + rjust("1000", 6) + "01" + ljust(" 458812", 10) + "MEA1000" + sp(7));
   const std::string report = s.printer();
-  ASSERT_EQ(s.run("KV0262", kTransfer + "<F1>"), 0);
+  ASSERT_EQ(s.run("KV0262", kTransfer + "<Enter><F1>"), 0);
   EXPECT_EQ(invoiceStatuses(s), "DDDDUD");
   EXPECT_EQ(lombRecords(s, kv::apTransactionLayout()).size(), 4u);
   EXPECT_EQ(lombRecords(s, kv::apDistributionLayout()).size(), 6u);

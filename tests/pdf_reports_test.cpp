@@ -14,6 +14,7 @@
 #include "common/pdf_test_util.h"
 #include "common/print_pdf.h"
 #include "outside/KV0000/spool_viewer.h"
+#include "tests/report_runs.h"
 #include "tests/scenario.h"
 
 namespace {
@@ -122,62 +123,30 @@ void expectDrawnAsPrinted(const std::string& name, const std::string& bytes, con
   }
 }
 
-// A scenario over a fresh demo installation.
-struct Demo {
-  Scenario s;
-  Demo() {
-    const fs::path demo = s.dir / "demo";
-    const std::string make =
-        "KV_CLOCK='" + s.clock + "' " + KV_BIN_DIR + "/kvdemo " + demo.string() + " >/dev/null";
-    EXPECT_EQ(std::system(make.c_str()), 0);
-    s.common.load((demo / "COMMON.BLK").string());
-  }
-};
+using Demo = kvtest::DemoScenario;
 
-TEST(ReportsAsPdf, LedgerTransferReport) {
-  Demo d;
-  ASSERT_EQ(d.s.run("KV0260", "<Enter><Enter><Enter><Enter><Enter><Enter>"), 0);
-  ASSERT_EQ(d.s.next(), "kv0261");
-  d.s.common = d.s.after;
-  ASSERT_EQ(d.s.run("KV0261", ""), 0);
-  expectDrawnAsPrinted("ledger-transfer", d.s.printer(), d.s.dir);
+// One test a report (they run side by side), each over a fresh demo installation.
+void expectReportDrawn(const char* name, bool* ruleChecked = nullptr) {
+  for (const kvtest::ReportRun& r : kvtest::reportRuns()) {
+    if (std::string(r.name) != name) continue;
+    Demo d;
+    r.print(d);
+    expectDrawnAsPrinted(r.name, d.s.printer(), d.s.dir, ruleChecked);
+  }
 }
 
+TEST(ReportsAsPdf, LedgerTransferReport) { expectReportDrawn("ledger-transfer"); }
+
 TEST(ReportsAsPdf, ControlFormsOfAWeek) {
-  Demo d;
-  // Week 3, then the day menu's "Week" line.
-  std::string keys = "<Down><Down><Enter>";
-  for (int i = 0; i < 7; ++i) keys += "<Down>";
-  ASSERT_EQ(d.s.run("KV0213", keys + "<Enter>"), 0);
   bool ruleChecked = false;
-  expectDrawnAsPrinted("control-forms", d.s.printer(), d.s.dir, &ruleChecked);
+  expectReportDrawn("control-forms", &ruleChecked);
   EXPECT_TRUE(ruleChecked) << "the forms' grids are drawn in box characters";
 }
 
-// The prep schedule, each day's labor page and fixed and training page, and the labor
-// summary sheet of a whole week, in compressed print.
-TEST(ReportsAsPdf, LaborProjectionOfAWeek) {
-  Demo d;
-  std::string keys = "<Down><Down><Enter>";  // week 3, then the day menu's "Week" line
-  for (int i = 0; i < 7; ++i) keys += "<Down>";
-  ASSERT_EQ(d.s.run("KV0205", keys + "<Enter>"), 0) << d.s.stderrText();
-  expectDrawnAsPrinted("labor-projection", d.s.printer(), d.s.dir);
-}
+TEST(ReportsAsPdf, LaborProjectionOfAWeek) { expectReportDrawn("labor-projection"); }
 
-TEST(ReportsAsPdf, PayablesReviewReport) {
-  Demo d;
-  ASSERT_EQ(d.s.run("KV0262", "<Down><Enter>"), 3);
-  expectDrawnAsPrinted("payables-review", d.s.printer(), d.s.dir);
-}
+TEST(ReportsAsPdf, PayablesReviewReport) { expectReportDrawn("payables-review"); }
 
-TEST(ReportsAsPdf, InventoryOrderReport) {
-  Demo d;
-  ASSERT_EQ(d.s.run("KV0204", "PYA<Enter>24<Enter><Enter>*<Enter><Enter><Enter>"), 0);
-  ASSERT_EQ(d.s.next(), "kv0502");
-  d.s.common = d.s.after;
-  d.s.common.ReviewStatus = "ORDER REVIEWED";
-  ASSERT_EQ(d.s.run("KV0204", "<Down><Enter>"), 0);
-  expectDrawnAsPrinted("inventory-order", d.s.printer(), d.s.dir);
-}
+TEST(ReportsAsPdf, InventoryOrderReport) { expectReportDrawn("inventory-order"); }
 
 }  // namespace

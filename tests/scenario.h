@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -66,16 +67,9 @@ struct ScreenShot {
       : text(std::move(t)), attrs(std::move(a)) {}
 };
 
-/// Compares `screen` with the golden file tests/<name> (for example "golden/kv0206_weeks"):
-/// the text rows, then, when the shot has them, a line "=== attributes ===" and the attribute
-/// rows. With KV_UPDATE_GOLDENS set the file is written instead.
-inline void expectScreen(const ScreenShot& screen, const std::string& name) {
-  std::string shown;
-  for (const std::string& row : screen.text) shown += row + "\n";
-  if (!screen.attrs.empty()) {
-    shown += "=== attributes ===\n";
-    for (const std::string& row : screen.attrs) shown += row + "\n";
-  }
+/// Compares `shown` byte for byte with the golden file tests/<name> (a screen, the screens of
+/// a run, a printed report). With KV_UPDATE_GOLDENS set the file is written instead.
+inline void expectGolden(const std::string& shown, const std::string& name) {
   const fs::path golden = fs::path(KV_SOURCE_DIR) / "tests" / name;
   if (const char* update = getenv("KV_UPDATE_GOLDENS"); update && *update) {
     fs::create_directories(golden.parent_path());
@@ -87,7 +81,20 @@ inline void expectScreen(const ScreenShot& screen, const std::string& name) {
   std::ifstream in(golden, std::ios::binary);
   std::stringstream expected;
   expected << in.rdbuf();
-  EXPECT_EQ(shown, expected.str()) << "the screen differs from " << golden;
+  EXPECT_EQ(shown, expected.str()) << "the output differs from " << golden;
+}
+
+/// Compares `screen` with the golden file tests/<name> (for example "golden/kv0206_weeks"):
+/// the text rows, then, when the shot has them, a line "=== attributes ===" and the attribute
+/// rows.
+inline void expectScreen(const ScreenShot& screen, const std::string& name) {
+  std::string shown;
+  for (const std::string& row : screen.text) shown += row + "\n";
+  if (!screen.attrs.empty()) {
+    shown += "=== attributes ===\n";
+    for (const std::string& row : screen.attrs) shown += row + "\n";
+  }
+  expectGolden(shown, name);
 }
 
 /// A fresh installation directory with data/ and acct/ folders and a common block that
@@ -240,6 +247,19 @@ class Scenario {
   std::string clock = "2026-12-22 10:00:00";
   /// Run in the program's process just before it starts (a resource limit, a signal setting).
   std::function<void()> inChild;
+};
+
+/// A scenario over a fresh demo installation (kvdemo, on the scenario's clock): the
+/// installation a manager first sees, so that reports and screens show every part filled in.
+struct DemoScenario {
+  Scenario s;
+  DemoScenario() {
+    const fs::path demo = s.dir / "demo";
+    const std::string make =
+        "KV_CLOCK='" + s.clock + "' " + KV_BIN_DIR + "/kvdemo " + demo.string() + " >/dev/null";
+    EXPECT_EQ(std::system(make.c_str()), 0);
+    s.common.load((demo / "COMMON.BLK").string());
+  }
 };
 
 }  // namespace kvtest
