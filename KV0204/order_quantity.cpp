@@ -15,15 +15,6 @@ constexpr int kLatestBlock = 1;
 constexpr int kFirstOrderBlock = 2;   // offset 176
 constexpr int kSecondOrderBlock = 3;  // offset 212
 
-float blockStock(const InventoryItem& item, int block, float begin) {
-  auto v = [&](CountRole r) { return item.countValue(block, r); };
-  float stock = begin + v(CountRole::Received);
-  stock = stock - v(CountRole::Usage);
-  stock = stock - (v(CountRole::RawWaste) + v(CountRole::FinishedWaste));
-  stock = stock - v(CountRole::TransferOut);
-  return stock + v(CountRole::TransferIn);
-}
-
 }  // namespace
 
 float stockOnHand(const InventoryItem& item) {
@@ -32,10 +23,10 @@ float stockOnHand(const InventoryItem& item) {
   const float first = item.countValue(kFirstOrderBlock, CountRole::BeginCount);
   float h;
   if (first > 0) {
-    h = blockStock(item, kFirstOrderBlock, first);
+    h = item.blockStock(kFirstOrderBlock, first);
   } else {
     const float second = item.countValue(kSecondOrderBlock, CountRole::BeginCount);
-    h = blockStock(item, kSecondOrderBlock, second > 0 ? second : 0.0f);
+    h = item.blockStock(kSecondOrderBlock, second > 0 ? second : 0.0f);
   }
   return h > 0 ? h : 0.0f;
 }

@@ -161,10 +161,18 @@ int Btrieve::open(bool accelerated) {
   std::string key;
   return run(bt::op::kOpen, 1, key, accelerated);
 }
-int Btrieve::close() { return withoutKey(*this, bt::op::kClose, 1); }
-int Btrieve::add(int keyNumber) { return withoutKey(*this, bt::op::kInsert, keyNumber); }
-int Btrieve::update(int keyNumber) { return withoutKey(*this, bt::op::kUpdate, keyNumber); }
-int Btrieve::erase() { return withoutKey(*this, bt::op::kDelete, 1); }
+int Btrieve::close() {
+  return withoutKey(*this, bt::op::kClose, 1);
+}
+int Btrieve::add(int keyNumber) {
+  return withoutKey(*this, bt::op::kInsert, keyNumber);
+}
+int Btrieve::update(int keyNumber) {
+  return withoutKey(*this, bt::op::kUpdate, keyNumber);
+}
+int Btrieve::erase() {
+  return withoutKey(*this, bt::op::kDelete, 1);
+}
 int Btrieve::getEqual(int keyNumber, std::string& key) {
   return run(bt::op::kGetEqual, keyNumber, key);
 }
@@ -192,11 +200,21 @@ int Btrieve::getFirst(int keyNumber, std::string& key) {
 int Btrieve::getLast(int keyNumber, std::string& key) {
   return run(bt::op::kGetLast, keyNumber, key);
 }
-int Btrieve::stat() { return withoutKey(*this, bt::op::kStat, 1); }
-int Btrieve::beginTransaction() { return withoutKey(*this, bt::op::kBeginTransaction, 1); }
-int Btrieve::endTransaction() { return withoutKey(*this, bt::op::kEndTransaction, 1); }
-int Btrieve::abortTransaction() { return withoutKey(*this, bt::op::kAbortTransaction, 1); }
-int Btrieve::reset() { return withoutKey(*this, bt::op::kReset, 1); }
+int Btrieve::stat() {
+  return withoutKey(*this, bt::op::kStat, 1);
+}
+int Btrieve::beginTransaction() {
+  return withoutKey(*this, bt::op::kBeginTransaction, 1);
+}
+int Btrieve::endTransaction() {
+  return withoutKey(*this, bt::op::kEndTransaction, 1);
+}
+int Btrieve::abortTransaction() {
+  return withoutKey(*this, bt::op::kAbortTransaction, 1);
+}
+int Btrieve::reset() {
+  return withoutKey(*this, bt::op::kReset, 1);
+}
 
 void BtrieveCall(Btrieve& bt, int& status, int& opCode, std::string_view name, int keyNumber,
                  std::string& key) {

@@ -561,9 +561,9 @@ bool inUse(int code) {
 
 int File::State::connect(int busyWaitMs) {
   startSqlite();
-  int rc = sqlite3_open_v2(sqliteName(path).c_str(), &db,
-                           openFlags(readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE),
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(sqliteName(path).c_str(), &db,
+                      openFlags(readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE), nullptr);
   if (rc != SQLITE_OK)
     return (rc & 0xFF) == SQLITE_CANTOPEN ? status::kFileNotFound : status::kIoError;
   sqlite3_extended_result_codes(db, 1);
@@ -638,8 +638,7 @@ int File::State::prepareWrites() {
   return status::kOk;
 }
 
-int File::open(const std::string& path, bool readOnly, std::unique_ptr<File>* out,
-               int busyWaitMs) {
+int File::open(const std::string& path, bool readOnly, std::unique_ptr<File>* out, int busyWaitMs) {
   bool regular = false;
   if (path.empty()) return status::kInvalidFileName;
   if (!exists(path, &regular) || !regular) return status::kFileNotFound;

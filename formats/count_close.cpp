@@ -40,10 +40,7 @@ bool hasBeginning(const InventoryItem& item) {
 }
 
 float expectedStock(const InventoryItem& item) {
-  if (hasBeginning(item)) return item.blockStock(2);
-  InventoryItem fromZero = item;
-  fromZero.setCountValue(2, CountRole::BeginCount, 0);
-  return fromZero.blockStock(2);
+  return hasBeginning(item) ? item.blockStock(2) : item.blockStock(2, 0);
 }
 
 bool needsSecondLook(float count, const InventoryItem& item, int tolerancePercent) {

@@ -19,8 +19,10 @@ void addRun(std::vector<FieldDef>& out, const FieldRun& run, int base, const std
   }
   for (int k = 0; k < run.count; ++k) {
     const std::string name =
-        run.named ? run.names[k] + suffix
-                  : run.name + suffix + separator + std::to_string(run.first + k);
+        run.blockRoles > 0 ? run.name + std::to_string(k / run.blockRoles + 1) +
+                                 run.names[k % run.blockRoles] + suffix
+        : run.named ? run.names[k] + suffix
+                    : run.name + suffix + separator + std::to_string(run.first + k);
     out.push_back({keptName(name), base + run.offset + k * run.width, run.width, run.enc});
   }
 }

@@ -57,11 +57,38 @@ TEST(FieldList, TableInListOrderWithNumberedNames) {
            std::to_string(enc);
   };
   EXPECT_EQ(table(fieldDefs(kList)),
-            (std::vector<std::string>{
-                row("code", 0, 3, text), row("amount1", 3, 8, dbl), row("amount2", 11, 8, dbl),
-                row("amount3", 19, 8, dbl), row("amount11", 27, 4, single),
-                row("amount12", 31, 4, single), row("unused35", 35, 1, raw),
-                row("first", 36, 2, i16), row("second", 38, 2, i16)}));
+            (std::vector<std::string>{row("code", 0, 3, text), row("amount1", 3, 8, dbl),
+                                      row("amount2", 11, 8, dbl), row("amount3", 19, 8, dbl),
+                                      row("amount11", 27, 4, single),
+                                      row("amount12", 31, 4, single), row("unused35", 35, 1, raw),
+                                      row("first", 36, 2, i16), row("second", 38, 2, i16)}));
+}
+
+// A run in blocks: role r of block b is name + b + role, the last block cut after its roles
+// given; names past that end, of block 0 or of another role are not in the list.
+inline constexpr const char* kRoles[] = {"In", "Out", "Left"};
+inline constexpr FieldRun kBlocks[] = {
+    oneField("code", 0, 2, Enc::TextLeft),
+    blockRun("B", kRoles, 3, 2, 2, 4, Enc::MbfSingle),
+    oneField("B3Left", 34, 1, Enc::Raw),
+};
+static_assert(fieldCount(kBlocks) == 10);
+static_assert(fieldIndex(kBlocks, "B1In") == 1);
+static_assert(fieldIndex(kBlocks, "B2Left") == 6);
+static_assert(fieldIndex(kBlocks, "B3Out") == 8);
+static_assert(fieldIndex(kBlocks, "B3Left") == 9);  // the field after the cut block
+static_assert(roleIndex(kRoles, "Left") == 2);
+
+TEST(FieldList, BlocksNameTheirFieldsByBlockAndRole) {
+  for (const char* name : {"B0In", "B4In", "B1", "B1in", "B01In", "BIn", "B1Inx", "B10In"})
+    EXPECT_EQ(fieldIndex(kBlocks, name), -1) << name;
+  const std::vector<std::string> rows = table(fieldDefs(kBlocks));
+  const int single = static_cast<int>(Enc::MbfSingle);
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows[1], "B1In 2 4 " + std::to_string(single));
+  EXPECT_EQ(rows[6], "B2Left 22 4 " + std::to_string(single));
+  EXPECT_EQ(rows[8], "B3Out 30 4 " + std::to_string(single));
+  EXPECT_EQ(rows[9], "B3Left 34 1 " + std::to_string(static_cast<int>(Enc::Raw)));
 }
 
 // Entries: every field of entry e at e - 1 strides, called by its name + e; a numbered field

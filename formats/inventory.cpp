@@ -116,9 +116,9 @@ void InventoryItem::setCountValue(int block, CountRole role, float x) {
   rec.setNum(countIndex(block, role), x);
 }
 
-float InventoryItem::blockStock(int block) const {
+float InventoryItem::blockStock(int block, float begin) const {
   auto v = [&](CountRole r) { return countValue(block, r); };
-  float stock = v(CountRole::BeginCount) + v(CountRole::Received);
+  float stock = begin + v(CountRole::Received);
   stock = stock - v(CountRole::Usage);
   stock = stock - (v(CountRole::RawWaste) + v(CountRole::FinishedWaste));
   stock = stock - v(CountRole::TransferOut);

@@ -37,18 +37,12 @@ const Layout& categoryLayout();
 // ---- Inventory items -------------------------------------------------------------------------
 
 namespace item_field {
-/// The count blocks' values, nine a block (CountRole) from byte 140 to the prep usage rates:
-/// B + block + role. The sixth block ends after its raw waste.
-inline constexpr const char* kCountNames[] = {
-    "B1BeginCount", "B1EndCount", "B1Usage", "B1TransferIn", "B1TransferOut", "B1RawWaste",
-    "B1FinishedWaste", "B1Received", "B1Posted", "B2BeginCount", "B2EndCount", "B2Usage",
-    "B2TransferIn", "B2TransferOut", "B2RawWaste", "B2FinishedWaste", "B2Received", "B2Posted",
-    "B3BeginCount", "B3EndCount", "B3Usage", "B3TransferIn", "B3TransferOut", "B3RawWaste",
-    "B3FinishedWaste", "B3Received", "B3Posted", "B4BeginCount", "B4EndCount", "B4Usage",
-    "B4TransferIn", "B4TransferOut", "B4RawWaste", "B4FinishedWaste", "B4Received", "B4Posted",
-    "B5BeginCount", "B5EndCount", "B5Usage", "B5TransferIn", "B5TransferOut", "B5RawWaste",
-    "B5FinishedWaste", "B5Received", "B5Posted", "B6BeginCount", "B6EndCount", "B6Usage",
-    "B6TransferIn", "B6TransferOut", "B6RawWaste",
+/// The nine values of a count block (CountRole), in their order in the block. The six blocks run
+/// from byte 140 to the prep usage rates, their fields named B + block + role ("B2Received");
+/// the sixth block ends after its raw waste.
+inline constexpr const char* kCountRoles[] = {
+    "BeginCount", "EndCount",      "Usage",    "TransferIn", "TransferOut",
+    "RawWaste",   "FinishedWaste", "Received", "Posted",
 };
 inline constexpr FieldRun kFields[] = {
     oneField("Description", 0, 18, Enc::TextLeft),
@@ -72,7 +66,7 @@ inline constexpr FieldRun kFields[] = {
     oneField("OnHand", 128, 4, Enc::MbfSingle),
     oneField("ProjectedUsage", 132, 4, Enc::MbfSingle),
     oneField("KeptQuantity", 136, 4, Enc::MbfSingle),
-    namedRun(kCountNames, 140, 4, Enc::MbfSingle),
+    blockRun("B", kCountRoles, 6, 6, 140, 4, Enc::MbfSingle),
     // The prep schedule's usage rates live in the bytes the item screen leaves unused.
     fieldRun("PrepUsage", 7, 344, 4, Enc::MbfSingle),
     oneField("Unused372", 372, 8, Enc::Raw),
@@ -115,18 +109,19 @@ int itemFieldIndex(int fieldNo);
 /// A count not yet taken: -0.0001 (MBF 17 B7 D1 73), so that a count of 0 is told apart.
 inline constexpr float kMissingCount = -0.0001f;
 
-/// Roles of the nine values of a count block, by their offset in the block. Stock is
-/// beginning + Received - Usage - (RawWaste + FinishedWaste) - TransferOut + TransferIn.
+/// Roles of the nine values of a count block, by their offset in the block (their place in
+/// item_field::kCountRoles, four bytes each). Stock is beginning + Received - Usage - (RawWaste +
+/// FinishedWaste) - TransferOut + TransferIn.
 enum class CountRole : int {
-  BeginCount = 0,      // counting units
-  EndCount = 4,        // counting units
-  Usage = 8,           // theoretical usage, subtracted
-  TransferIn = 12,     // added
-  TransferOut = 16,    // subtracted
-  RawWaste = 20,       // subtracted
-  FinishedWaste = 24,  // subtracted
-  Received = 28,       // deliveries, added
-  Posted = 32,         // posting value, not used here
+  BeginCount = 4 * roleIndex(item_field::kCountRoles, "BeginCount"),  // counting units
+  EndCount = 4 * roleIndex(item_field::kCountRoles, "EndCount"),      // counting units
+  Usage = 4 * roleIndex(item_field::kCountRoles, "Usage"),  // theoretical usage, subtracted
+  TransferIn = 4 * roleIndex(item_field::kCountRoles, "TransferIn"),        // added
+  TransferOut = 4 * roleIndex(item_field::kCountRoles, "TransferOut"),      // subtracted
+  RawWaste = 4 * roleIndex(item_field::kCountRoles, "RawWaste"),            // subtracted
+  FinishedWaste = 4 * roleIndex(item_field::kCountRoles, "FinishedWaste"),  // subtracted
+  Received = 4 * roleIndex(item_field::kCountRoles, "Received"),            // deliveries, added
+  Posted = 4 * roleIndex(item_field::kCountRoles, "Posted"),  // posting value, not used here
 };
 
 struct InventoryItem {
@@ -189,8 +184,12 @@ struct InventoryItem {
   float countValue(int block, CountRole role) const;
   void setCountValue(int block, CountRole role, float x);
   /// Stock on hand from count block b (1..5), in counting units, computed in single
-  /// precision in the order of the formula above.
-  float blockStock(int block) const;
+  /// precision in the order of the formula above, from the block's beginning count...
+  float blockStock(int block) const {
+    return blockStock(block, countValue(block, CountRole::BeginCount));
+  }
+  /// ... or from the beginning `begin` given instead (a count not taken counted as 0).
+  float blockStock(int block, float begin) const;
 
  private:
   float single(int i) const { return static_cast<float>(rec.num(i)); }

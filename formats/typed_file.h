@@ -77,7 +77,9 @@ struct RecordTypeOf {
   using type = F;
 };
 template <class F>
-  requires requires { typename F::RecordType; }
+requires requires {
+  typename F::RecordType;
+}
 struct RecordTypeOf<F> {
   using type = typename F::RecordType;
 };

@@ -1,8 +1,8 @@
 // Every program's screens and every report, pinned byte for byte in golden files: each run
 // starts from a fresh demo installation on the pinned clock. A program's screens are the
-// screens at each of its key waits and the one it ends on (tests/golden/screens/<program>); a report is the printer's
-// bytes (tests/golden/reports/<report>.prn). KV_UPDATE_GOLDENS=1 writes them anew, to be
-// reviewed in the diff.
+// screens at each of its key waits and the one it ends on (tests/golden/screens/<program>); a
+// report is the printer's bytes (tests/golden/reports/<report>.prn). KV_UPDATE_GOLDENS=1 writes
+// them anew, to be reviewed in the diff.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,7 +46,8 @@ TEST(GoldenScreens, EveryProgram) {
       {"kv0206", "KV0206", "<Enter><F1><F1>"},
       {"kv0210_tables", "KV0210", "<Esc>7<Enter><Esc><F1>",
        [](DemoScenario& d) { d.s.common.MenuFunc = 1; }},
-      {"kv0210_hours", "KV0210", "<Enter><F1><F1>", [](DemoScenario& d) { d.s.common.MenuFunc = 2; }},
+      {"kv0210_hours", "KV0210", "<Enter><F1><F1>",
+       [](DemoScenario& d) { d.s.common.MenuFunc = 2; }},
       {"kv0211", "KV0211", ""},
       {"kv0213", "KV0213", "<Enter><F1><F1>"},
       {"kv0260", "KV0260", "<Enter><Enter><Enter><Enter><Enter><Enter>"},

@@ -78,10 +78,13 @@ std::string centred(const std::string& text) {
   return line + std::string(80 - line.size(), ' ');
 }
 
-// A line of the printed reports' list: who printed it in 38 columns, then when and how much.
-std::string listed(const std::string& who, const std::string& rest) {
-  std::string w = " " + who;
-  w.resize(39, ' ');
+// A line of the printed reports' list: the report's name in 36 columns and its store (none
+// for bytes printed before the index), then when and how much.
+std::string listed(const std::string& name, const std::string& store, const std::string& rest) {
+  std::string w = " " + name;
+  w.resize(37, ' ');
+  if (!store.empty()) w += "  store " + store;
+  w.resize(47, ' ');
   return w + "  " + rest;
 }
 
@@ -429,11 +432,10 @@ TEST(MainMenu, PrintedReportsOpenAtTheNewestListThemAndSaveOneAsPdf) {
     // The newest first, in the menu's window from row 2, each with the lines it printed (30
     // ledger lines: "30 lines", as the main menu's notice counts them; the heading is not one).
     const std::string frame = "║";
-    EXPECT_EQ(s.row(2).find(frame + listed("KV0213  store 002", "2026-12-22 06:15  1 line ")), 0u);
-    EXPECT_EQ(s.row(3).find(frame + listed("Ledger transfer posting  store 001",
-                                           "2026-12-21 17:40  30 lines ")),
+    EXPECT_EQ(s.row(2).find(frame + listed("KV0213", "002", "2026-12-22 06:15  1 line ")), 0u);
+    EXPECT_EQ(s.row(3).find(frame + listed("Ledger transfer posting", "001", "2026-12-21 17:40  30 lines ")),
               0u);
-    EXPECT_EQ(s.row(4).find(frame + listed("printed earlier", std::string(16, ' ') + "  1 line ")),
+    EXPECT_EQ(s.row(4).find(frame + listed("printed earlier", "", std::string(16, ' ') + "  1 line ")),
               0u);
     EXPECT_EQ(s.row(5).find(frame + " Back to the printed reports"), 0u);
   }
@@ -470,7 +472,8 @@ TEST(MainMenu, PrintedReportsPassOverAJobOfPrinterCodesAlone) {
   auto install = [&](Scenario& s) {
     writeFile(s.dir / "printer.prn", labor + reset + reset);
     writeFile(s.dir / "printer.IDX",
-              "0 " + std::to_string(labor.size()) + " KV0205 001 2026-12-22 12:10:08\r\n" +
+              "0 " + std::to_string(labor.size()) +
+                  " KV0205 001 2026-12-22 12:10:08 Labor projection, week 3, whole week\r\n" +
                   std::to_string(labor.size()) + " 2 KV0205 001 2026-12-22 12:10:08\r\n" +
                   std::to_string(labor.size() + 2) + " 2 KV0205 001 2026-12-22 12:11:37\r\n");
   };
@@ -478,8 +481,9 @@ TEST(MainMenu, PrintedReportsPassOverAJobOfPrinterCodesAlone) {
     Scenario s;
     install(s);
     ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>"), 3);
-    EXPECT_EQ(s.row(2), repeat("═", 4) + " KV0205  store 001  2026-12-22 12:10:08 " +
-                            repeat("═", 36));
+    EXPECT_EQ(s.row(2), repeat("═", 4) +
+                            " Labor projection, week 3, whole week  store 001  2026-12-22 12:10:08 " +
+                            repeat("═", 6));
     EXPECT_EQ(s.row(3), "FOOD PREP" + std::string(71, ' '));
     EXPECT_EQ(s.row(4), std::string(80, ' '));
   }
@@ -487,7 +491,10 @@ TEST(MainMenu, PrintedReportsPassOverAJobOfPrinterCodesAlone) {
   install(s);
   ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>L"), 3);
   const std::string frame = "║";
-  EXPECT_EQ(s.row(2).find(frame + listed("KV0205  store 001", "2026-12-22 12:10  1 line ")), 0u);
+  // The longest name a program gives still leaves the store, the time and the lines in view.
+  EXPECT_EQ(s.row(2).find(frame + listed("Labor projection, week 3, whole week", "001",
+                                         "2026-12-22 12:10  1 line ")),
+            0u);
   EXPECT_EQ(s.row(3).find(frame + " Back to the printed reports"), 0u);
 }
 

@@ -159,12 +159,13 @@ void SpoolViewer::chooseReport() {
   std::vector<const ViewedReport*> listed;
   for (auto r = reports_.rbegin(); r != reports_.rend() && listed.size() < kMostListed; ++r) {
     const SpooledReport& sr = r->report;
-    const std::string who = sr.program == "?" ? "printed earlier"
-                                              : reportName(sr) + "  store " + sr.store;
+    // The name in 36 columns (the longest the programs give fits), then the store.
+    const std::string who = sr.program == "?" ? fit("printed earlier", 46)
+                                              : fit(reportName(sr), 36) + "  store " + fit(sr.store, 3);
     const std::string when =
         sr.printedAt.empty() ? std::string(16, ' ') : sr.printedAt.substr(0, 16);
     // The lines the report printed, as the main menu's notice counts them after a run.
-    items.push_back(" " + fit(who, 38) + "  " + when + "  " + std::to_string(r->printed) +
+    items.push_back(" " + fit(who, 46) + "  " + when + "  " + std::to_string(r->printed) +
                     (r->printed == 1 ? " line " : " lines "));
     listed.push_back(&*r);
   }

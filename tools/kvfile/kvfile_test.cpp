@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,38 @@ ToolRun kvfile(const TempDir& dir, const std::string& args, const std::string& i
   ToolRun run{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, dir.get("stdout"), dir.get("stderr")};
   return run;
 }
+
+/// A session of the back office in another process, started in `folder`, holding `inst` until
+/// it is destroyed.
+class OtherSession {
+ public:
+  OtherSession(const std::string& folder, const Installation& inst) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const bool taken = ::chdir(folder.c_str()) == 0 &&
+                         takeSessionLock(inst).state == SessionLockState::Taken;
+      (void)!::write(ready[1], taken ? "T" : "?", 1);
+      ::pause();
+      ::_exit(0);
+    }
+    char said = 0;
+    holds_ = ::read(ready[0], &said, 1) == 1 && said == 'T';
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+  ~OtherSession() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  bool holds() const { return holds_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool holds_ = false;
+};
 
 TEST(KvfileToolTest, LoadThenShowAsTableAndCsv) {
   TempDir dir;
@@ -83,19 +116,9 @@ TEST(KvfileToolTest, NoLoadIntoAnInstallationInUse) {
   ASSERT_EQ(kvfile(dir, "load kvd410", csv).status, 0);
   EXPECT_FALSE(dir.has("KVDLOCK"));
 
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t session = ::fork();
-  if (session == 0) {
-    const bool taken =
-        takeSessionLock({dir.path() + "/", "", "001"}).state == SessionLockState::Taken;
-    (void)!::write(ready[1], taken ? "T" : "?", 1);
-    ::pause();
-    ::_exit(0);
-  }
-  char said = 0;
-  ASSERT_EQ(::read(ready[0], &said, 1), 1);
-  ASSERT_EQ(said, 'T');
+  auto session =
+      std::make_unique<OtherSession>(dir.path(), Installation{dir.path() + "/", "", "001"});
+  ASSERT_TRUE(session->holds());
   const std::string before = dir.get("kvd410");
   const ToolRun refused = kvfile(dir, "load kvd410", "rec,CategoryName\n1,DAIRY\n");
   EXPECT_EQ(refused.status, 1);
@@ -104,8 +127,7 @@ TEST(KvfileToolTest, NoLoadIntoAnInstallationInUse) {
   EXPECT_NE(refused.err.find("; nothing written"), std::string::npos) << refused.err;
   EXPECT_EQ(dir.get("kvd410"), before);
 
-  ::kill(session, SIGKILL);
-  ::waitpid(session, nullptr, 0);
+  session.reset();
   EXPECT_EQ(kvfile(dir, "load kvd410", "rec,CategoryName\n1,DAIRY\n").status, 0);
 }
 
@@ -293,22 +315,10 @@ TEST(KvfileToolTest, NoLoadIntoAnyFolderOfAnInstallationInUse) {
     std::filesystem::create_directories(dir.file(folder));
     dir.put(std::string(folder) + "/kvd410", "");
   }
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t session = ::fork();
-  if (session == 0) {
-    // The session's print folder is the one under its current directory.
-    const bool moved = ::chdir(dir.path().c_str()) == 0;
-    const bool taken = moved && takeSessionLock({dir.path() + "/data/", dir.path() + "/acct/",
-                                                 "001"})
-                                        .state == SessionLockState::Taken;
-    (void)!::write(ready[1], taken ? "T" : "?", 1);
-    ::pause();
-    ::_exit(0);
-  }
-  char said = 0;
-  ASSERT_EQ(::read(ready[0], &said, 1), 1);
-  ASSERT_EQ(said, 'T');
+  // The session's print folder is the one under its current directory.
+  auto session = std::make_unique<OtherSession>(
+      dir.path(), Installation{dir.path() + "/data/", dir.path() + "/acct/", "001"});
+  ASSERT_TRUE(session->holds());
   for (const char* folder : {"data", "acct", "print"}) {
     const std::string file = std::string(folder) + "/kvd410";
     EXPECT_TRUE(dir.has(std::string(folder) + "/KVDLOCK")) << folder;
@@ -317,8 +327,7 @@ TEST(KvfileToolTest, NoLoadIntoAnyFolderOfAnInstallationInUse) {
     EXPECT_NE(refused.err.find("in use by another session"), std::string::npos) << refused.err;
     EXPECT_EQ(dir.get(file), "") << folder;
   }
-  ::kill(session, SIGKILL);
-  ::waitpid(session, nullptr, 0);
+  session.reset();
   for (const char* folder : {"data", "acct", "print"})
     EXPECT_EQ(kvfile(dir, "load " + std::string(folder) + "/kvd410", "rec,CategoryName\n1,DAIRY\n")
                   .status,
