@@ -57,6 +57,7 @@
 #include "formats/layout_file.h"
 #include "formats/projection_history.h"
 #include "formats/store_params.h"
+#include "formats/typed_file.h"
 
 namespace kv {
 
@@ -128,8 +129,7 @@ void ProjectionUpdate::run() {
 void ProjectionUpdate::readStoreSettings() {
   setCurrentLine(110);
   {
-    LayoutFile definitions(systemDefinitionsLayout());
-    definitions.open(currentInstallation());
+    auto definitions = openFile<SystemDefinitions>(currentInstallation());
     const std::string measure = readDefinitions(definitions).volumeMeasure();
     volumeMeasure_ = measure.empty() ? ' ' : measure[0];
   }
