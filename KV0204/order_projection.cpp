@@ -295,7 +295,8 @@ void OrderProjection::printOrder() {
   printOrderReport(headingOf(true, dayFirst_, begin_, end_, addDays_, vendorCode_, vendor_),
                    figures, notes);
   setCurrentLine(820);
-  saveOrder(figures, orderFile, !interfaceActive);
+  saveOrder(figures, orderFile, !interfaceActive, vendorCode_,
+            dates::fullYear(begin_[2]) * 10000L + begin_[0] * 100L + begin_[1]);
 }
 
 }  // namespace kv

@@ -55,6 +55,7 @@
 #include "common/typed_entry.h"
 #include "formats/labor.h"
 #include "formats/layout_file.h"
+#include "formats/projection_history.h"
 #include "formats/store_params.h"
 #include "formats/typed_file.h"
 
@@ -261,9 +262,15 @@ bool ProjectionUpdate::makeNewWeek() {
   SaveSet save;
   ProjectionFile projection =
       openStagedFile<ProjectionDay>(save, currentInstallation());
-  shiftProjectionWeeks(projection);
   AveragesFile averages =
       openStagedFile<Averages>(save, currentInstallation());
+  // The week the shift drops goes to the projection history first, for the accuracy report.
+  {
+    FamilyFile<ProjectionHistoryDay> kept =
+        openStagedFile<ProjectionHistoryDay>(save, currentInstallation());
+    keepDroppedWeek(projection, averages, kept);
+  }
+  shiftProjectionWeeks(projection);
   shiftAverageWeeks(averages);
   setCurrentLine(340);
   {

@@ -14,10 +14,12 @@
 #include "formats/pos_mapping.h"
 #include "formats/prep.h"
 #include "formats/projection.h"
+#include "formats/order_log.h"
+#include "formats/projection_history.h"
 #include "formats/receiving.h"
+#include "formats/sales_actuals.h"
 #include "formats/recipe.h"
 #include "formats/sales.h"
-#include "formats/sales_actuals.h"
 #include "formats/import_files.h"
 #include "formats/store.h"
 #include "formats/store_params.h"
@@ -72,6 +74,8 @@ const std::vector<const Layout*>& allLayouts() {
       &shelfOrderLayout(),
       &movementLayout(),
       &countHistoryLayout(),
+      &orderLogLayout(),
+      &projectionHistoryLayout(),
   };
   return layouts;
 }
