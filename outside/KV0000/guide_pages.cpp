@@ -30,6 +30,7 @@ const std::map<std::string, GuidePage>& programSections() {
       {"KV0240", {kGuide, "Vendor invoices (KV0240)", ""}},
       {"KV0262", {kGuide, "Accounts payable transfer (KV0262)", ""}},
       {"KV0230", {kGuide, "Store set-up (KV0230)", ""}},
+      {"KV0270", {kGuide, "Push figures to the chain (KV0270, kvchain)", ""}},
   };
   return sections;
 }
