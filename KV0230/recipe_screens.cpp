@@ -10,6 +10,7 @@
 #include "common/numbers.h"
 #include "common/print_using.h"
 #include "common/screen.h"
+#include "formats/inventory.h"
 #include "formats/item_cost.h"
 #include "formats/recipe.h"
 #include "formats/recipe_refs.h"
@@ -32,8 +33,12 @@ std::string ingredientNote(const Installation& inst, Kind kind, int n) {
     const std::string t = subRecipeText(inst, -n);
     return t.empty() ? "(no such sub-recipe)" : "sub: " + t;
   }
-  const std::string name = itemName(inst, n);
-  return name.empty() ? "(not on file)" : name;
+  LayoutFile items = openLayoutFile(inventoryItemLayout(), inst);
+  if (n > items.wholeRecords()) return "(not on file)";
+  // The quantity's unit: serving units in recipes and sub-recipes, counting units in a batch.
+  const InventoryItem item(items.read(n));
+  return fit(rtrim(item.description()), 18) + " " +
+         (kind == Kind::kBatch ? item.countingUnit() : item.servingUnit());
 }
 
 // The 40 fields of the 20 lines: line e's ingredient, then its quantity, in two columns.

@@ -2,6 +2,7 @@
 //
 // Step labels (the LINE of an error-log line):
 //   100  start
+//   150  the set-up's menu
 //   200  dispatch
 //   300  a record screen (stores, company, parameters, vendors, menu items, recipes, prep tasks)
 //   400  fryer averages
@@ -33,6 +34,10 @@ constexpr float kDone = 9999;
 
 void StoreSetup::run() {
   setCurrentLine(100);
+  if (common.MenuFunc == 0) {
+    setupMenu();
+    common.MenuFunc = kDone;
+  }
   for (;;) {
     setCurrentLine(200);
     if (common.MenuFunc == kDone) break;
@@ -44,6 +49,41 @@ void StoreSetup::run() {
   }
   closeAllFiles();
   standardExit();
+}
+
+void StoreSetup::setupMenu() {
+  // The lines in the order of SetupFunction, the sales import's mapping after the settings.
+  static const std::vector<std::string> lines = {
+      " Stores",          " Company",         " Store parameters",     " Vendors",
+      " Menu items",      " Recipes",         " Sub-recipes",          " Batch recipes",
+      " Prep tasks",      " Fryer averages",  " Transfer account map", " Labor standards",
+      " Store settings",  " Sales import mapping", " Printed lists",   " New store from this one",
+      " Back to the main menu"};
+  constexpr int kMappingLine = kSettings + 1;
+  std::vector<std::string> items;
+  for (const std::string& l : lines) items.push_back(fit(l, 27));
+  int start = 1;
+  for (;;) {
+    setCurrentLine(150);
+    normalColor();
+    screen().cls();
+    paintTitle(titleBar("STORE SET-UP  -  STORE #" + common.StoreNo));
+    const int c = Menu{items, 5, start, " Store set-up "}.choose();
+    if (c < 1 || c >= static_cast<int>(items.size())) return;
+    start = c;
+    if (c == kMappingLine) {
+      if (!programInstalled(kImportProgram)) {
+        refuse(Answer{}, "The sales import is not installed");
+        continue;
+      }
+      closeAllFiles();
+      common.MenuFunc = kImportMappingFunc;
+      handOver(kImportProgram);
+    }
+    normalColor();
+    screen().cls();
+    runFunction(c < kMappingLine ? c : c - 1);
+  }
 }
 
 void StoreSetup::runFunction(int function) {

@@ -2,8 +2,9 @@
 // the stores, the company, the store parameters, the vendors, the menu (sales) items with their
 // product mix and station seconds, the recipes, sub-recipes and batch recipes, the prep tasks,
 // the fryer averages, the transfer account map, the labor standards and the store's settings —
-// prints their lists, and sets up a new store as a copy of an existing one. The main menu
-// starts it with the wanted function in MenuFunc; it runs that one function and goes back.
+// prints their lists, and sets up a new store as a copy of an existing one. Started from the
+// main menu with MenuFunc 0 it offers its functions in a menu of its own until the manager goes
+// back; started with a function's number in MenuFunc it runs that one function and goes back.
 #pragma once
 
 #include <string>
@@ -34,6 +35,11 @@ enum SetupFunction : int {
   kCopyStore,
 };
 
+/// The sales import's mapping screen, reached from the set-up's menu by hand-over: KV0220 with
+/// this MenuFunc.
+inline constexpr const char* kImportProgram = "KV0220";
+inline constexpr int kImportMappingFunc = 2;
+
 // The record screens of the families (setup_families.cpp, recipe_screens.cpp), for the
 // installation as the common block names it.
 FamilyScreen storesScreen(const Installation& inst);
@@ -58,6 +64,8 @@ class StoreSetup : public Program {
 
  private:
   void runFunction(int function);
+  /// The set-up's own menu, until the manager goes back.
+  void setupMenu();
   void printedLists();
   void copyStore();
 };

@@ -2,8 +2,9 @@
 // PYA and BKY (used by the items) and ZZZ (used by none); items 1 BEEF PATTY (PYA, 48.00 a case
 // of 10 LB, 4 a LB) and 2 BUN (BKY, 12.00 a case of 8 DZ, 12 a DZ); menu item 1 CHEESEBURGER at
 // 3.99 with recipe 1 (a patty and sub-recipe 1) and menu item 2 FRIES without one; sub-recipe 1
-// BUILD (one bun). Every byte the screens do not edit is a letter of its own ('u'), so that a
-// change anywhere else shows in the bytes.
+// BUILD (one bun); batch recipe 1 makes BUN, 10 DZ of half a LB of patties. Every byte the
+// screens do not edit is a letter of its own ('u'), so that a change anywhere else shows in the
+// bytes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,9 +41,11 @@ std::string vendor(const std::string& code, const std::string& name) {
 }
 
 std::string item(const std::string& name, const std::string& vendorCode, float price,
-                 float package, float servings) {
+                 float package, float servings, const std::string& units) {
   kv::InventoryItem it = kv::newBlankItem();
   it.rec.setText(kv::item_field::Description, name);
+  it.rec.setText(kv::item_field::CountingUnit, units.substr(0, 2));
+  it.rec.setText(kv::item_field::ServingUnit, units.substr(2, 2));
   it.rec.setText(kv::item_field::VendorCode1, vendorCode);
   it.rec.setNum(kv::item_field::PurchasePrice1, price);
   it.rec.setNum(kv::item_field::PackageSize1, package);
@@ -80,7 +83,7 @@ struct Installation : Scenario {
     writeFile(data("KVDVEND"), vendor("PYA", "PELHAM YARDS") + vendor("BKY", "SUNRISE BAKERY") +
                                    vendor("ZZZ", "OLD SUPPLIER"));
     writeFile(data("KVDINVT.001"),
-              item("BEEF PATTY", "PYA", 48, 10, 4) + item("BUN", "BKY", 12, 8, 12));
+              item("BEEF PATTY", "PYA", 48, 10, 4, "LBEA") + item("BUN", "BKY", 12, 8, 12, "DZEA"));
     writeFile(data("KVDITEM.001"), menuItem("CHEESEBURGER", 3.99f, 1) + menuItem("FRIES", 1.49f, 0));
     writeFile(data("KVDRECP.001"), recipeLines({{1, 1000}, {-1, 1000}}, 100));
     std::string sub = recipeLines({{2, 1000}}, 128);
@@ -348,6 +351,33 @@ TEST(StoreSetUp, PrintedLists) {
     s.setUp(14, c.keys);
     expectPrinted(readFile(s.dir / "printer.prn"), c.golden);
   }
+}
+
+// Started from the main menu without a function, the set-up offers its own menu and comes back
+// to it after each screen; its last line goes back to the main menu.
+TEST(StoreSetUp, ItsOwnMenu) {
+  Installation s;
+  s.setUp(0, "");
+  expectScreen(ScreenShot(s.screen()), "golden/kv0230_menu");
+  s.setUp(0, "<Down><Down><Down><Enter>");
+  EXPECT_TRUE(s.shows("<Add a new vendor>"));
+  s.setUp(0, "<Down><Down><Down><Enter><F1>");
+  EXPECT_TRUE(s.shows("Store set-up"));
+  EXPECT_EQ(s.setUp(0, "<Down><Down><Down><Enter><F1><F1>"), 0);
+  EXPECT_EQ(readFile(s.dir / "next.txt"), "KV0000\n");
+}
+
+// The sales import's mapping is its own program's screen: the set-up hands over to it.
+TEST(StoreSetUp, TheImportMappingIsHandedOver) {
+  Installation s;
+  const fs::path programs = s.dir / "programs";
+  fs::create_directories(programs);
+  writeFile(programs / "KV0220", "#!/bin/sh\n");
+  fs::permissions(programs / "KV0220", fs::perms::owner_all);
+  s.common.ProgPath = programs.string() + "/";
+  s.setUp(0, "<Up><Up><Up><Up><Enter>");
+  EXPECT_EQ(readFile(s.dir / "next.txt"), "KV0220\n");
+  EXPECT_EQ(s.after.MenuFunc, 2);
 }
 
 }  // namespace
