@@ -40,6 +40,7 @@
 #include "formats/recipe_usage.h"
 #include "formats/sales.h"
 #include "formats/store.h"
+#include "formats/typed_file.h"
 
 namespace kv {
 
@@ -108,8 +109,7 @@ void OrderProjection::projectVolumes() {
   setCurrentLine(320);
   status("Getting orientation...");
   {
-    LayoutFile definitions(systemDefinitionsLayout());
-    definitions.open(currentInstallation());
+    auto definitions = openFile<SystemDefinitions>(currentInstallation());
     if (definitions.count() <= 0) fatalStop("Volume orientation not defined...");
     volumeBasis_ = readDefinitions(definitions).volumeIsTransactions() ? 'T' : 'D';
   }
@@ -141,12 +141,10 @@ void OrderProjection::projectVolumes() {
 void OrderProjection::projectItemSales() {
   setCurrentLine(400);
   status("Opening system files...");
-  LayoutFile sales(salesItemLayout());
-  sales.open(currentInstallation());
+  auto sales = openFile<SalesItem>(currentInstallation());
   if (salesItemCount(sales) < 1) fatalStop("Sales items have not been defined...");
   {
-    LayoutFile inventory(inventoryItemLayout());
-    inventory.open(currentInstallation());
+    auto inventory = openFile<InventoryItem>(currentInstallation());
     if (inventory.wholeRecords() < 1) fatalStop("Inventory has not been defined...");
   }
 
@@ -173,8 +171,7 @@ void OrderProjection::projectUsage() {
   batches.close();
   subs.close();
 
-  LayoutFile inventory(inventoryItemLayout());
-  inventory.open(currentInstallation());
+  auto inventory = openFile<InventoryItem>(currentInstallation());
   const long items = inventory.wholeRecords();
   RecipeUsage walk(book, items);
 
@@ -221,14 +218,12 @@ void OrderProjection::calculateOrderQuantities() {
 }
 
 std::vector<std::string> OrderProjection::dataNotes() {
-  LayoutFile sales(salesItemLayout());
-  sales.open(currentInstallation());
+  auto sales = openFile<SalesItem>(currentInstallation());
   std::vector<int> recipeOf;
   for (const SalesMixItem& m : readSalesMix(sales)) recipeOf.push_back(m.recipe);
   const bool salesCut = endsInPart(sales.count());
   sales.close();
-  LayoutFile inventory(inventoryItemLayout());
-  inventory.open(currentInstallation());
+  auto inventory = openFile<InventoryItem>(currentInstallation());
   const long items = inventory.wholeRecords();
   const bool inventoryCut = endsInPart(inventory.count());
   inventory.close();
@@ -280,8 +275,7 @@ void OrderProjection::printProjection() {
 }
 
 OrderFigures OrderProjection::readOrderFigures() {
-  LayoutFile inventory(inventoryItemLayout());
-  inventory.open(currentInstallation());
+  auto inventory = openFile<InventoryItem>(currentInstallation());
   OrderFigures figures = orderFigures(vendorCode_, inventory);
   inventory.close();
   return figures;
@@ -301,7 +295,8 @@ void OrderProjection::printOrder() {
   printOrderReport(headingOf(true, dayFirst_, begin_, end_, addDays_, vendorCode_, vendor_),
                    figures, notes);
   setCurrentLine(820);
-  saveOrder(figures, orderFile, !interfaceActive);
+  saveOrder(figures, orderFile, !interfaceActive, vendorCode_,
+            dates::fullYear(begin_[2]) * 10000L + begin_[0] * 100L + begin_[1]);
 }
 
 }  // namespace kv

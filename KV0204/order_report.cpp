@@ -1,5 +1,7 @@
 #include "KV0204/order_report.h"
 
+#include <filesystem>
+
 #include "common/common_block.h"
 #include "common/print_using.h"
 #include "common/program.h"
@@ -8,6 +10,7 @@
 #include "common/save_set.h"
 #include "common/text_file.h"
 #include "formats/inventory.h"
+#include "formats/order_log.h"
 
 namespace kv {
 
@@ -196,9 +199,20 @@ std::string orderFileText(const OrderFigures& figures) {
   return text;
 }
 
-void saveOrder(const OrderFigures& figures, const OrderFileChoice& orderFile, bool addToOnOrder) {
+void saveOrder(const OrderFigures& figures, const OrderFileChoice& orderFile, bool addToOnOrder,
+               const std::string& vendorCode, long orderDate) {
   SaveSet save;
   appendText(save.stage(orderFile.path), orderFileText(figures));
+  {
+    LayoutFile log = openStagedLayoutFile(save, orderLogLayout(), currentInstallation());
+    const char letter = std::filesystem::path(orderFile.path).filename().string().front();
+    long n = log.wholeRecords();
+    for (const OrderLine& l : figures.items)
+      if (l.qty > 0)
+        log.write(++n, orderLogRecord({orderDate, vendorCode, letter, l.item, l.stockNo,
+                                       l.description, l.unit, l.qty, l.price}));
+    log.close();
+  }
   // Unless the vendor's ordering interface takes the order, what is ordered is on order now.
   if (addToOnOrder) {
     LayoutFile inventory =

@@ -85,6 +85,10 @@ std::string orderFileText(const OrderFigures& figures);
 /// on-order stock, in one save: a kill at any moment leaves both as they were or both done,
 /// so that a rerun orders each item once. The free "O" file of the choice is removed once the
 /// order stands.
-void saveOrder(const OrderFigures& figures, const OrderFileChoice& orderFile, bool addToOnOrder);
+/// The same save adds the order's lines to the order log (formats/order_log.h) under the
+/// vendor and the order's beginning date `orderDate` (YYYYMMDD), which the file's name cannot
+/// keep whole.
+void saveOrder(const OrderFigures& figures, const OrderFileChoice& orderFile, bool addToOnOrder,
+               const std::string& vendorCode, long orderDate);
 
 }  // namespace kv

@@ -15,6 +15,7 @@
 #include "common/screen.h"
 #include "formats/inventory.h"
 #include "formats/layout_file.h"
+#include "formats/typed_file.h"
 
 namespace kv {
 
@@ -27,10 +28,8 @@ const std::string kTaskMask = R"(| ##:## \                   \ ####\\     #####\
 
 void LaborProjection::prepSchedule() {
   setCurrentLine(400);
-  LayoutFile prep(prepTaskLayout());
-  prep.open(currentInstallation());
-  LayoutFile items(inventoryItemLayout());
-  items.open(currentInstallation());
+  auto prep = openFile<PrepTask>(currentInstallation());
+  auto items = openFile<InventoryItem>(currentInstallation());
   const long itemCount = items.wholeRecords();
   const bool volumeIsTrans = defs_.volumeIsTransactions();
 

@@ -12,6 +12,7 @@
 #include "common/save_set.h"
 #include "formats/layout_file.h"
 #include "formats/projection.h"
+#include "formats/typed_file.h"
 
 namespace kv {
 
@@ -66,8 +67,7 @@ void LaborProjection::loadWeek() {
 
 void LaborProjection::readLaborSetup() {
   setCurrentLine(310);
-  LayoutFile file(systemDefinitionsLayout());
-  file.open(currentInstallation());
+  auto file = openFile<SystemDefinitions>(currentInstallation());
   defs_ = readDefinitions(file);
   const LaborTable a = readLaborTable(file, laborTableRecord(LaborTableId::A));
   const LaborTable b = readLaborTable(file, laborTableRecord(LaborTableId::B));
@@ -78,8 +78,7 @@ void LaborProjection::readLaborSetup() {
 
 void LaborProjection::readDayHours(int d) {
   setCurrentLine(500);
-  LayoutFile file(fixedHoursLayout());
-  file.open(currentInstallation());
+  auto file = openFile<HoursRecord>(currentInstallation());
   fixed_ = readHoursRecord(file, fixedHoursRecord(d));
   allDays_ = readHoursRecord(file, kAllDaysRecord);
   training_ = readHoursRecord(file, trainingHoursRecord(d));

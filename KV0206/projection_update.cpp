@@ -55,7 +55,9 @@
 #include "common/typed_entry.h"
 #include "formats/labor.h"
 #include "formats/layout_file.h"
+#include "formats/projection_history.h"
 #include "formats/store_params.h"
+#include "formats/typed_file.h"
 
 namespace kv {
 
@@ -127,8 +129,7 @@ void ProjectionUpdate::run() {
 void ProjectionUpdate::readStoreSettings() {
   setCurrentLine(110);
   {
-    LayoutFile definitions(systemDefinitionsLayout());
-    definitions.open(currentInstallation());
+    auto definitions = openFile<SystemDefinitions>(currentInstallation());
     const std::string measure = readDefinitions(definitions).volumeMeasure();
     volumeMeasure_ = measure.empty() ? ' ' : measure[0];
   }
@@ -261,9 +262,15 @@ bool ProjectionUpdate::makeNewWeek() {
   SaveSet save;
   ProjectionFile projection =
       openStagedFile<ProjectionDay>(save, currentInstallation());
-  shiftProjectionWeeks(projection);
   AveragesFile averages =
       openStagedFile<Averages>(save, currentInstallation());
+  // The week the shift drops goes to the projection history first, for the accuracy report.
+  {
+    FamilyFile<ProjectionHistoryDay> kept =
+        openStagedFile<ProjectionHistoryDay>(save, currentInstallation());
+    keepDroppedWeek(projection, averages, kept);
+  }
+  shiftProjectionWeeks(projection);
   shiftAverageWeeks(averages);
   setCurrentLine(340);
   {

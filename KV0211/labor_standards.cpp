@@ -27,6 +27,7 @@
 #include "formats/layout_file.h"
 #include "formats/projection.h"
 #include "formats/sales.h"
+#include "formats/typed_file.h"
 
 namespace kv {
 
@@ -101,8 +102,7 @@ void LaborStandardsCalculation::paintTitle() {
 // history turns the one into the other.
 void LaborStandardsCalculation::readAverageCheck() {
   setCurrentLine(150);
-  LayoutFile definitions(systemDefinitionsLayout());
-  definitions.open(currentInstallation());
+  auto definitions = openFile<SystemDefinitions>(currentInstallation());
   dollars_ = !readDefinitions(definitions).volumeIsTransactions();
   definitions.close();
   if (!dollars_) return;
@@ -149,8 +149,7 @@ void LaborStandardsCalculation::buildProductMix() {
   setCurrentLine(200);
   Screen& s = screen();
   s.printAt(3, 1, kBuilding);
-  LayoutFile items(salesItemLayout());
-  items.open(currentInstallation());
+  auto items = openFile<SalesItem>(currentInstallation());
   const long n = salesItemCount(items);
   for (long i = 1; i <= n; ++i) {
     s.printAt(3, 50, "Item : " + itemCountText(i));
@@ -175,8 +174,7 @@ void LaborStandardsCalculation::buildProductMix() {
 void LaborStandardsCalculation::readDriveThroughRatio() {
   setCurrentLine(300);
   printLine("Checking drive through ratio");
-  LayoutFile rings(registerRingLayout());
-  rings.open(currentInstallation());
+  auto rings = openFile<RingDay>(currentInstallation());
   driveRatio_ = driveThroughRatio(rings);
   rings.close();
   printLine("");

@@ -131,6 +131,7 @@ void InvoiceEntry::printRegister(const std::string& from, const std::string& to)
   });
 
   Report r;
+  r.setTitle("Vendor invoice register, " + slashDate(from) + " to " + slashDate(to));
   r.setHeading([&](Report& rep) { registerHeading(rep, from, to); });
   r.startPage();
   std::array<long, kInvoiceBuckets> byBucket{};

@@ -7,6 +7,7 @@
 #include "common/run_error.h"
 #include "common/save_set.h"
 #include "common/screen.h"
+#include "formats/count_close.h"
 
 namespace kv {
 
@@ -20,6 +21,13 @@ const char* const kWarning[] = {
     "cannot be recovered.",
 };
 
+// Shown below the menu when counts have been closed: the reset also takes away the beginning
+// counts that the open count period, and the order's stock on hand, stand on.
+const char* const kOpenPeriodWarning[] = {
+    "  Warning: counts have been closed. The reset also clears the beginning counts",
+    "  of the open count period: the order then finds no stock until the next count.",
+};
+
 }  // namespace
 
 void InventoryMaintenance::resetInventory() {
@@ -27,6 +35,14 @@ void InventoryMaintenance::resetInventory() {
   paintTitle(titleBar("Reset Inventory for store #" + common.StoreNo));
   int row = 2;
   for (const char* line : kWarning) screen().printAt(row++, 1, line);
+  bool openPeriod = false;
+  for (long r = 1; r <= itemCount() && !openPeriod; ++r) openPeriod = hasBeginning(InventoryItem(items_.read(r)));
+  if (openPeriod) {
+    brightColor();
+    screen().printAt(14, 1, kOpenPeriodWarning[0]);
+    screen().printAt(15, 1, kOpenPeriodWarning[1]);
+    normalColor();
+  }
 
   for (;;) {
     const int choice = Menu{{" ", "  Reset Inventory", " Exit to Main Menu"}, 5}.choose();

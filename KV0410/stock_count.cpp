@@ -178,8 +178,14 @@ void StockCount::closeTheCount() {
                          .choose();
   if (choice == 3) return;
   const bool full = choice == 1;
-  if (full)
-    screen().printAt(6, 3, "Items not counted are closed at their expected stock, marked estimated");
+  if (full) {
+    long uncounted = 0;
+    for (const InventoryItem& item : items_)
+      if (isItem(item) && !isCounted(item)) ++uncounted;
+    if (uncounted > 0)
+      screen().printAt(6, 3, std::to_string(uncounted) +
+                                 " items not counted: closed at their expected stock, marked estimated");
+  }
 
   const ClosedCount last = lastClosedCount(inst);
   const float lastDay = last.countNo > 0 ? dates::mmddyyDayNumber(last.date) : 0;
@@ -229,6 +235,9 @@ void StockCount::reopenTheCount() {
       return;
     case ReopenCheck::kAlreadyReopened:
       notice("The last " + name + " has been reopened already");
+      return;
+    case ReopenCheck::kPeriodChanged:
+      notice("The counts have been reset since: " + name + " cannot be reopened");
       return;
     case ReopenCheck::kLaterCountStarted:
       notice("A later count has been started: " + name + " cannot be reopened");

@@ -118,16 +118,29 @@ LastCount lastCount(HistoryFile& history) {
 }
 
 // The entries of the items marked in `items` that belong to count `from` go to count `to` (the
-// close marks its period's entries; the reopen gives them back to the open period, 0).
+// close marks its period's entries; the reopen gives them back to the open period, 0), in one
+// write of the file.
 void markMovements(MovementFile& moves, const std::vector<bool>& items, int from, int to) {
   const long n = moves.file().wholeRecords();
+  std::vector<Movement> all;
+  bool changed = false;
   for (long r = 1; r <= n; ++r) {
-    Movement m = moves.read(r);
+    all.push_back(moves.read(r));
+    Movement& m = all.back();
     const auto item = static_cast<size_t>(m.itemNo());
     if (m.closedBy() != from || item >= items.size() || !items[item]) continue;
     m.setClosedBy(to);
-    moves.write(r, m);
+    changed = true;
   }
+  if (changed) moves.writeRecords(1, all);
+}
+
+std::vector<InventoryItem> readItems(ItemFile& items) {
+  std::vector<InventoryItem> all;
+  const long n = items.file().wholeRecords();
+  all.reserve(static_cast<size_t>(n));
+  for (long k = 1; k <= n; ++k) all.push_back(items.read(k));
+  return all;
 }
 
 }  // namespace
@@ -162,25 +175,28 @@ CloseResult closeCount(const Installation& inst, const std::string& date, bool f
   HistoryFile history = openStagedFile<CountLine>(save, inst);
   MovementFile moves = openStagedFile<Movement>(save, inst);
   CloseResult result;
-  const long n = items.file().wholeRecords();
-  std::vector<bool> closed(static_cast<size_t>(n) + 1, false);
-  long line = history.file().wholeRecords();
-  for (long k = 1; k <= n; ++k) {
-    InventoryItem item = items.read(k);
+  std::vector<InventoryItem> all = readItems(items);
+  std::vector<bool> closed(all.size() + 1, false);
+  std::vector<CountLine> lines;
+  for (size_t i = 0; i < all.size(); ++i) {
+    InventoryItem& item = all[i];
     if (!isItem(item) || (!full && !isCounted(item))) continue;
+    const long k = static_cast<long>(i) + 1;
     if (!isCounted(item)) result.estimated.push_back(k);
-    history.write(++line, closeItem(item, k, close));
-    items.write(k, item);
-    closed[static_cast<size_t>(k)] = true;
-    ++result.closed;
+    lines.push_back(closeItem(item, k, close));
+    closed[i + 1] = true;
   }
-  if (result.closed == 0) return {};  // the save is abandoned: nothing changes
+  if (lines.empty()) return {};  // the save is abandoned: nothing changes
+  // Every item, the history and the entries each in one write of its staged copy.
+  items.writeRecords(1, all);
+  history.writeRecords(history.file().wholeRecords() + 1, lines);
   markMovements(moves, closed, 0, close.countNo);
   items.close();
   history.close();
   moves.close();
   save.commit();
   result.countNo = close.countNo;
+  result.closed = static_cast<long>(lines.size());
   return result;
 }
 
@@ -189,8 +205,18 @@ ReopenCheck canReopen(const Installation& inst) {
   const LastCount last = lastCount(history);
   if (last.countNo == 0) return ReopenCheck::kNoCount;
   if (history.read(last.records.front()).reopened()) return ReopenCheck::kAlreadyReopened;
-  history.close();
-  return countStarted(inst) ? ReopenCheck::kLaterCountStarted : ReopenCheck::kOk;
+  if (countStarted(inst)) return ReopenCheck::kLaterCountStarted;
+  // Putting the old blocks back over periods a reset has cleared would bring back what the
+  // reset took away.
+  ItemFile items = openTypedFile<InventoryItem>(inventoryItemLayout(), inst);
+  const long n = items.file().wholeRecords();
+  for (long r : last.records) {
+    const CountLine line = history.read(r);
+    if (line.itemNo() < 1 || line.itemNo() > n) continue;
+    if (items.read(line.itemNo()).countValue(2, CountRole::BeginCount) != line.counted())
+      return ReopenCheck::kPeriodChanged;
+  }
+  return ReopenCheck::kOk;
 }
 
 int reopenLastCount(const Installation& inst) {
@@ -200,17 +226,25 @@ int reopenLastCount(const Installation& inst) {
   HistoryFile history = openStagedFile<CountLine>(save, inst);
   MovementFile moves = openStagedFile<Movement>(save, inst);
   const LastCount last = lastCount(history);
-  std::vector<bool> reopened(static_cast<size_t>(items.file().wholeRecords()) + 1, false);
+  std::vector<InventoryItem> all = readItems(items);
+  std::vector<bool> reopened(all.size() + 1, false);
+  std::vector<CountLine> lines;
   for (long r : last.records) {
-    CountLine line = history.read(r);
-    const long k = line.itemNo();
-    if (k < 1 || static_cast<size_t>(k) >= reopened.size()) continue;
-    InventoryItem item = items.read(k);
-    reopenItem(item, line);
-    items.write(k, item);
+    lines.push_back(history.read(r));
+    CountLine& line = lines.back();
     line.rec.setText(history_field::State, "R");
-    history.write(r, line);
+    const long k = line.itemNo();
+    if (k < 1 || static_cast<size_t>(k) > all.size()) continue;
+    reopenItem(all[static_cast<size_t>(k - 1)], line);
     reopened[static_cast<size_t>(k)] = true;
+  }
+  items.writeRecords(1, all);
+  // A close writes its lines side by side; a history put together otherwise is written line by line.
+  const auto span = static_cast<size_t>(last.records.back() - last.records.front() + 1);
+  if (span == lines.size()) {
+    history.writeRecords(last.records.front(), lines);
+  } else {
+    for (size_t i = 0; i < lines.size(); ++i) history.write(last.records[i], lines[i]);
   }
   markMovements(moves, reopened, last.countNo, 0);
   items.close();

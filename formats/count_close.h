@@ -67,9 +67,10 @@ bool countStarted(const Installation& inst);
 CloseResult closeCount(const Installation& inst, const std::string& date, bool full);
 
 /// Why a reopen is refused, or kOk.
-enum class ReopenCheck { kOk, kNoCount, kLaterCountStarted, kAlreadyReopened };
+enum class ReopenCheck { kOk, kNoCount, kLaterCountStarted, kAlreadyReopened, kPeriodChanged };
 /// Whether the last closed count may be reopened (no later count has been started: a later
-/// count closed would itself be the last).
+/// count closed would itself be the last), and its items still begin their period with the
+/// count it closed them with (a reset since has cleared them: kPeriodChanged).
 ReopenCheck canReopen(const Installation& inst);
 /// Reopens the last closed count in one save (items, history state R, entries back in the
 /// period); returns its number, or 0 when canReopen refuses.

@@ -213,6 +213,18 @@ TEST_F(CountFiles, ReopenOnlyWhileNoLaterCountIsStarted) {
   EXPECT_TRUE(countStarted(inst())) << "the reopened count is being taken again";
   count(1, kMissingCount);
   EXPECT_EQ(canReopen(inst()), ReopenCheck::kAlreadyReopened);
+
+  // Closed again, then the inventory cycle reset: nothing left to reopen onto.
+  count(1, 30);
+  closeCount(inst(), "12/27/26", false);
+  {
+    auto items = openTypedFile<InventoryItem>(inventoryItemLayout(), inst());
+    InventoryItem i = items.read(1);
+    resetCycle(i);
+    items.write(1, i);
+  }
+  EXPECT_EQ(canReopen(inst()), ReopenCheck::kPeriodChanged);
+  EXPECT_EQ(reopenLastCount(inst()), 0);
 }
 
 TEST(CountFileLayouts, NamedForKvfile) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <tuple>
 
+#include <filesystem>
+
+#include "common/paths.h"
 #include "common/run_error.h"
 
 namespace kv {
@@ -38,6 +41,9 @@ const Layout& countHistoryLayout() {
 
 std::vector<int> readShelfPositions(const Installation& inst, long itemCount) {
   std::vector<int> positions(static_cast<size_t>(itemCount), 0);
+  // A store that never set a shelf order has no file, and reading makes none.
+  if (!std::filesystem::exists(paths::resolve(paths::toPosix(layoutFileName(shelfOrderLayout(), inst)))))
+    return positions;
   LayoutFile file = openLayoutFile(shelfOrderLayout(), inst);
   const long have = std::min(file.wholeRecords(), itemCount);
   for (long n = 1; n <= have; ++n)

@@ -1,8 +1,11 @@
 #include "formats/labor_staffing.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "common/numbers.h"
+#include "common/paths.h"
+#include "formats/layout_file.h"
 
 namespace kv::staffing {
 
@@ -60,6 +63,38 @@ float dayStaffHoursFor(const SystemDefinitions& defs, const LaborTable& a, const
   v.dollars[du] = dollars;
   v.trans[du] = trans;
   return WeekStaffing(defs, a, b, c, v).dayStaffHours(d);
+}
+
+EarnedLabor readEarnedLabor(const Installation& inst) {
+  EarnedLabor e;
+  std::error_code ec;
+  if (!std::filesystem::exists(paths::resolve(layoutFileName(systemDefinitionsLayout(), inst)), ec))
+    return e;
+  LayoutFile f = openLayoutFile(systemDefinitionsLayout(), inst);
+  e.defs = readDefinitions(f);
+  e.a = readLaborTable(f, laborTableRecord(LaborTableId::A));
+  e.b = readLaborTable(f, laborTableRecord(LaborTableId::B));
+  e.c = readLaborTable(f, laborTableRecord(LaborTableId::C));
+  e.known = true;
+  if (std::filesystem::exists(paths::resolve(layoutFileName(fixedHoursLayout(), inst)), ec)) {
+    LayoutFile hours = openLayoutFile(fixedHoursLayout(), inst);
+    const HoursRecord allDays = readHoursRecord(hours, fixedHoursRecord(8));
+    for (int d = 1; d <= kDays; ++d)
+      e.fixedHours[static_cast<size_t>(d)] = dayFixedHours(
+          readHoursRecord(hours, fixedHoursRecord(d)), allDays,
+          readHoursRecord(hours, trainingHoursRecord(d)));
+  }
+  return e;
+}
+
+double earnedDayHours(const EarnedLabor& e, int weekday, const HourlyVolumes& hours) {
+  std::array<float, kHours + 1> dollars{}, trans{};
+  for (int h = 1; h <= kHours; ++h) {
+    dollars[static_cast<size_t>(h)] = hours.dollars(h);
+    trans[static_cast<size_t>(h)] = static_cast<float>(hours.trans(h));
+  }
+  return dayStaffHoursFor(e.defs, e.a, e.b, e.c, weekday, dollars, trans) +
+         e.fixedHours[static_cast<size_t>(weekday)];
 }
 
 float laborPercent(float staffHours, float mgrHours, float fixedHours, float dayDollars,

@@ -10,7 +10,9 @@
 #include <array>
 #include <string>
 
+#include "common/installation.h"
 #include "formats/labor.h"
+#include "formats/projection.h"
 
 namespace kv::staffing {
 
@@ -69,6 +71,23 @@ class WeekStaffing {
 float dayStaffHoursFor(const SystemDefinitions& defs, const LaborTable& a, const LaborTable& b,
                        const LaborTable& c, int d, const std::array<float, kHours + 1>& dollars,
                        const std::array<float, kHours + 1>& trans);
+
+/// What a store's labor set-up earns for what it sold: the tables A, B, C with the system
+/// definitions, and each weekday's fixed and training hours ([weekday], 1..7).
+struct EarnedLabor {
+  bool known = false;  // false when the store has no system definitions file
+  SystemDefinitions defs;
+  LaborTable a, b, c;
+  std::array<float, kDays + 1> fixedHours{};
+};
+
+/// The store's set-up, read from its system definitions and fixed hours files (neither is
+/// made when missing).
+EarnedLabor readEarnedLabor(const Installation& inst);
+
+/// The hours a day of weekday d earned: the staffing the labor tables give its actual hourly
+/// volumes (dayStaffHoursFor) and the weekday's fixed and training hours.
+double earnedDayHours(const EarnedLabor& labor, int weekday, const HourlyVolumes& hours);
 
 /// (staff hours - management hours + fixed hours) / day dollars x crew rate x 100.
 float laborPercent(float staffHours, float mgrHours, float fixedHours, float dayDollars,

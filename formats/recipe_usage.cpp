@@ -3,6 +3,10 @@
 #include <cmath>
 #include <utility>
 
+#include "formats/inventory.h"
+#include "formats/sales.h"
+#include "formats/typed_file.h"
+
 namespace kv {
 
 namespace {
@@ -175,6 +179,30 @@ std::vector<std::string> recipeProblems(const RecipeBook& book, const std::vecto
   }
   out.insert(out.end(), book.cutFiles.begin(), book.cutFiles.end());
   return out;
+}
+
+std::vector<float> usageOfItemSales(const Installation& inst, const std::vector<float>& itemSales) {
+  RecipeFile recipes = openFile<Recipes>(inst);
+  RecipeFile batches = openFile<BatchRecipes>(inst);
+  RecipeFile subs = openFile<SubRecipes>(inst);
+  const RecipeBook book = readRecipeBook(recipes, batches, subs);
+  FamilyFile<InventoryItem> inventory = openFile<InventoryItem>(inst);
+  const long items = inventory.file().wholeRecords();
+  std::vector<float> ratios;
+  for (long k = 1; k <= items; ++k) ratios.push_back(inventory.read(k).servingsPerCount());
+  FamilyFile<SalesItem> sales = openFile<SalesItem>(inst);
+  std::vector<int> recipeOf;
+  for (long j = 1; j <= sales.file().wholeRecords(); ++j)
+    recipeOf.push_back(sales.read(j).recipeRecord());
+  std::vector<float> sold = itemSales;
+  sold.resize(recipeOf.size(), 0);
+  RecipeUsage walk(book, items);
+  walk.markBatchMade();
+  walk.setRatios(std::move(ratios));
+  walk.addRecipes(sold, recipeOf);
+  walk.addSubRecipes();
+  walk.addBatchRecipes();
+  return walk.usage();
 }
 
 }  // namespace kv

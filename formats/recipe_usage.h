@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/installation.h"
 #include "formats/recipe.h"
 
 namespace kv {
@@ -71,6 +72,12 @@ class RecipeUsage {
   std::vector<float> batchUsage_;
   std::vector<char> batchMade_;
 };
+
+/// The inventory usage, in counting units ([k - 1] for inventory item k), of `itemSales`
+/// ([j - 1]: how many of sales item j were sold) through the store's recipes, sub-recipes and
+/// batch recipes: the order projection's walk over the store's own files. What the sales were
+/// is the caller's (projected or imported); a missing file is made empty, as every open does.
+std::vector<float> usageOfItemSales(const Installation& inst, const std::vector<float>& itemSales);
 
 /// The recipe data the usage walk cannot use, one report line each: a sales item's recipe
 /// beyond the recipe file (or negative), lines naming an inventory item or a sub-recipe that

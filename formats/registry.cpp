@@ -13,7 +13,10 @@
 #include "formats/payables_posting.h"
 #include "formats/prep.h"
 #include "formats/projection.h"
+#include "formats/order_log.h"
+#include "formats/projection_history.h"
 #include "formats/receiving.h"
+#include "formats/sales_actuals.h"
 #include "formats/recipe.h"
 #include "formats/sales.h"
 #include "formats/store.h"
@@ -64,6 +67,10 @@ const std::vector<const Layout*>& allLayouts() {
       &shelfOrderLayout(),
       &movementLayout(),
       &countHistoryLayout(),
+      &orderLogLayout(),
+      &actualHoursLayout(),
+      &actualItemSalesLayout(),
+      &projectionHistoryLayout(),
   };
   return layouts;
 }

@@ -57,8 +57,13 @@ class TypedFile {
   /// Record `from` written unchanged as record `to` (the week shifts).
   void copyRecord(long from, long to) { file_.write(to, file_.read(from)); }
 
+  /// The number of whole records.
+  long wholeRecords() const { return file_.wholeRecords(); }
+
   const Layout& layout() const { return file_.layout(); }
   LayoutFile& file() { return file_; }
+  /// The file as the record-by-record readers of a family take it (readSalesMix, ...).
+  operator LayoutFile&() { return file_; }
 
  private:
   LayoutFile file_;

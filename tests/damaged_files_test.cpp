@@ -253,5 +253,12 @@ TEST(DamagedFiles, VendorInvoices) {
                "R1<Enter>2<Enter><Enter><Enter>S<F1><Down><Enter><Enter>DY<F1><F1>"});
 }
 
+TEST(DamagedFiles, StockCount) {
+  // One count typed and saved, the waste list, then the last count reopened.
+  expectSound({"KV0410 count entry", "KV0410", demo(), "<Down><Enter><Enter><Enter>7<Enter><F1>Y<F1>"});
+  expectSound({"KV0410 waste list", "KV0410", demo(), "<Down><Down><Enter><Down><Enter><F1><F1><F1>"});
+  expectSound({"KV0410 reopen", "KV0410", demo(), "<Down><Down><Down><Down><Enter>Y<Enter><F1>"});
+}
+
 }  // namespace
 }  // namespace kvtest

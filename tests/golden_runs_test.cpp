@@ -54,6 +54,9 @@ TEST(GoldenScreens, EveryProgram) {
       {"kv0261", "KV0261", "", ledgerExtracted},
       {"kv0262", "KV0262", "<Down><Down><Enter><F1><Down><Down><Down><Enter><F1><F1>"},
       {"kv0400", "KV0400", "<Enter><F1><F1>"},
+      {"kv0410", "KV0410",
+       "<Down><Enter><Enter><F1>N<Down><Down><Enter><Down><Enter><F1><F1><Down><Down><Down><Enter>"
+       "<Enter><F1>"},
       {"kv0502", "KV0502", "<Down><Enter>3<Enter><Esc>", orderCalculated},
       {"accts", "ACCTS", "<Enter><F1><Down><Enter><F1><Esc>", forThePayablesCompany},
       {"kv0vp", "KV0VP", "<Enter>"},

@@ -5,7 +5,10 @@
 
 #include <iostream>
 
+#include "formats/count_close.h"
 #include "formats/layout.h"
+#include "formats/store_settings.h"
+#include "formats/typed_file.h"
 #include "tests/kill_harness.h"
 
 namespace kvtest {
@@ -207,6 +210,44 @@ TEST(KillAtEveryWrite, VendorInvoiceWithReceivingAndItsDelete) {
                 "R1<Enter>2<Enter><Enter><Enter>S",
                 "<F1><Down><Enter><Enter>DY<F1><F1>"},
                true);
+}
+
+// ---- Stock counts -------------------------------------------------------------------------
+
+// The demo with a count taken of every item (at its expected stock plus 1), and a tolerance wide
+// enough that no count is shown for a second look.
+void demoCounted(Scenario& s) {
+  withDemo(s);
+  const kv::Installation inst{s.common.DataPath, s.common.AcctPath, "001"};
+  kv::StoreSettings settings = kv::readStoreSettings(inst);
+  settings.countTolerancePercent = 1000;
+  kv::writeStoreSettings(inst, settings);
+  auto items = kv::openTypedFile<kv::InventoryItem>(kv::inventoryItemLayout(), inst);
+  for (long k = 1; k <= items.file().wholeRecords(); ++k) {
+    kv::InventoryItem item = items.read(k);
+    item.setCountValue(1, kv::CountRole::EndCount, std::max(0.0f, kv::expectedStock(item)) + 1);
+    items.write(k, item);
+  }
+}
+
+TEST(KillAtEveryWrite, StockCountCategoryAndClose) {
+  // A category's counts are saved together: the demo's first category holds four items.
+  std::string counts = "<Down><Enter><Enter>";
+  for (int i = 0; i < 4; ++i) counts += "<Enter>7<Enter>";
+  expectNoLoss("KV0410 category counts", "KV0410", demoCounted, {counts, "<F1>N<F1>"});
+  // The close: every item, the count history and the waste and transfer entries, one save.
+  expectNoLoss("KV0410 close", "KV0410", demoCounted,
+               {"<Down><Down><Down><Enter><Enter><Enter><Enter><Enter>", "<Enter><F1>"}, true);
+}
+
+TEST(KillAtEveryWrite, StockCountWasteAndReopen) {
+  // An entry and the item's waste place change together.
+  expectNoLoss("KV0410 waste", "KV0410", demo(),
+               {"<Down><Down><Enter><Enter>1<Enter>R2<Enter><Enter><Enter><Enter>X<Enter>",
+                "<F1><F1><F1>"},
+               true);
+  expectNoLoss("KV0410 reopen", "KV0410", demo(),
+               {"<Down><Down><Down><Down><Enter>Y", "<Enter><F1>"}, true);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 
 #include "formats/format_test_util.h"
 #include "formats/inventory.h"
+#include "formats/order_log.h"
 #include "tests/scenario.h"
 
 namespace kvtest {
@@ -801,6 +802,19 @@ TEST(KV0204Order, RoundTripThroughTheReviewToThePrintedOrder) {
             "220145 BREADING           BG   12.50    3   2\r\n"
             "512044 CABBAGE            CS    9.00    1   4\r\n"
             "140901 NAPKINS            CS    3.25    4   5\r\n");
+  // The order log keeps the same lines under the order's whole date, in the same save.
+  std::string log;
+  const kv::OrderLogLine logged[] = {
+      {20261222, "PYA", 'A', 1, "417725", "CHICKEN CUT", "CS", 2, 25.00f},
+      {20261222, "PYA", 'A', 2, "220145", "BREADING", "BG", 3, 12.50f},
+      {20261222, "PYA", 'A', 4, "512044", "CABBAGE", "CS", 1, 9.00f},
+      {20261222, "PYA", 'A', 5, "140901", "NAPKINS", "CS", 4, 3.25f},
+  };
+  for (const kv::OrderLogLine& l : logged) {
+    const kv::Record r = kv::orderLogRecord(l);
+    log.append(r.bytes().begin(), r.bytes().end());
+  }
+  EXPECT_EQ(s.file("KVDORDLG.001"), log);
 
   // The item file: the calculation's figures, the reviewed quantity, and every ordered
   // quantity added to the item's on-order stock.

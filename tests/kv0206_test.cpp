@@ -371,6 +371,13 @@ TEST(KV0206NewWeek, TheShiftSavesTheNewWeekWhole) {
         << n;
   for (int r = 1; r <= 21; ++r) EXPECT_EQ(s.avg(r), averagesRecord(r + 7)) << r;
   for (int d = 1; d <= 7; ++d) EXPECT_EQ(s.avg(21 + d), historyRecord(d)) << d;
+  // The dropped week, TUE 12/01/26 .. MON 12/07/26, kept in the projection history with its
+  // weekdays' hours in the same save: each day's record, then its averages' 144 bytes.
+  static const int weekdays[7] = {5, 6, 7, 1, 2, 3, 4};
+  std::string kept;
+  for (int n = 0; n < 7; ++n)
+    kept += fourWeeksRecord(n + 1) + averagesRecord(weekdays[n]).substr(0, 144) + std::string(12, '\0');
+  EXPECT_EQ(s.file("KVDPHIST.001"), kept);
 }
 
 TEST(KV0206NewWeek, AfterDefinedWeeksFollowsTheLastDay) {

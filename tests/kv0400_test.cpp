@@ -712,12 +712,24 @@ TEST(KV0400Reset, WarningAndMenu) {
   p.at(9, 39, "\xBA  Reset Inventory  \xBA");
   p.at(10, 39, "\xBA Exit to Main Menu \xBA");
   p.at(11, 39, "\xC8" + std::string(19, '\xCD') + "\xBC");
+  // The fixture's items have beginning counts (a closed count): the reset warns of them.
+  p.at(14, 1, "  Warning: counts have been closed. The reset also clears the beginning counts");
+  p.at(15, 1, "  of the open count period: the order then finds no stock until the next count.");
   expectPage(s, p);
   expectScreen(s.finalScreen(), "golden/kv0400_reset");
+  expectAttrs(s, 14, 1, 78, kBright);
   EXPECT_EQ(s.sounds(), "bell\n");  // the blank line 1 only beeps
   expectAttrs(s, 8, 40, 19, kReverse);
   expectAttrs(s, 1, 1, 79, kReverse);
 
+  {
+    // Items whose counts have never been closed: no warning.
+    Install fresh(0);
+    writeFile(fresh.data("KVDINVT.001"), blankItem() + blankItem());
+    fresh.common.MenuFunc = 4;
+    EXPECT_EQ(fresh.run("KV0400", "<Enter>"), 3);
+    EXPECT_EQ(fresh.row(14), blanks(80));
+  }
   for (const char* keys : {"<Up><Enter>", "<F1>"}) {
     Install t;
     t.common.MenuFunc = 4;

@@ -141,6 +141,8 @@ TEST(KV0410Close, AFullCountClosesAndWarnsOfTheItemsNotCounted) {
   setCount(s, 4, 18);
   // Full count; the date is the day before the clock's (12/21/26), kept with three Enters.
   EXPECT_EQ(s.run("KV0410", kClose + "<Enter><Enter><Enter><Enter><Enter><F1>"), 0);
+  EXPECT_GT(s.firstWaitWith(6, "1 items not counted: closed at their expected stock"), 0)
+      << "the warning comes before the date is asked";
   const int done = s.firstWaitWith(3, "Count 1 closed: 4 items");
   ASSERT_GT(done, 0);
   const auto screen = s.waitScreen(done);

@@ -147,6 +147,8 @@ TEST(ReportsAsPdf, LaborProjectionOfAWeek) { expectReportDrawn("labor-projection
 
 TEST(ReportsAsPdf, PayablesReviewReport) { expectReportDrawn("payables-review"); }
 
+TEST(ReportsAsPdf, CountSheetOfAllItems) { expectReportDrawn("count-sheet"); }
+
 TEST(ReportsAsPdf, InventoryOrderReport) { expectReportDrawn("inventory-order"); }
 
 }  // namespace

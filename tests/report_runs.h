@@ -51,6 +51,11 @@ inline void printInventoryOrder(DemoScenario& d) {
   ASSERT_EQ(d.s.run("KV0204", "<Down><Enter>"), 0);
 }
 
+/// The count sheets of all items, in shelf order by category.
+inline void printCountSheets(DemoScenario& d) {
+  ASSERT_EQ(d.s.run("KV0410", "<Enter><Enter><F1>"), 0);
+}
+
 struct ReportRun {
   const char* name;
   void (*print)(DemoScenario&);
@@ -60,7 +65,7 @@ inline const std::vector<ReportRun>& reportRuns() {
   static const std::vector<ReportRun> runs = {
       {"ledger-transfer", printLedgerTransfer},   {"control-forms", printControlForms},
       {"labor-projection", printLaborProjection}, {"payables-review", printPayablesReview},
-      {"inventory-order", printInventoryOrder},
+      {"inventory-order", printInventoryOrder},   {"count-sheet", printCountSheets},
   };
   return runs;
 }

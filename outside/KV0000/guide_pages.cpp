@@ -20,6 +20,7 @@ constexpr size_t kWidth = 80;
 const std::map<std::string, GuidePage>& programSections() {
   static const std::map<std::string, GuidePage> sections = {
       {"KV0400", {kInventoryPage, "Inventory maintenance (KV0400)", ""}},
+      {"KV0410", {kGuide, "Count inventory (KV0410)", ""}},
       {"KV0206", {kGuide, "Projection update (KV0206)", ""}},
       {"KV0205", {kGuide, "Labor projection (KV0205)", ""}},
       {"KV0211", {kGuide, "Labor standards calculation (KV0211)", ""}},

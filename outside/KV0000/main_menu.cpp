@@ -29,6 +29,7 @@
 #include "common/typed_entry.h"
 #include "common/window.h"
 #include "formats/store.h"
+#include "formats/typed_file.h"
 #include "lookups/store_lookup.h"
 #include "outside/KV0000/help_screen.h"
 #include "outside/KV0000/spool_viewer.h"
@@ -119,7 +120,8 @@ const std::vector<MainMenuLine>& suitePrograms() {
       {" Inventory maintenance",
        {{" Inventory items", "KV0400", 1},
         {" Inventory categories", "KV0400", 2},
-        {" Reset inventory cycle", "KV0400", 4}}},
+        {" Reset inventory cycle", "KV0400", 4},
+        {" Count inventory", "KV0410", 0}}},
       {" Projection update", {{" Projection update", "KV0206", 0}}},
       {" Labor projection", {{" Labor projection", "KV0205", 0}}},
       {" Labor standards calculation", {{" Labor standards calculation", "KV0211", 0}}},
@@ -428,8 +430,7 @@ std::optional<FoundStore> MainMenu::askForStore() {
 std::string MainMenu::chooseStoreFromList() {
   setCurrentLine(510);
   std::vector<std::string> list;
-  LayoutFile file(storeLayout());
-  file.open(currentInstallation());
+  auto file = openFile<StoreRecord>(currentInstallation());
   const long count = file.wholeRecords();
   for (long r = 1; r <= count; ++r) {
     const StoreRecord store(file.read(r));

@@ -20,6 +20,7 @@
 #include "common/typed_entry.h"
 #include "common/window.h"
 #include "formats/layout_file.h"
+#include "formats/typed_file.h"
 
 namespace kv {
 
@@ -110,8 +111,7 @@ void OrderReview::run() {
 
 void OrderReview::loadItems() {
   setCurrentLine(200);
-  LayoutFile file(inventoryItemLayout());
-  file.open(currentInstallation());
+  auto file = openFile<InventoryItem>(currentInstallation());
   const long count = file.wholeRecords();
   for (long r = 1; r <= count; ++r) {
     InventoryItem item(file.read(r));
@@ -177,11 +177,10 @@ void OrderReview::changeQuantity(Line& line) {
       continue;
     }
     const float quantity = static_cast<float>(val(typed));
-    LayoutFile file(inventoryItemLayout());
-    file.open(currentInstallation());
+    auto file = openFile<InventoryItem>(currentInstallation());
     InventoryItem item(file.read(line.recordNo));  // as stored now, every other byte kept
     item.setOrderQty(quantity);
-    file.write(line.recordNo, item.rec);
+    file.write(line.recordNo, item);
     file.close();
     line.item = std::move(item);
     break;

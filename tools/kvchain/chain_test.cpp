@@ -88,6 +88,16 @@ TEST_P(ChainPush, TwiceLeavesTheSameRowsAndAChangedDayReplacesOnlyItsRows) {
   for (int i = 1; i <= 3; ++i) ASSERT_EQ(push(i), 0);
   const std::string first = dump(*db());
   EXPECT_NE(first.find("S0002|2026-12-"), std::string::npos) << first.substr(0, 400);
+  {
+    auto d = db();
+    // Three orders a store from the order log, three lines each, under the chain's item keys.
+    EXPECT_EQ(valueNumber(d->query("SELECT COUNT(*) FROM purchase_order WHERE store_code = 'S0001'")
+                              .at(0).at(0)),
+              3);
+    EXPECT_EQ(valueText(d->query("SELECT chain_item FROM order_line WHERE store_code = 'S0001'"
+                                 " ORDER BY order_key, line_no").at(0).at(0)),
+              "FDS:417725");
+  }
   for (int i = 1; i <= 3; ++i) ASSERT_EQ(push(i), 0);
   EXPECT_EQ(dump(*db()), first);
 

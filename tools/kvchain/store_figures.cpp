@@ -21,9 +21,12 @@
 #include "formats/item_cost.h"
 #include "formats/invoice.h"
 #include "formats/labor.h"
+#include "formats/labor_staffing.h"
 #include "formats/layout_file.h"
+#include "formats/order_log.h"
 #include "formats/projection.h"
 #include "formats/receiving.h"
+#include "formats/sales_actuals.h"
 #include "formats/store.h"
 #include "formats/store_params.h"
 #include "formats/store_settings.h"
@@ -109,6 +112,40 @@ void addProjections(const Installation& inst, const LaborRates& rates, int payro
     k.tables[dayTable].push_back({code, iso, weekStart(iso, payrollWeekday),
                                   static_cast<double>(day.proj()), sales, hours,
                                   hours * rates.crewRate});
+    keys.push_back(std::move(k));
+  }
+}
+
+// ---- Actual days ------------------------------------------------------------------------
+
+// Every imported day of the actual hours: its sales, checks, guests, tax and drive-through,
+// hour by hour, and the hours it earned.
+void addActualDays(const Installation& inst, int payrollWeekday, const std::string& code,
+                   std::vector<KeyRows>& keys) {
+  if (!hasFile(actualHoursLayout(), inst)) return;
+  const staffing::EarnedLabor labor = staffing::readEarnedLabor(inst);
+  LayoutFile file = openLayoutFile(actualHoursLayout(), inst);
+  const size_t dayTable = tableIndex("store_day"), hourTable = tableIndex("day_hour");
+  namespace a = actual_field;
+  for (const ActualDay& day : readActualDays(file)) {
+    const long d = day.date();
+    const int y = static_cast<int>(d / 10000), m = static_cast<int>(d / 100 % 100),
+              dd = static_cast<int>(d % 100);
+    const std::string iso = isoDate(y, m, dd);
+    const HourlyVolumes hours = day.hours();
+    KeyRows k = newKeyRows("day", iso);
+    for (int h = 1; h <= 24; ++h)
+      if (hours.dollars(h) != 0 || hours.trans(h) != 0)
+        k.tables[hourTable].push_back({code, iso, std::int64_t{h},
+                                       static_cast<double>(hours.dollars(h)),
+                                       static_cast<double>(hours.trans(h))});
+    const int weekday = dates::weekday(dates::dayNumber(y, m, dd));
+    k.tables[dayTable].push_back(
+        {code, iso, weekStart(iso, payrollWeekday), hours.dayDollars(), hours.dayTrans(),
+         static_cast<double>(day.figure(a::Guests)),
+         static_cast<double>(day.figure(a::DriveThruChecks)),
+         static_cast<double>(day.figure(a::Tax)),
+         labor.known ? Value{staffing::earnedDayHours(labor, weekday, hours)} : Value{}});
     keys.push_back(std::move(k));
   }
 }
@@ -241,6 +278,38 @@ void addCountPeriods(const Installation& inst, int payrollWeekday, const std::st
   }
 }
 
+// ---- Orders -----------------------------------------------------------------------------
+
+// Every order of the order log: its lines by the chain's item key.
+void addOrders(const Installation& inst, int payrollWeekday, const std::string& code,
+               std::vector<KeyRows>& keys) {
+  if (!hasFile(orderLogLayout(), inst)) return;
+  LayoutFile log = openLayoutFile(orderLogLayout(), inst);
+  const size_t orderTable = tableIndex("purchase_order"), lineTable = tableIndex("order_line");
+  std::map<std::string, KeyRows> orders;  // by key, so an order's lines stay together
+  std::vector<std::string> order;         // the keys in the log's order
+  for (const OrderLogLine& l : readOrderLog(log)) {
+    const long d = l.orderDate;
+    const std::string date = isoDate(static_cast<int>(d / 10000), static_cast<int>(d / 100 % 100),
+                                     static_cast<int>(d % 100));
+    const std::string key = date + "|" + l.vendorCode + "|" + std::string(1, l.letter);
+    auto [it, added] = orders.try_emplace(key, newKeyRows("order", key));
+    if (added) order.push_back(key);
+    auto& lines = it->second.tables[lineTable];
+    const std::string item = l.vendorCode + ":" + l.stockNo;
+    lines.push_back({code, key, static_cast<std::int64_t>(lines.size() + 1), item, l.description,
+                     static_cast<double>(l.quantity), l.purchaseUnit});
+  }
+  for (const std::string& key : order) {
+    KeyRows& k = orders.at(key);
+    const std::string date = key.substr(0, 10);
+    k.tables[orderTable].push_back({code, key, key.substr(11, 3), date,
+                                    weekStart(date, payrollWeekday),
+                                    static_cast<std::int64_t>(k.tables[lineTable].size())});
+    keys.push_back(std::move(k));
+  }
+}
+
 }  // namespace
 
 std::string weekStart(const std::string& isoDay, int payrollWeekday) {
@@ -295,9 +364,11 @@ StoreFigures readStoreFigures(const Installation& store, const std::string& stor
   const LaborRates rates = laborRates(store);
   f.volumeMeasure = rates.volumeMeasure;
   f.payrollWeekday = payrollDay(store, store.storeNo).value_or(1);
+  addActualDays(store, f.payrollWeekday, storeCode, f.keys);
   addProjections(store, rates, f.payrollWeekday, storeCode, f.keys);
   addInvoices(store, f.payrollWeekday, storeCode, f.keys);
   addCountPeriods(store, f.payrollWeekday, storeCode, f.keys);
+  addOrders(store, f.payrollWeekday, storeCode, f.keys);
   return f;
 }
 

@@ -17,7 +17,9 @@
 #include "formats/inventory.h"
 #include "formats/labor.h"
 #include "formats/layout_file.h"
+#include "formats/order_log.h"
 #include "formats/projection.h"
+#include "formats/sales_actuals.h"
 #include "formats/store.h"
 #include "formats/store_params.h"
 #include "formats/store_settings.h"
@@ -183,6 +185,63 @@ void writeInvoices(const Installation& inst, const ChainStore& s, float week1, f
   writeAll(vendorLayout(), inst, vendors);
 }
 
+// The days sold so far, as the sales import leaves them: each day strays from its projection
+// by up to the store's miss, the hours keep their shape; one day in twenty was a bad miss.
+void writeActuals(const Installation& inst, const ChainStore& s, float week1, float today) {
+  Rng r(static_cast<std::uint64_t>(s.index) * 15485863);
+  std::vector<Record> days;
+  for (float day = week1; day < today; day += 1) {
+    const int wd = dates::weekday(day);
+    const double proj = std::round(s.dailySales * kWeekday[wd]);
+    double factor = r.around(1.0, s.projMiss);
+    if (r.next() < 0.05) factor *= 0.7;
+    ActualDay a;
+    const int year = dates::yearOf(day), doy = dates::dayOfYear(day);
+    const int month = dates::monthOf(doy, year);
+    a.setDate(year * 10000L + month * 100L + dates::dayOfMonth(doy, month, year));
+    a.setImported(true);
+    double checks = 0;
+    for (int h = kFirstHour; h <= kLastHour; ++h) {
+      const double dollars = std::round(proj * kPeak[h] / 95.0 * factor * 100) / 100;
+      const double hourChecks = std::round(dollars / 9.5);
+      a.setHour(h, static_cast<float>(dollars), hourChecks);
+      checks += hourChecks;
+    }
+    namespace f = actual_field;
+    a.setFigure(f::Checks, static_cast<float>(checks));
+    a.setFigure(f::Guests, static_cast<float>(std::round(checks * 1.3)));
+    a.setFigure(f::Tax, static_cast<float>(std::round(a.hours().dayDollars() * 7) / 100));
+    a.setFigure(f::DriveThruChecks, static_cast<float>(std::round(checks * 0.6)));
+    days.push_back(a.rec);
+  }
+  writeAll(actualHoursLayout(), inst, days);
+}
+
+// An order a week from the food distributor, as the order projection logs them.
+void writeOrders(const Installation& inst, const ChainStore& s, float week1) {
+  const struct {
+    const char* stock;
+    const char* description;
+    const char* unit;
+    float price;
+  } items[] = {{"417725", "CHICKEN CUT", "CS", 25.0f},
+               {"220145", "BREADING", "BG", 12.5f},
+               {"140901", "NAPKINS", "CS", 3.25f}};
+  std::vector<Record> recs;
+  for (int w = 0; w < 3; ++w) {
+    const float day = week1 + static_cast<float>(7 * w + 2);
+    const int year = dates::yearOf(day), doy = dates::dayOfYear(day);
+    const int month = dates::monthOf(doy, year);
+    const long date = year * 10000L + month * 100L + dates::dayOfMonth(doy, month, year);
+    for (int i = 0; i < 3; ++i)
+      recs.push_back(orderLogRecord({date, "FDS", 'A', i + 1, items[i].stock,
+                                     items[i].description, items[i].unit,
+                                     static_cast<float>(std::round(s.dailySales / 900.0 * (3 - i))),
+                                     items[i].price}));
+  }
+  writeAll(orderLogLayout(), inst, recs);
+}
+
 void writeStore(const std::string& root, const ChainStore& s, float today) {
   fs::create_directories(root + "/data");
   const Installation inst{root + "/data/", root + "/acct/", "001"};
@@ -207,6 +266,8 @@ void writeStore(const std::string& root, const ChainStore& s, float today) {
   const float week1 = thisWeek - 21;
   writeProjection(inst, s, week1);
   writeInvoices(inst, s, week1, today);
+  writeOrders(inst, s, week1);
+  writeActuals(inst, s, week1, today);
   closeAllFiles();
 
   CommonBlock cb;

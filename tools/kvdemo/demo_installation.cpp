@@ -44,6 +44,7 @@
 #include "formats/sales.h"
 #include "formats/store.h"
 #include "formats/store_params.h"
+#include "tools/kvdemo/demo_counts.h"
 #include "tools/kvdemo/demo_data.h"
 #include "tools/kvdemo/demo_invoices.h"
 #include "tools/kvdemo/max_installation.h"
@@ -281,6 +282,7 @@ class Installer {
     writeInvoices(s);
     writeReceivedInvoices(
         inst_, [this](int ago) { return mmddyy(today_ - static_cast<float>(ago)); }, s.scale);
+    writeDemoCounts(inst_, today_, s.seed);
   }
 
   void writeHistoryAndProjection(const DemoStore& s) {

@@ -90,7 +90,8 @@ TEST_F(DemoInstallationTest, HoldsEveryFileTheProgramsRead) {
     for (const char* base :
          {"KVDAYSTK.", "KVDAVG.", "KVDPROJ.", "KVDEMP.", "KVDFIXED.", "KVDITEM.", "KVDRECP.",
           "KVDSRECP.", "KVDBRECP.", "KVDINVT.", "KVDprep.", "KVDRING.", "KVDFDAVG.", "KVDFIN.",
-          "KVDDFINA.", "KVDINVO.", "KVDRECV.", "KVDTerm.", "KVDapacc.", "KVDSET."})
+          "KVDDFINA.", "KVDINVO.", "KVDRECV.", "KVDTerm.", "KVDapacc.", "KVDSET.", "KVDCHIST.",
+          "KVDMOVE."})
       files.push_back("data/" + std::string(base) + s);
     for (const char* base : {"APD010.", "apd100.", "apd110.", "gld010.", "apd005.", "APD020."})
       files.push_back("acct/" + std::string(base) + s);
