@@ -17,6 +17,7 @@
 #include "common/run_error.h"
 #include "common/save_set.h"
 #include "common/screen.h"
+#include "formats/typed_file.h"
 
 namespace kv {
 
@@ -341,8 +342,7 @@ void LaborTableSetup::zeroTrainingHours() {
   // The seven days are cleared in one save: a kill on the way leaves every day's training
   // hours as they were, not some days cleared. The file held open is opened again after it.
   SaveSet save;
-  LayoutFile staged(fixedHoursLayout());
-  staged.open(save.stage(hours_.recordFile().path()));
+  auto staged = openFile<HoursRecord>(save.stage(hours_.recordFile().path()));
   kv::zeroTrainingHours(staged);
   staged.close();
   save.commit();

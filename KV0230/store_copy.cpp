@@ -16,6 +16,7 @@
 #include "formats/store.h"
 #include "formats/store_params.h"
 #include "formats/store_settings.h"
+#include "formats/typed_file.h"
 
 namespace kv {
 
@@ -80,12 +81,11 @@ void copyStoreSetup(const Installation& inst, const std::string& from, const std
   // The items, their inventory cycle started afresh: no counts, waste or orders of the old store.
   const std::string items = layoutFileName(inventoryItemLayout(), dst);
   if (copyBytes(save, layoutFileName(inventoryItemLayout(), src), items)) {
-    LayoutFile file(inventoryItemLayout());
-    file.open(save.stage(items));
+    auto file = openFile<InventoryItem>(save.stage(items));
     for (long k = 1; k <= file.wholeRecords(); ++k) {
-      InventoryItem item(file.read(k));
+      InventoryItem item = file.read(k);
       resetCycle(item);
-      file.write(k, item.rec);
+      file.write(k, item);
     }
     file.close();
   }
@@ -102,12 +102,11 @@ void copyStoreSetup(const Installation& inst, const std::string& from, const std
   }
 
   // The new store's record: the old one's, with its number and name.
-  LayoutFile stores(storeLayout());
-  stores.open(save.stage(layoutFileName(storeLayout(), inst)));
+  auto stores = openStagedFile<StoreRecord>(save, inst);
   StoreRecord store = findStore(stores, from)->store;
   store.rec.setText(store_field::StoreNo, to);
   store.rec.setText(store_field::StoreName, name);
-  stores.write(stores.wholeRecords() + 1, store.rec);
+  stores.write(stores.wholeRecords() + 1, store);
   stores.close();
 
   StoreParamsFile params(storeParamsLayout());

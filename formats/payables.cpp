@@ -1,4 +1,5 @@
 #include "formats/payables.h"
+#include "formats/typed_file.h"
 
 #include <cmath>
 #include <cstring>
@@ -334,18 +335,16 @@ long termsRecordOf(char code) {
 // ---- Plain record files ---------------------------------------------------------------------
 
 ApControl readApControl(const Installation& inst, const std::string& companyCode) {
-  LayoutFile file(apControlLayout());
-  file.open(lombFileName(inst, apControlLayout(), companyCode));
-  ApControl control(file.read(1));
+  auto file = openFile<ApControl>(lombFileName(inst, ApControl::layout(), companyCode));
+  ApControl control = file.read(1);
   file.close();
   return control;
 }
 
 void writeApControl(const Installation& inst, const std::string& companyCode,
                     const ApControl& control) {
-  LayoutFile file(apControlLayout());
-  file.open(lombFileName(inst, apControlLayout(), companyCode));
-  file.write(1, control.rec);
+  auto file = openFile<ApControl>(lombFileName(inst, ApControl::layout(), companyCode));
+  file.write(1, control);
   file.close();
 }
 
