@@ -102,6 +102,10 @@ int reportCommand(const std::vector<std::string>& args, std::ostream& out, std::
 std::string defaultDestination(const std::string& dir) {
   fs::path p = fs::absolute(dir).lexically_normal();
   if (!p.has_filename()) p = p.parent_path();
+  // The main menu's push names the installation by its common block: the file beside the
+  // installation's folder is the same one the nightly push of that folder writes.
+  std::error_code ec;
+  if (fs::is_regular_file(p, ec)) p = p.parent_path();
   return "sqlite:" + (p.parent_path() / "KVCHAIN.DB").string();
 }
 

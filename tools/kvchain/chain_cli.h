@@ -20,7 +20,7 @@ int pushInstallation(const std::string& dir, const std::string& destination, std
                      const std::function<void(int, int)>& progress = nullptr);
 
 /// The destination a push takes when none is given: the SQLite file KVCHAIN.DB beside the
-/// installation's folder.
+/// installation's folder, `dir` being that folder or the common block in it.
 std::string defaultDestination(const std::string& dir);
 
 }  // namespace kv::chain

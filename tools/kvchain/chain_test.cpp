@@ -222,5 +222,17 @@ TEST(ChainWeekStart, IsTheStoresPayrollWeekdayOnOrBeforeTheDay) {
   for (const auto& c : cases) EXPECT_EQ(weekStart("2027-01-05", c.payroll), c.start) << c.payroll;
 }
 
+// The main menu's push names the installation by its common block, the nightly job by its
+// folder: both write the one chain file beside the folder.
+TEST(ChainDefaultDestination, TheFolderAndItsCommonBlockGiveTheSameFileBesideTheFolder) {
+  TempDir top;
+  const std::string inst = top.file("store");
+  fs::create_directories(inst);
+  std::ofstream(inst + "/COMMON.BLK") << "x";
+  const std::string expected = "sqlite:" + (fs::path(top.path()) / "KVCHAIN.DB").string();
+  for (const std::string& dir : {inst, inst + "/", inst + "/COMMON.BLK"})
+    EXPECT_EQ(defaultDestination(dir), expected) << dir;
+}
+
 }  // namespace
 }  // namespace kv::chain
