@@ -304,6 +304,9 @@ void startUp(Program& program, bool& handlerInstalled) {
 const ProgramInfo& programInfo() {
   return g_info;
 }
+void setToolProgramName(const std::string& name) {
+  g_info.name = name;
+}
 const std::optional<SessionHolder>& installationInUse() {
   return g_inUse;
 }

@@ -70,6 +70,11 @@ int runProgram(const ProgramInfo& info, Program& program);
 /// The running program's constants (ProgName and options).
 const ProgramInfo& programInfo();
 
+/// For a command-line tool that prints without the frame's start: the program name its reports
+/// carry in the spool index (the printed-reports list names a report without one "printed
+/// earlier").
+void setToolProgramName(const std::string& name);
+
 /// Who holds the installation when another session does and the program was let start all the
 /// same (startsWhileInUse); nullopt when this session holds it.
 const std::optional<SessionHolder>& installationInUse();

@@ -8,6 +8,7 @@
 #include "common/common_block.h"
 #include "common/numbers.h"
 #include "common/printer.h"
+#include "common/program.h"
 #include "common/record_file.h"
 #include "common/report.h"
 #include "common/run_error.h"
@@ -74,6 +75,9 @@ bool writeCsv(const std::vector<std::string>& args, const std::string& text, std
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Installation inst = installationOfDir(args);
+  // The reports are listed among the printed reports as the cost reports' of the store asked for.
+  setToolProgramName("KV0250");
+  common.StoreNo = inst.storeNo;
   ReportStore store{inst.storeNo, ""};
   if (const auto found = findStore(inst, inst.storeNo)) store.name = rtrim(found->store.storeName());
   setPrinterPromptless(true);

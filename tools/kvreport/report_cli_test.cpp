@@ -12,6 +12,7 @@
 #include "common/common_block.h"
 #include "common/pdf_test_util.h"
 #include "common/print_pdf.h"
+#include "common/spool_index.h"
 #include "formats/cost_test_util.h"
 
 namespace kv::cost {
@@ -68,6 +69,10 @@ TEST_F(ReportCommand, TheThreeReportsPrintAsTheirGoldens) {
   for (const auto& c : cases) {
     ASSERT_EQ(run(c.args, c.golden), 0) << err.str();
     expectGolden(readAll(dir.file(c.golden)), c.golden);
+    // Listed among the printed reports by program and store, not as bytes of unknown origin.
+    const std::string index = readAll(spoolIndexPath(dir.file(c.golden)));
+    EXPECT_EQ(index.rfind("0 ", 0), 0u) << index;
+    EXPECT_NE(index.find(" KV0250 001 "), std::string::npos) << index;
   }
   const std::string csv = readAll(dir.file("avt.csv"));
   EXPECT_NE(csv.find("1,\"CHICKEN\",\"MEAT\",PC,100.0000,200.0000,0.0000,10.0000,8.0000,60.0000,"
