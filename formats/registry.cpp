@@ -11,6 +11,7 @@
 #include "formats/layout.h"
 #include "formats/payables.h"
 #include "formats/payables_posting.h"
+#include "formats/pos_mapping.h"
 #include "formats/prep.h"
 #include "formats/projection.h"
 #include "formats/order_log.h"
@@ -19,6 +20,7 @@
 #include "formats/sales_actuals.h"
 #include "formats/recipe.h"
 #include "formats/sales.h"
+#include "formats/import_files.h"
 #include "formats/store.h"
 #include "formats/store_params.h"
 #include "formats/store_settings.h"
@@ -48,6 +50,11 @@ const std::vector<const Layout*>& allLayouts() {
       &subRecipeLayout(),
       &storeParamsLayout(),
       &storeSettingsLayout(),
+      &posMappingLayout(),
+      &actualHoursLayout(),
+      &actualItemSalesLayout(),
+      &usageAddedLayout(),
+      &financialArchiveLayout(),
       &dailyFinancialLayout(),
       &transferAccountLayout(),
       &glCompanyControlLayout(),
@@ -68,8 +75,6 @@ const std::vector<const Layout*>& allLayouts() {
       &movementLayout(),
       &countHistoryLayout(),
       &orderLogLayout(),
-      &actualHoursLayout(),
-      &actualItemSalesLayout(),
       &projectionHistoryLayout(),
   };
   return layouts;

@@ -7,8 +7,9 @@
 // day's net sales after discounts, without tax and tips, and its closed checks with a net
 // other than 0. Then the day's date (8, digits YYYYMMDD; 0 for a day not imported), the
 // manager's unusual-day mark (1, "U"), the imported mark (1, "I"), and singles: checks,
-// guests, tax, tips, discounts, drive-through checks and drive-through dollars; 74 bytes not
-// used.
+// guests, tax, tips, discounts, drive-through checks and drive-through dollars; the
+// fingerprint of the day's checks as the import read them (16, text: an export changed since
+// its import is told by it); 58 bytes not used.
 //
 // Actual item sales "KVDACTI." + StoreNo (24-byte records, a day's lines together, days in
 // date order): the day (8, digits YYYYMMDD), the sales item's record number (2-byte
@@ -42,7 +43,8 @@ inline constexpr FieldRun kDayFields[] = {
     oneField("Discounts", 170, 4, Enc::MbfSingle),
     oneField("DriveThruChecks", 174, 4, Enc::MbfSingle),
     oneField("DriveThruDollars", 178, 4, Enc::MbfSingle),
-    oneField("Unused182", 182, 74, Enc::Raw),
+    oneField("Fingerprint", 182, 16, Enc::TextLeft),
+    oneField("Unused198", 198, 58, Enc::Raw),
 };
 inline constexpr int kFirstDayField = averages::kFieldCount;
 enum : int {
@@ -56,6 +58,7 @@ enum : int {
   Discounts = kFirstDayField + fieldIndex(kDayFields, "Discounts"),
   DriveThruChecks = kFirstDayField + fieldIndex(kDayFields, "DriveThruChecks"),
   DriveThruDollars = kFirstDayField + fieldIndex(kDayFields, "DriveThruDollars"),
+  Fingerprint = kFirstDayField + fieldIndex(kDayFields, "Fingerprint"),
 };
 inline constexpr FieldRun kItemFields[] = {
     oneField("Date", 0, 8, Enc::Digits),

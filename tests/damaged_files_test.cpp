@@ -235,6 +235,10 @@ TEST(DamagedFiles, LedgerTransfer) {
   expectSound({"KV0261 posting", "KV0261", extracted, ""});
 }
 
+TEST(DamagedFiles, SalesImport) {
+  expectSound({"KV0220 import of a day", "KV0220", withLatestExportDay, "<Enter><Esc><F1>"});
+}
+
 TEST(DamagedFiles, PayablesTransfer) {
   expectSound({"KV0262 transfer", "KV0262", demo(), "<Down><Down><Enter><F1>"});
 }

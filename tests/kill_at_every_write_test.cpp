@@ -56,6 +56,11 @@ const std::string k20Enters = [] {
 
 // ---- Saves that are one write, or written whole beside the file and renamed ----------------
 
+TEST(KillAtEveryWrite, SalesImportOfADay) {
+  expectNoLoss("KV0220 import of a day", "KV0220", withLatestExportDay, {"<Enter><Esc><F1>"},
+               true);
+}
+
 TEST(KillAtEveryWrite, InventoryItemUpdate) {
   expectNoLoss("KV0400 item update", "KV0400", demo(1), {"Ubeef patty<Enter><F1>"});
   expectNoLoss("KV0400 item delete", "KV0400", demo(1), {"ND<Enter><Down><Enter><F1>"});

@@ -176,6 +176,25 @@ inline std::function<void(Scenario&)> demo(float menuFunc = 0) {
   };
 }
 
+/// The demo with only its latest day of point-of-sale exports, so that the sales import makes
+/// one save (that day's files).
+inline void withLatestExportDay(Scenario& s) {
+  withDemo(s);
+  // "..._MMDDYYYY.csv" as YYYYMMDD.
+  auto dateOf = [](const std::string& name) {
+    const std::string d = name.substr(name.size() - 12, 8);
+    return d.substr(4) + d.substr(0, 4);
+  };
+  std::vector<fs::path> exports;
+  std::string latest;
+  for (const auto& e : fs::directory_iterator(s.dir / "pos" / "001")) {
+    exports.push_back(e.path());
+    latest = std::max(latest, dateOf(e.path().filename().string()));
+  }
+  for (const fs::path& p : exports)
+    if (dateOf(p.filename().string()) != latest) fs::remove(p);
+}
+
 /// The transfer file the extract makes on the demo (made once): what the posting reads.
 inline const std::string& extractedTransfer() {
   static const std::string bytes = [] {

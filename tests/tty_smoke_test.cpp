@@ -417,12 +417,12 @@ TEST_P(TtyTerm, MainMenuToAProgramAndBackLeavesTheTerminalAsItWas) {
                    .extraEnv = localeEnv(GetParam()),
                    .next = false});
   ASSERT_TRUE(pane.waitForText(0, "Main Menu")) << pane.errors();
-  ASSERT_TRUE(pane.waitForText(0, " Projection update"));
+  ASSERT_TRUE(pane.waitForText(0, " Sales and labor"));
   expectSameScreen(menuScreen, pane, "main menu");
   // No field is being typed: the cursor is not left on the menu's title or bars.
   EXPECT_EQ(pane.display("#{cursor_flag}"), "0");
 
-  pane.keys("Down Enter");  // the second line: the projection update
+  pane.keys("Enter Down Enter");  // sales and labor, its second line: the projection update
   const std::string stop =
       "Day to decode payroll not set in the comm. parameters..Press enter to continue";
   ASSERT_TRUE(pane.waitForText(10, stop)) << pane.row(10) << pane.errors();
@@ -430,10 +430,15 @@ TEST_P(TtyTerm, MainMenuToAProgramAndBackLeavesTheTerminalAsItWas) {
   EXPECT_FALSE(pane.shows(0, "Main Menu"));
   pane.keys("Enter");
 
-  // Back in a new main menu: the same first picture (KV0206's screen gone).
-  ASSERT_TRUE(waitUntil([&] { return pane.shows(0, "Main Menu") && !pane.shows(0, "Day to"); }))
-      << pane.errors();
+  // Back in a new main menu, in the job's menu with the bar on the projection update (KV0206's
+  // screen gone); F1 there gives the same first picture.
+  ASSERT_TRUE(waitUntil([&] {
+    return pane.shows(0, "Sales and labor") && pane.shows(0, "Back to the main menu") &&
+           !pane.shows(0, "Day to");
+  })) << pane.errors();
   ASSERT_TRUE(pane.waitForText(24, "[F1] leave"));
+  pane.keys("F1");
+  ASSERT_TRUE(waitUntil([&] { return !pane.shows(0, "Back to the main menu"); })) << pane.errors();
   expectSameScreen(menuScreen, pane, "main menu again");
 
   pane.keys("F1");

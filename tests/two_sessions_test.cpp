@@ -61,7 +61,7 @@ class FirstSession {
     pid_ = ::fork();
     if (pid_ == 0) {
       const int status =
-          s.run("KV0000", "<Down><Enter>",
+          s.run("KV0000", "<Enter><Down><Enter>",  // sales and labor: the projection update
                 {{"KV_NEXT", ""},
                  {"KV_PROBE_READY", (s.dir / "ready").string()},
                  {"KV_PROBE_RELEASE", (s.dir / "release").string()}});

@@ -30,6 +30,7 @@ const std::map<std::string, GuidePage>& programSections() {
       {"KV0260", {kGuide, "General ledger transfer, review and posting (KV0260, KV0261)", ""}},
       {"KV0240", {kGuide, "Vendor invoices (KV0240)", ""}},
       {"KV0262", {kGuide, "Accounts payable transfer (KV0262)", ""}},
+      {"KV0220", {kGuide, "Import point-of-sale sales (KV0220)", ""}},
       {"KV0230", {kGuide, "Store set-up (KV0230)", ""}},
       {"KV0270", {kGuide, "Push figures to the chain (KV0270, kvchain)", ""}},
   };
@@ -301,6 +302,10 @@ GuidePage programPage(const std::string& program, int function, int helpScreenNo
   }
   const auto p = programSections().find(program);
   return p != programSections().end() ? p->second : GuidePage{kGuide, "The main menu", ""};
+}
+
+GuidePage jobPage(const std::string& section) {
+  return {kGuide, section, ""};
 }
 
 GuidePage ownEntryPage(const std::string& line) {

@@ -24,6 +24,9 @@ struct GuidePage {
 /// entry of that program opens at that screen's paragraph.
 GuidePage programPage(const std::string& program, int function, int helpScreenNo);
 
+/// The page of one of the manager's jobs of the main menu: its section of the user guide.
+GuidePage jobPage(const std::string& section);
+
 /// The page of one of the main menu's own entries: " Change store", " View printed reports",
 /// " Exit the back office" (as the menu shows them); any other line gets the main menu's page.
 GuidePage ownEntryPage(const std::string& line);

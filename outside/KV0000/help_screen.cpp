@@ -56,9 +56,8 @@ void paint(const GuideText& text, int first) {
   normalColor();
 }
 
-// Where in the guide a main-menu line's program is: its first function names it.
-const std::string& programOf(int mainLine) {
-  return suitePrograms()[mainLine - 1].functions.front().program;
+GuidePage jobPageOf(int mainLine) {
+  return jobPage(suitePrograms()[mainLine - 1].page);
 }
 
 }  // namespace
@@ -110,18 +109,22 @@ void showGuidePage(const GuidePage& page) {
   saved.putBack();
 }
 
-void showProgramHelp(int mainLine) {
-  showGuidePage(programPage(programOf(mainLine), -1, static_cast<int>(common.HelpScreenNo)));
+void showJobHelp(int mainLine) {
+  showGuidePage(jobPageOf(mainLine));
 }
 
-void showFunctionHelp(int mainLine, int choice) {
+void showFunctionHelp(int mainLine, int choice, int helpScreenNo) {
   const auto& functions = suitePrograms()[mainLine - 1].functions;
-  if (choice >= 1 && choice <= static_cast<int>(functions.size())) {
-    const MenuFunction& f = functions[choice - 1];
-    showGuidePage(programPage(f.program, f.menuFunc, 0));
-  } else {  // the way back: the program's page
-    showGuidePage(programPage(programOf(mainLine), -1, 0));
+  if (choice < 1 || choice > static_cast<int>(functions.size())) {  // the way back
+    showGuidePage(jobPageOf(mainLine));
+    return;
   }
+  const MenuFunction& f = functions[choice - 1];
+  const GuidePage screenPage = programPage(f.program, -1, helpScreenNo);
+  const GuidePage programSection = programPage(f.program, -1, 0);
+  const bool screenOfIt = helpScreenNo != 0 && (screenPage.section != programSection.section ||
+                                                screenPage.from != programSection.from);
+  showGuidePage(screenOfIt ? screenPage : programPage(f.program, f.menuFunc, 0));
 }
 
 }  // namespace kv

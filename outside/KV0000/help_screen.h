@@ -17,12 +17,13 @@ std::string installedGuideFile(const std::string& file);
 /// that is not installed gets a notice instead.
 void showGuidePage(const GuidePage& page);
 
-/// The help of the program on main-menu line `mainLine` (1..the number of programs): its page,
-/// opened at the screen the program named in HelpScreenNo when it came back.
-void showProgramHelp(int mainLine);
+/// The help of the job on main-menu line `mainLine` (1..the number of jobs): its section.
+void showJobHelp(int mainLine);
 
-/// The help of line `choice` of the own menu of the program on main-menu line `mainLine` (its
-/// functions, then the way back to the main menu).
-void showFunctionHelp(int mainLine, int choice);
+/// The help of line `choice` of the menu of the job on main-menu line `mainLine` (its
+/// functions, then the way back to the main menu, which shows the job's section): the
+/// function's part of its program's page, or, given a `helpScreenNo` of that program (the
+/// screen it named when it came back), that screen's part.
+void showFunctionHelp(int mainLine, int choice, int helpScreenNo);
 
 }  // namespace kv

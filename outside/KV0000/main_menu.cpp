@@ -115,29 +115,50 @@ bool isHelpKey(const std::string& key) {
 
 }  // namespace
 
+// A new program adds its line to its job's list here (the lines left as comments are the places
+// kept for the programs still to come).
 const std::vector<MainMenuLine>& suitePrograms() {
   static const std::vector<MainMenuLine> programs = {
-      {" Inventory maintenance",
-       {{" Inventory items", "KV0400", 1},
-        {" Inventory categories", "KV0400", 2},
-        {" Reset inventory cycle", "KV0400", 4},
-        {" Count inventory", "KV0410", 0}}},
-      {" Projection update", {{" Projection update", "KV0206", 0}}},
-      {" Labor projection", {{" Labor projection", "KV0205", 0}}},
-      {" Labor standards calculation", {{" Labor standards calculation", "KV0211", 0}}},
-      {" Labor control tables",
-       {{" System definitions", "KV0210", 1},
-        {" Fixed hours tables", "KV0210", 2},
-        {" Training hours tables", "KV0210", 3},
-        {" Zero training hours", "KV0210", 4},
-        {" Labor table A", "KV0210", 5},
-        {" Labor table B", "KV0210", 6},
-        {" Labor table C", "KV0210", 7}}},
-      {" Management control forms", {{" Management control forms", "KV0213", 0}}},
-      {" Inventory order projection", {{" Inventory order projection", "KV0204", 0}}},
-      {" General ledger transfer",
-       {{" Review the transfer", "KV0260", 0}, {" Post the transfer", "KV0260", 1}}},
-      {" Accounts payable transfer", {{" Accounts payable transfer", "KV0262", 0}}},
+      {" Sales and labor",
+       "Sales and labor",
+       {
+           {" Import point-of-sale sales", "KV0220", 0},
+           {" Projection update", "KV0206", 0},
+           {" Labor projection", "KV0205", 0},
+           {" Labor standards calculation", "KV0211", 0},
+           {" Management control forms", "KV0213", 0},
+           // {" Cost and accuracy reports", "KV0250", 0},
+       }},
+      {" Inventory and purchasing",
+       "Inventory and purchasing",
+       {
+           {" Inventory items", "KV0400", 1},
+           {" Inventory categories", "KV0400", 2},
+           {" Reset inventory cycle", "KV0400", 4},
+           {" Inventory order projection", "KV0204", 0},
+           {" Enter vendor invoices", "KV0240", 0},
+           {" Count inventory", "KV0410", 0},
+       }},
+      {" Accounting",
+       "Accounting",
+       {
+           {" Review the ledger transfer", "KV0260", 0},
+           {" Post the ledger transfer", "KV0260", 1},
+           {" Accounts payable transfer", "KV0262", 0},
+           // {" Send the figures to the chain", "KV0270", 0},
+       }},
+      {" Set-up",
+       "Set-up",
+       {
+           // {" Store set-up", "KV0230", 0},
+           {" System definitions", "KV0210", 1},
+           {" Fixed hours tables", "KV0210", 2},
+           {" Training hours tables", "KV0210", 3},
+           {" Zero training hours", "KV0210", 4},
+           {" Labor table A", "KV0210", 5},
+           {" Labor table B", "KV0210", 6},
+           {" Labor table C", "KV0210", 7},
+       }},
   };
   return programs;
 }
@@ -183,6 +204,11 @@ void MainMenu::run() {
   paintScreen();
 
   const int programCount = static_cast<int>(suitePrograms().size());
+  if (backFunction_ > 0) {  // back from a program: its job's menu again, the bar on it
+    offerFunctions(lastMainLine_, backFunction_);
+    printedLine_.clear();
+    screen().printAt(kPrintedRow, 1, std::string(kCols, ' '));
+  }
   for (;;) {
     const int line = chooseMainLine();
     if (!printedLine_.empty()) {  // said once, until the manager goes on
@@ -226,19 +252,14 @@ std::string lastProgramPrinting(const std::string& spoolPath, std::string_view b
   return program;
 }
 
-// The main menu line whose every function starts `program`; 0 when there is none (a program
-// the main menu does not start itself, or one that shares its line).
-int mainLineOf(const std::string& program) {
-  if (program.empty()) return 0;
-  const std::vector<MainMenuLine>& lines = suitePrograms();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto& fs = lines[i].functions;
-    if (!fs.empty() && std::all_of(fs.begin(), fs.end(), [&](const MenuFunction& f) {
-          return f.program == program;
-        }))
-      return static_cast<int>(i) + 1;
-  }
-  return 0;
+// The first line of the jobs' menus that starts `program`; nullptr when the main menu does not
+// start it itself.
+const MenuFunction* firstFunctionOf(const std::string& program) {
+  if (program.empty()) return nullptr;
+  for (const MainMenuLine& job : suitePrograms())
+    for (const MenuFunction& f : job.functions)
+      if (f.program == program) return &f;
+  return nullptr;
 }
 
 }  // namespace
@@ -249,14 +270,18 @@ std::string MainMenu::printedSinceStart() {
   const char* seen = std::getenv(kSpoolSeen);
   if (seen == nullptr) return "";
   long before = -1;
-  int mainLine = 0;
-  const int parts = std::sscanf(seen, "%ld %d", &before, &mainLine);
+  int mainLine = 0, function = 0;
+  const int parts = std::sscanf(seen, "%ld %d %d", &before, &mainLine, &function);
   ::unsetenv(kSpoolSeen);
   // Back from a program, the bar stands on its line again, as it does after a program's menu.
-  if (parts == 2 && mainLine >= 1 && mainLine <= static_cast<int>(suitePrograms().size()))
-    lastMainLine_ = mainLine;
+  const auto& jobs = suitePrograms();
+  const bool onJob = parts >= 2 && mainLine >= 1 && mainLine <= static_cast<int>(jobs.size());
+  if (onJob) lastMainLine_ = mainLine;
+  const bool onFunction = onJob && parts == 3 && function >= 1 &&
+                          function <= static_cast<int>(jobs[mainLine - 1].functions.size());
+  if (onFunction) backFunction_ = function;
   const PrinterSpool spool = printerSpool();
-  if (parts != 2 || spool.state != PrinterSpool::kFile || before < 0) return "";
+  if (parts < 2 || spool.state != PrinterSpool::kFile || before < 0) return "";
   const std::string bytes = readWholeFile(spool.path);
   if (static_cast<long>(bytes.size()) <= before) return "";
   const size_t lines = spoolLines(std::string_view(bytes).substr(before)).size();
@@ -264,28 +289,31 @@ std::string MainMenu::printedSinceStart() {
   std::string what = "A program";
   // The program that printed, from the spool's index: the one started may have handed over
   // to another that printed (the labor standards calculation to the labor projection).
-  const int printedBy = mainLineOf(lastProgramPrinting(spool.path, bytes, before));
-  if (printedBy > 0) mainLine = printedBy;
-  if (mainLine >= 1 && mainLine <= static_cast<int>(suitePrograms().size())) {
-    what = trimmed(suitePrograms()[mainLine - 1].line);
-    what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
-    what = "The " + what;
+  const MenuFunction* printed = onFunction ? &jobs[mainLine - 1].functions[function - 1] : nullptr;
+  const std::string printedBy = lastProgramPrinting(spool.path, bytes, before);
+  if (!printedBy.empty() && (printed == nullptr || printed->program != printedBy))
+    printed = firstFunctionOf(printedBy);
+  if (printed != nullptr) {
+    what = trimmed(printed->line);
+  } else if (onJob) {
+    what = trimmed(jobs[mainLine - 1].line);
   }
   return what + " printed " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
          ": View printed reports";
 }
 
-void MainMenu::notePrinting(int mainLine) {
+void MainMenu::notePrinting(int mainLine, int function) {
+  const std::string where = " " + std::to_string(mainLine) + " " + std::to_string(function);
   const PrinterSpool spool = printerSpool();
   if (spool.state != PrinterSpool::kFile && spool.state != PrinterSpool::kMissing) {
     // No spool to look at afterwards: only the line goes along, for the bar.
-    ::setenv(kSpoolSeen, ("-1 " + std::to_string(mainLine)).c_str(), 1);
+    ::setenv(kSpoolSeen, ("-1" + where).c_str(), 1);
     return;
   }
   std::error_code ec;
   const auto size =
       spool.state == PrinterSpool::kFile ? std::filesystem::file_size(spool.path, ec) : 0;
-  ::setenv(kSpoolSeen, (std::to_string(size) + " " + std::to_string(mainLine)).c_str(), 1);
+  ::setenv(kSpoolSeen, (std::to_string(size) + where).c_str(), 1);
 }
 
 // The store the common block brings is looked up in the store control file: found, its name
@@ -330,7 +358,7 @@ int MainMenu::chooseMainLine() {
     if (!isHelpKey(key)) return;
     const int programs = static_cast<int>(suitePrograms().size());
     if (line <= programs) {
-      showProgramHelp(line);
+      showJobHelp(line);
     } else {
       showGuidePage(ownEntryPage(ownLines()[line - programs - 1]));
     }
@@ -339,11 +367,11 @@ int MainMenu::chooseMainLine() {
   return lastMainLine_;
 }
 
-void MainMenu::offerFunctions(int mainLine) {
+void MainMenu::offerFunctions(int mainLine, int bar) {
   setCurrentLine(300);
   const MainMenuLine& program = suitePrograms()[mainLine - 1];
   if (program.functions.size() == 1) {
-    startProgram(program.functions.front(), trimmed(program.line));
+    startProgram(program.functions.front(), trimmed(program.line), 1);
     return;
   }
 
@@ -352,18 +380,23 @@ void MainMenu::offerFunctions(int mainLine) {
   std::vector<std::string> lines;
   for (const auto& f : program.functions) lines.push_back(f.line);
   lines.push_back(kBackLine);
+  // The screen the program that came back named opens the page of the line it came back to.
+  const int screenNo = static_cast<int>(common.HelpScreenNo);
+  const int backTo = backFunction_;
+  backFunction_ = 0;
   // A function that is not installed gets its notice, and this menu comes back on it.
-  for (int bar = 1;;) {
-    const auto help = [mainLine](const std::string& key, int line) {
-      if (isHelpKey(key)) showFunctionHelp(mainLine, line);
+  for (;;) {
+    const auto help = [mainLine, screenNo, backTo](const std::string& key, int line) {
+      if (isHelpKey(key)) showFunctionHelp(mainLine, line, line == backTo ? screenNo : 0);
     };
     bar = Menu{padded(lines, title.size() + 2), 5, bar, title, help}.choose();
     if (bar < 1 || bar > static_cast<int>(program.functions.size())) return;
-    if (startProgram(program.functions[bar - 1], title + ": " + trimmed(lines[bar - 1]))) return;
+    if (startProgram(program.functions[bar - 1], title + ": " + trimmed(lines[bar - 1]), bar))
+      return;
   }
 }
 
-bool MainMenu::startProgram(const MenuFunction& function, const std::string& what) {
+bool MainMenu::startProgram(const MenuFunction& function, const std::string& what, int line) {
   setCurrentLine(400);
   if (!programInstalled(function.program)) {
     const std::string folder = common.ProgPath.empty() ? "the current folder" : common.ProgPath;
@@ -376,7 +409,7 @@ bool MainMenu::startProgram(const MenuFunction& function, const std::string& wha
   common.EntryCode = "";
   common.MenuFunc = static_cast<float>(function.menuFunc);
   common.ReviewStatus = "";
-  notePrinting(lastMainLine_);
+  notePrinting(lastMainLine_, line);
   closeAllWindows();
   normalColor();
   screen().cls();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "common/temp_dir_test_util.h"
 #include "formats/store.h"
@@ -41,8 +42,8 @@ void writeStores(const Scenario& s) {
 // through KV_NEXT, so they never run).
 fs::path fakeProgramFolder(const Scenario& s) {
   const fs::path dir = s.dir / "prog";
-  for (const char* name : {"KV0204", "KV0205", "KV0206", "KV0210", "KV0211", "KV0213", "KV0260",
-                           "KV0261", "KV0262", "KV0400"}) {
+  for (const char* name : {"KV0204", "KV0205", "KV0206", "KV0210", "KV0211", "KV0213", "KV0220",
+                           "KV0240", "KV0260", "KV0410", "KV0261", "KV0262", "KV0400"}) {
     writeFile(dir / name, "#!/bin/sh\nexit 0\n");
     chmod((dir / name).c_str(), 0755);
   }
@@ -95,25 +96,24 @@ TEST(MainMenu, FirstScreen) {
   EXPECT_EQ(s.attr(1, 1), 0x70);
   EXPECT_EQ(s.row(3), centred("Store in use:  001-MAIN ST"));
   EXPECT_EQ(s.attr(3, 30), 0x1F);  // bright on the normal background
-  // The menu is centred on its 30-column lines: interior columns 25 to 55, rows 8 to 19.
-  EXPECT_EQ(s.row(7).substr(0, 23), std::string(23, ' '));
-  EXPECT_EQ(s.row(7).substr(23, 3), "╔");
+  // The manager's jobs, then the menu's own lines, centred on their 27-column lines: interior
+  // columns 26 to 53, rows 8 to 14.
+  EXPECT_EQ(s.row(7).substr(0, 24), std::string(24, ' '));
+  EXPECT_EQ(s.row(7).substr(24, 3), "╔");
   EXPECT_NE(s.row(7).find("Main Menu"), std::string::npos);
-  const char* lines[] = {" Inventory maintenance",      " Projection update",
-                         " Labor projection",           " Labor standards calculation",
-                         " Labor control tables",       " Management control forms",
-                         " Inventory order projection", " General ledger transfer",
-                         " Accounts payable transfer",  " Change store",
-                         " View printed reports",       " Exit the back office"};
-  for (int i = 0; i < 12; ++i) {
+  const char* lines[] = {" Sales and labor", " Inventory and purchasing", " Accounting",
+                         " Set-up",          " Change store",              " View printed reports",
+                         " Exit the back office"};
+  for (int i = 0; i < 7; ++i) {
     const std::string row = s.row(8 + i);
-    EXPECT_EQ(row.substr(0, 23), std::string(23, ' ')) << i;
-    EXPECT_EQ(row.substr(23, 3), "║") << i;
-    EXPECT_EQ(row.substr(26, 30), std::string(lines[i]) + std::string(30 - strlen(lines[i]), ' '))
+    EXPECT_EQ(row.substr(0, 24), std::string(24, ' ')) << i;
+    EXPECT_EQ(row.substr(24, 3), "║") << i;
+    EXPECT_EQ(row.substr(27, 27), std::string(lines[i]) + std::string(27 - strlen(lines[i]), ' '))
         << i;
   }
-  EXPECT_EQ(s.attr(8, 25), 0x70);  // the bar on line 1
-  EXPECT_EQ(s.attr(9, 25), 0x17);
+  EXPECT_EQ(s.row(15).substr(24, 3), "╚");
+  EXPECT_EQ(s.attr(8, 27), 0x70);  // the bar on line 1
+  EXPECT_EQ(s.attr(9, 27), 0x17);
   EXPECT_NE(s.row(24).find("[Enter] start"), std::string::npos);
   EXPECT_EQ(s.attr(24, 1), 0x70);
 }
@@ -126,28 +126,35 @@ TEST(MainMenu, EachPathStartsItsProgramWithItsFunction) {
     const char* program;
     float menuFunc;
   } cases[] = {
-      {"<Enter><Enter>", "KV0400", 1},
-      {"<Enter><Down><Enter>", "KV0400", 2},
-      {"<Enter>" + downs(2) + "<Enter>", "KV0400", 4},
-      {downs(1) + "<Enter>", "KV0206", 0},
-      {downs(2) + "<Enter>", "KV0205", 0},
-      {downs(3) + "<Enter>", "KV0211", 0},
-      {downs(4) + "<Enter><Enter>", "KV0210", 1},
-      {downs(4) + "<Enter>" + downs(1) + "<Enter>", "KV0210", 2},
-      {downs(4) + "<Enter>" + downs(2) + "<Enter>", "KV0210", 3},
-      {downs(4) + "<Enter>" + downs(3) + "<Enter>", "KV0210", 4},
-      {downs(4) + "<Enter>" + downs(4) + "<Enter>", "KV0210", 5},
-      {downs(4) + "<Enter>" + downs(5) + "<Enter>", "KV0210", 6},
-      {downs(4) + "<Enter>" + downs(6) + "<Enter>", "KV0210", 7},
-      {downs(5) + "<Enter>", "KV0213", 0},
-      {downs(6) + "<Enter>", "KV0204", 0},
-      {downs(7) + "<Enter><Enter>", "KV0260", 0},
-      {downs(7) + "<Enter><Down><Enter>", "KV0260", 1},
-      {downs(8) + "<Enter>", "KV0262", 0},
-      {"<Up><Up><Up><Up><Enter>", "KV0262", 0},  // the bar goes round from line 1 to 12
-      // Back from a program's own menu (its last line, or F1), then another program.
-      {"<Enter><Up><Enter><Down><Enter>", "KV0206", 0},
-      {downs(4) + "<Enter><F1>" + downs(2) + "<Enter>", "KV0204", 0},
+      // Sales and labor
+      {"<Enter><Enter>", "KV0220", 0},
+      {"<Enter>" + downs(1) + "<Enter>", "KV0206", 0},
+      {"<Enter>" + downs(2) + "<Enter>", "KV0205", 0},
+      {"<Enter>" + downs(3) + "<Enter>", "KV0211", 0},
+      {"<Enter>" + downs(4) + "<Enter>", "KV0213", 0},
+      // Inventory and purchasing
+      {downs(1) + "<Enter><Enter>", "KV0400", 1},
+      {downs(1) + "<Enter><Down><Enter>", "KV0400", 2},
+      {downs(1) + "<Enter>" + downs(2) + "<Enter>", "KV0400", 4},
+      {downs(1) + "<Enter>" + downs(3) + "<Enter>", "KV0204", 0},
+      {downs(1) + "<Enter>" + downs(4) + "<Enter>", "KV0240", 0},
+      {downs(1) + "<Enter>" + downs(5) + "<Enter>", "KV0410", 0},
+      // Accounting
+      {downs(2) + "<Enter><Enter>", "KV0260", 0},
+      {downs(2) + "<Enter><Down><Enter>", "KV0260", 1},
+      {downs(2) + "<Enter>" + downs(2) + "<Enter>", "KV0262", 0},
+      // Set-up
+      {downs(3) + "<Enter><Enter>", "KV0210", 1},
+      {downs(3) + "<Enter>" + downs(1) + "<Enter>", "KV0210", 2},
+      {downs(3) + "<Enter>" + downs(2) + "<Enter>", "KV0210", 3},
+      {downs(3) + "<Enter>" + downs(3) + "<Enter>", "KV0210", 4},
+      {downs(3) + "<Enter>" + downs(4) + "<Enter>", "KV0210", 5},
+      {downs(3) + "<Enter>" + downs(5) + "<Enter>", "KV0210", 6},
+      {downs(3) + "<Enter>" + downs(6) + "<Enter>", "KV0210", 7},
+      {"<Up><Up><Up><Up><Enter><Enter>", "KV0210", 1},  // the bar goes round from line 1 to 7
+      // Back from a job's menu (its last line, or F1), then another job's program.
+      {"<Enter><Up><Enter><Down><Enter><Enter>", "KV0400", 1},
+      {downs(3) + "<Enter><F1><Up><Enter>" + downs(2) + "<Enter>", "KV0262", 0},
   };
   for (const auto& c : cases) {
     Scenario s;
@@ -171,7 +178,7 @@ TEST(MainMenu, EachPathStartsItsProgramWithItsFunction) {
 
 TEST(MainMenu, ProgramMenuTakesTheMainMenusPlace) {
   Scenario s;
-  ASSERT_EQ(s.run("KV0000", downs(4) + "<Enter>"), 3);
+  ASSERT_EQ(s.run("KV0000", downs(3) + "<Enter>"), 3);
   // Centred on its 24-column lines: interior from row 8, columns 28 to 52 (the menu's box is
   // one column wider than its lines).
   const char* lines[] = {" System definitions",  " Fixed hours tables",   " Training hours tables",
@@ -179,7 +186,7 @@ TEST(MainMenu, ProgramMenuTakesTheMainMenusPlace) {
                          " Labor table C",       " Back to the main menu"};
   EXPECT_EQ(s.row(7).substr(0, 26), std::string(26, ' '));
   EXPECT_EQ(s.row(7).substr(26, 3), "╔");
-  EXPECT_NE(s.row(7).find("Labor control tables"), std::string::npos);
+  EXPECT_NE(s.row(7).find("Set-up"), std::string::npos);
   for (int i = 0; i < 8; ++i) {
     const std::string row = s.row(8 + i);
     EXPECT_EQ(row.substr(0, 29), std::string(26, ' ') + "║") << i;
@@ -197,7 +204,7 @@ TEST(MainMenu, F1AndTheExitLineEndTheSuiteAndKeepTheStore) {
   for (const std::string& keys : {std::string("<F1>"), downs(2) + "<Enter>"}) {
     Scenario s;
     writeStores(s);
-    ASSERT_EQ(s.run("KV0000", downs(9) + "<Enter>7<Enter>" + keys), 0) << keys;
+    ASSERT_EQ(s.run("KV0000", downs(4) + "<Enter>7<Enter>" + keys), 0) << keys;
     EXPECT_EQ(s.next(), "") << keys;
     EXPECT_EQ(s.row(1), std::string(80, ' ')) << keys;
     EXPECT_EQ(s.after.StoreNo, "007") << keys;  // the block is written back for the next start
@@ -227,7 +234,7 @@ TEST(MainMenu, StoreChange) {
     Scenario s;
     writeStores(s);
     s.common.StoreRec = 1;
-    std::string keys = downs(9) + "<Enter>" + c.typed + (c.message ? "<Esc><F1>" : "");
+    std::string keys = downs(4) + "<Enter>" + c.typed + (c.message ? "<Esc><F1>" : "");
     ASSERT_EQ(s.run("KV0000", keys + "<F1>"), 0) << c.typed;
     EXPECT_EQ(s.after.StoreNo, c.storeNo) << c.typed;
     EXPECT_EQ(s.after.StoreName, c.storeName) << c.typed;
@@ -245,8 +252,11 @@ TEST(MainMenu, StoreChangeShowsTheNewStoreAndStartsProgramsWithIt) {
   Scenario s;
   writeStores(s);
   s.common.ProgPath = fakeProgramFolder(s).string() + "/";
-  // The bar stays on "Change store"; eight lines up is the projection update.
-  ASSERT_EQ(s.run("KV0000", downs(9) + "<Enter>7<Enter>" + repeat("<Up>", 8) + "<Enter>"), 0);
+  // The bar stays on "Change store"; four lines up is sales and labor, the projection update
+  // its second line.
+  ASSERT_EQ(s.run("KV0000",
+                  downs(4) + "<Enter>7<Enter>" + repeat("<Up>", 4) + "<Enter><Down><Enter>"),
+            0);
   EXPECT_EQ(s.next(), "KV0206");
   EXPECT_EQ(s.after.StoreNo, "007");
   EXPECT_EQ(s.after.StoreName, "  007-AIRPORT");
@@ -297,7 +307,7 @@ TEST(MainMenu, StoreInUseIsLookedUpAtStart) {
   Scenario s;
   writeStores(s);
   s.common.StoreNo = "012";
-  ASSERT_EQ(s.run("KV0000", downs(9) + "<Enter>7<Enter>"), 3);
+  ASSERT_EQ(s.run("KV0000", downs(4) + "<Enter>7<Enter>"), 3);
   EXPECT_EQ(s.row(3), centred("Store in use:  007-AIRPORT"));
   EXPECT_EQ(s.attr(3, 30), 0x1F);
 }
@@ -314,7 +324,7 @@ TEST(MainMenu, ProgramNotInstalledGetsANoticeAndTheMenuAgain) {
       writeFile(s.dir / "empty" / "kv0206", "#!/bin/sh\n");  // found in any case, but no x bit
       s.common.ProgPath = (s.dir / "empty").string() + "/";
     }
-    ASSERT_EQ(s.run("KV0000", "<Down><Enter>x<F1>"), 0) << progPath;
+    ASSERT_EQ(s.run("KV0000", "<Enter><Down><Enter>x<F1><F1>"), 0) << progPath;
     EXPECT_EQ(s.next(), "") << progPath;
     const std::string all = screenWith(s, "not installed");
     EXPECT_NE(all.find("Projection update"), std::string::npos) << all;
@@ -322,10 +332,11 @@ TEST(MainMenu, ProgramNotInstalledGetsANoticeAndTheMenuAgain) {
         << all;
     EXPECT_NE(all.find("Press any key to return to the menu"), std::string::npos) << all;
     EXPECT_NE(s.sounds().find("bell"), std::string::npos);
-    // After the key the menu is back as it was, the bar on the line chosen.
-    const auto menu = screenAt(s, 4);
+    // After the key the job's menu is back as it was, the bar on the line chosen.
+    const auto menu = screenAt(s, 5);
     ASSERT_GE(menu.size(), 10u);
     EXPECT_NE(menu[8].find(" Projection update"), std::string::npos);
+    EXPECT_NE(menu[6].find("Sales and labor"), std::string::npos);
     EXPECT_EQ(menu[0], centred("KVT Back Office  -  Main Menu"));
     EXPECT_EQ(all.find("Data entry error"), std::string::npos);
   }
@@ -340,7 +351,7 @@ TEST(MainMenu, PrintedReportsShowFormFeedsAsPageBreaks) {
             "E\xC9\xCD\xBB\x1b"
             "F\r\n\r\n\f\f"
             "\x1b(s16.66HFOURTH\tTAB\r\n\f");
-  ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>"), 3);
+  ASSERT_EQ(s.run("KV0000", downs(5) + "<Enter>"), 3);
   EXPECT_NE(s.row(1).find("Printed reports: " + (s.dir / "printer.prn").string()),
             std::string::npos);
   const std::string rule = repeat("─", 4);
@@ -385,22 +396,22 @@ TEST(MainMenu, PrintedReportsScroll) {
   for (const auto& c : cases) {
     Scenario s;
     writeFile(s.dir / "printer.prn", spool);
-    ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>" + c.keys), 3) << c.keys;
+    ASSERT_EQ(s.run("KV0000", downs(5) + "<Enter>" + c.keys), 3) << c.keys;
     EXPECT_EQ(s.row(2), std::string(c.row2) + std::string(80 - strlen(c.row2), ' ')) << c.keys;
     EXPECT_NE(s.row(25).find(c.where), std::string::npos) << c.keys << ": " << s.row(25);
   }
   Scenario s;
   writeFile(s.dir / "printer.prn", spool);
-  ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter><End><Right>"), 3);
+  ASSERT_EQ(s.run("KV0000", downs(5) + "<Enter><End><Right>"), 3);
   EXPECT_EQ(s.row(24), std::string(77, 'W') + "END");
   // The key line keeps its keys whole and a blank before the position, also when shifted.
   const std::string keys = " ↑↓ PgUp PgDn Home End ←→  L list  P pdf  Esc";
   const std::string where = "Col 24  Lines 39-61 of 61 ";
   EXPECT_EQ(s.row(25), keys + std::string(80 - 45 - where.size(), ' ') + where);
-  ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter><End><Esc>"), 3);  // back to the menu
+  ASSERT_EQ(s.run("KV0000", downs(5) + "<Enter><End><Esc>"), 3);  // back to the menu
   EXPECT_EQ(s.row(1), centred("KVT Back Office  -  Main Menu"));
-  EXPECT_NE(s.row(18).find(" View printed reports"), std::string::npos);
-  EXPECT_EQ(s.attr(18, 25), 0x70);
+  EXPECT_NE(s.row(13).find(" View printed reports"), std::string::npos);
+  EXPECT_EQ(s.attr(13, 27), 0x70);
 }
 
 // With the spool's index the viewer knows its reports: it opens at the newest, lists them for
@@ -421,14 +432,14 @@ TEST(MainMenu, PrintedReportsOpenAtTheNewestListThemAndSaveOneAsPdf) {
   {
     Scenario s;
     install(s);
-    ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>"), 3);
+    ASSERT_EQ(s.run("KV0000", downs(5) + "<Enter>"), 3);
     EXPECT_EQ(s.row(2), heading + repeat("═", 80 - 44));
     EXPECT_EQ(s.row(3), "CONTROL FORM" + std::string(68, ' '));
   }
   {
     Scenario s;
     install(s);
-    ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>L"), 3);
+    ASSERT_EQ(s.run("KV0000", downs(5) + "<Enter>L"), 3);
     // The newest first, in the menu's window from row 2, each with the lines it printed (30
     // ledger lines: "30 lines", as the main menu's notice counts them; the heading is not one).
     const std::string frame = "║";
@@ -442,13 +453,13 @@ TEST(MainMenu, PrintedReportsOpenAtTheNewestListThemAndSaveOneAsPdf) {
   {
     Scenario s;  // Esc closes the list as F1 does: the newest report again
     install(s);
-    ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>L<Down><Esc>"), 3);
+    ASSERT_EQ(s.run("KV0000", downs(5) + "<Enter>L<Down><Esc>"), 3);
     EXPECT_EQ(s.row(2), heading + repeat("═", 80 - 44));
     EXPECT_EQ(s.row(3), "CONTROL FORM" + std::string(68, ' '));
   }
   Scenario s;
   install(s);
-  ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>L<Down><Enter>P"), 3);
+  ASSERT_EQ(s.run("KV0000", downs(5) + "<Enter>L<Down><Enter>P"), 3);
   EXPECT_EQ(s.row(2), repeat("═", 4) + " Ledger transfer posting  store 001  2026-12-21 17:40:00 " +
                           repeat("═", 19));
   EXPECT_EQ(s.row(3), "LEDGER LINE 1" + std::string(67, ' '));
@@ -480,7 +491,7 @@ TEST(MainMenu, PrintedReportsPassOverAJobOfPrinterCodesAlone) {
   {
     Scenario s;
     install(s);
-    ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>"), 3);
+    ASSERT_EQ(s.run("KV0000", downs(5) + "<Enter>"), 3);
     EXPECT_EQ(s.row(2), repeat("═", 4) +
                             " Labor projection, week 3, whole week  store 001  2026-12-22 12:10:08 " +
                             repeat("═", 6));
@@ -489,7 +500,7 @@ TEST(MainMenu, PrintedReportsPassOverAJobOfPrinterCodesAlone) {
   }
   Scenario s;
   install(s);
-  ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>L"), 3);
+  ASSERT_EQ(s.run("KV0000", downs(5) + "<Enter>L"), 3);
   const std::string frame = "║";
   // The longest name a program gives still leaves the store, the time and the lines in view.
   EXPECT_EQ(s.row(2).find(frame + listed("Labor projection, week 3, whole week", "001",
@@ -504,16 +515,20 @@ TEST(MainMenu, AProgramThatPrintedIsNamedWithItsLinesUntilTheNextChoice) {
   using kv::testing::ScopedEnv;
   Scenario s;
   writeFile(s.dir / "printer.prn", "OLD\r\nLEDGER\r\nTOTALS\r\n\f");
-  ScopedEnv seen("KV_SPOOL_SEEN", "5 8");  // the spool's size when line 8 was started
+  // The spool's size when line 2 of job 3 was started.
+  ScopedEnv seen("KV_SPOOL_SEEN", "5 3 2");
   ASSERT_EQ(s.run("KV0000", ""), 3);
-  EXPECT_EQ(s.row(22),
-            centred("The general ledger transfer printed 2 lines: View printed reports"));
+  EXPECT_EQ(s.row(22), centred("Post the ledger transfer printed 2 lines: View printed reports"));
   EXPECT_EQ(s.attr(22, 20), 0x1F);
-  // The bar is back on line 8, the program that printed: three lines down to the reports.
-  ASSERT_EQ(s.run("KV0000", downs(3) + "<Enter><Esc>"), 3);  // looked at, and back
+  // Back in the accounting menu; F1 leaves it with the bar on accounting, three lines above
+  // the reports.
+  ASSERT_EQ(s.run("KV0000", "<F1>" + downs(3) + "<Enter><Esc>"), 3);  // looked at, and back
   EXPECT_EQ(s.row(22), std::string(80, ' '));
+  ScopedEnv job("KV_SPOOL_SEEN", "5 3");  // a job without its line: the job is named
+  ASSERT_EQ(s.run("KV0000", ""), 3);
+  EXPECT_EQ(s.row(22), centred("Accounting printed 2 lines: View printed reports"));
   writeFile(s.dir / "printer.prn", "OLD\r\nLEDGER\r\nTOTALS\r\n\f\x1b@");
-  ScopedEnv nothing("KV_SPOOL_SEEN", "22 8");  // only a printer reset since: no line printed
+  ScopedEnv nothing("KV_SPOOL_SEEN", "22 3 2");  // only a printer reset since: no line printed
   ASSERT_EQ(s.run("KV0000", ""), 3);
   EXPECT_EQ(s.row(22), std::string(80, ' '));
 }
@@ -527,39 +542,49 @@ TEST(MainMenu, TheProgramThatPrintedIsTheOneTheIndexNames) {
   writeFile(s.dir / "printer.prn", "OLD\r\n" + labor);
   writeFile(s.dir / "printer.IDX", "5 " + std::to_string(labor.size()) +
                                        " KV0205 001 2026-12-22 12:10:08 Labor projection\r\n");
-  ScopedEnv seen("KV_SPOOL_SEEN", "5 4");  // line 4, the labor standards calculation
+  ScopedEnv seen("KV_SPOOL_SEEN", "5 1 4");  // sales and labor, the labor standards calculation
   ASSERT_EQ(s.run("KV0000", ""), 3);
-  EXPECT_EQ(s.row(22), centred("The labor projection printed 2 lines: View printed reports"));
+  EXPECT_EQ(s.row(22), centred("Labor projection printed 2 lines: View printed reports"));
 }
 
-// The main menu starts afresh after every program; the bar comes back to the program's line
-// (also with a printer that is no spool, and after a hand-over such as the labor standards
-// calculation's to the labor projection), so Enter runs it again.
+// The main menu starts afresh after every program; the job's menu opens again with the bar on
+// the program's line (also with a printer that is no spool, and after a hand-over such as the
+// labor standards calculation's to the labor projection), so Enter runs it again. Without a
+// line of the job (an older main menu's note), the bar is on the job.
 TEST(MainMenu, BackFromAProgramTheBarIsOnItsLine) {
   using kv::testing::ScopedEnv;
   static const struct {
     const char* seen;
-    int row;  // of the bar: line 1 is on row 8
+    const char* bar;  // the text of the line under the bar
+    const char* keys;
     const char* program;
+    float menuFunc;
   } cases[] = {
-      {"5 8", 15, "KV0260"},
-      {"-1 4", 11, "KV0211"},
-      {"-1 12", 8, "KV0400"},  // the exit line is no program's: line 1
-      {"junk", 8, "KV0400"},
+      {"5 3 2", " Post the ledger transfer", "<Enter>", "KV0260", 1},
+      {"-1 1 4", " Labor standards calculation", "<Enter>", "KV0211", 0},
+      {"-1 4 7", " Labor table C", "<Enter>", "KV0210", 7},
+      {"-1 2", " Inventory and purchasing", "<Enter><Enter>", "KV0400", 1},
+      {"-1 3 9", " Accounting", "<Enter><Enter>", "KV0260", 0},  // no such line of the job
+      {"-1 7 1", " Sales and labor", "<Enter><Enter>", "KV0220", 0},  // the exit line: line 1
+      {"junk", " Sales and labor", "<Enter><Enter>", "KV0220", 0},
   };
   for (const auto& c : cases) {
     Scenario s;
     s.common.ProgPath = fakeProgramFolder(s).string() + "/";
     ScopedEnv seen("KV_SPOOL_SEEN", c.seen);
-    ASSERT_EQ(s.run("KV0000", "<Enter><Enter>"), 0) << c.seen;
+    ASSERT_EQ(s.run("KV0000", c.keys), 0) << c.seen;
     EXPECT_EQ(s.next(), c.program) << c.seen;
+    EXPECT_EQ(s.after.MenuFunc, c.menuFunc) << c.seen;
   }
   for (const auto& c : cases) {
     Scenario s;
     ScopedEnv seen("KV_SPOOL_SEEN", c.seen);
     ASSERT_EQ(s.run("KV0000", ""), 3) << c.seen;
-    EXPECT_EQ(s.attr(c.row, 25), 0x70) << c.seen;
-    EXPECT_EQ(s.attr(c.row == 8 ? 9 : 8, 25), 0x17) << c.seen;
+    int barRow = 0;
+    for (int row = 5; row <= 20; ++row)
+      if (s.attr(row, 40) == 0x70) barRow = row;
+    ASSERT_NE(barRow, 0) << c.seen;
+    EXPECT_NE(s.row(barRow).find(c.bar), std::string::npos) << c.seen << ": " << s.row(barRow);
   }
 }
 
@@ -577,7 +602,7 @@ TEST(MainMenu, PrintedReportsThatCannotBeShownGetANotice) {
   for (const auto& c : cases) {
     Scenario s;
     writeFile(s.dir / "empty.prn", "");
-    ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>x<F1>", {{"KV_PRINTER", c.printer}}), 0)
+    ASSERT_EQ(s.run("KV0000", downs(5) + "<Enter>x<F1>", {{"KV_PRINTER", c.printer}}), 0)
         << c.printer;
     const std::string all = screenWith(s, "Press any key to return");
     EXPECT_NE(all.find(c.text), std::string::npos) << all;
@@ -592,7 +617,7 @@ TEST(MainMenu, ReportsKeptInTheSuitesOwnSpoolAreShownWhenThePrinterIsNoFile) {
   for (const char* printer : {"|cat >/dev/null", "/dev/null"}) {
     Scenario s;
     writeFile(s.dir / "print" / "PRINTER.PRN", "BATCH LISTING\r\n   18  4010.00\r\n\f");
-    ASSERT_EQ(s.run("KV0000", downs(10) + "<Enter>", {{"KV_PRINTER", printer}}), 3) << printer;
+    ASSERT_EQ(s.run("KV0000", downs(5) + "<Enter>", {{"KV_PRINTER", printer}}), 3) << printer;
     EXPECT_EQ(s.row(2), pad("BATCH LISTING")) << printer;
     EXPECT_EQ(s.row(3), pad("   18  4010.00")) << printer;
   }
@@ -610,7 +635,8 @@ fs::path programFolderWithGuide(const Scenario& s) {
   guide +=
       "#### Week screen\n\nThe days.\n\n### Labor control tables (KV0210)\n\nThe tables.\n\n"
       "**System definitions.** One form.\n\n**Labor tables A, B, C.** The rows.\n\n"
-      "**Fixed hours tables.** The tasks.\n\n## Printing\n\nReports.\n";
+      "**Fixed hours tables.** The tasks.\n\n**Training hours tables.** The hours.\n\n"
+      "## Printing\n\nReports.\n\n## Set-up\n\nThe jobs of setting up.\n";
   writeFile(dir / "help" / "USER_GUIDE.md", guide);
   return dir;
 }
@@ -634,7 +660,7 @@ std::string helpKeyLine(const std::string& where) {
 TEST(MainMenuHelp, F2ShowsTheEntrysPageOfTheGuide) {
   Scenario s;
   s.common.ProgPath = programFolderWithGuide(s).string() + "/";
-  ASSERT_EQ(s.run("KV0000", "<Down><F2>"), 3);
+  ASSERT_EQ(s.run("KV0000", "<Enter><Down><F2>"), 3);
   EXPECT_EQ(s.row(1), centred("Help: Projection update (KV0206)"));
   EXPECT_EQ(s.attr(1, 1), 0x70);
   EXPECT_EQ(s.row(2), pad("Keeps the four weeks."));
@@ -665,14 +691,14 @@ TEST(MainMenuHelp, ThePageScrolls) {
   for (const auto& c : cases) {
     Scenario s;
     s.common.ProgPath = programFolderWithGuide(s).string() + "/";
-    ASSERT_EQ(s.run("KV0000", "<Down><F2>" + c.keys), 3) << c.keys;
+    ASSERT_EQ(s.run("KV0000", "<Enter><Down><F2>" + c.keys), 3) << c.keys;
     EXPECT_EQ(s.row(2), pad(c.row2)) << c.keys;
     EXPECT_EQ(s.row(25), helpKeyLine(c.where)) << c.keys;
   }
   // The last screen: the sub-heading bright, the next program's section not shown.
   Scenario s;
   s.common.ProgPath = programFolderWithGuide(s).string() + "/";
-  ASSERT_EQ(s.run("KV0000", "<Down><F2><End>"), 3);
+  ASSERT_EQ(s.run("KV0000", "<Enter><Down><F2><End>"), 3);
   EXPECT_EQ(s.row(22), pad("Week screen"));
   EXPECT_EQ(s.attr(22, 1), 0x1F);
   EXPECT_EQ(s.row(24), pad("The days."));
@@ -683,50 +709,58 @@ TEST(MainMenuHelp, ThePageScrolls) {
 TEST(MainMenuHelp, EscOrF1GivesTheMenuBackAsItWas) {
   Scenario before;
   before.common.ProgPath = programFolderWithGuide(before).string() + "/";
-  ASSERT_EQ(before.run("KV0000", "<Down>"), 3);
+  ASSERT_EQ(before.run("KV0000", "<Enter><Down>"), 3);
   for (const std::string back : {"<Esc>", "<F1>"}) {
     Scenario s;
     s.common.ProgPath = programFolderWithGuide(s).string() + "/";
-    ASSERT_EQ(s.run("KV0000", "<Down><F2><PgDn>" + back), 3) << back;
+    ASSERT_EQ(s.run("KV0000", "<Enter><Down><F2><PgDn>" + back), 3) << back;
     EXPECT_EQ(s.screen(), before.screen()) << back;
     EXPECT_EQ(s.attrs(), before.attrs()) << back;
-    ASSERT_EQ(s.run("KV0000", "<Down><F2><PgDn>" + back + "<Enter>"), 0) << back;
+    ASSERT_EQ(s.run("KV0000", "<Enter><Down><F2><PgDn>" + back + "<Enter>"), 0) << back;
     EXPECT_EQ(s.next(), "KV0206") << back;
   }
 }
 
-// In a program's own menu F2 shows the function's part of the page and comes back to it; the
-// screen a program named in HelpScreenNo when it came back opens its main-menu line's page.
+// On a job F2 shows the job's section; in its menu, the function's part of its program's page,
+// and back to the menu. Back from a program, the screen it named in HelpScreenNo opens the
+// page of the line it came back to (when the screen is that program's).
 TEST(MainMenuHelp, FunctionsAndTheScreenAProgramNamedOpenTheirPart) {
+  using kv::testing::ScopedEnv;
   static const struct {
+    const char* seen;  // KV_SPOOL_SEEN: the line a program came back to ("" = none)
     std::string keys;
     float helpScreenNo;
     const char* row2;
   } cases[] = {
-      {downs(4) + "<F2>", 0, "The tables."},
-      {downs(4) + "<F2>", 25, "Labor tables A, B, C. The rows."},
-      {downs(4) + "<F2>", 18, "System definitions. One form."},
-      {downs(4) + "<F2>", 29, "The tables."},  // the item screen's number is not this program's
-      {downs(4) + "<Enter><F2>", 25, "System definitions. One form."},
-      {downs(4) + "<Enter>" + downs(1) + "<F2>", 0, "Fixed hours tables. The tasks."},
-      {downs(4) + "<Enter>" + downs(7) + "<F2>", 25, "The tables."},  // the way back
-      {downs(9) + "<F2>", 0, "- Change store: type the store number."},
-      {downs(10) + "<F2>", 0, "Reports."},
-      {downs(11) + "<F2>", 0, "Move the bar and press Enter."},
+      {"", downs(3) + "<F2>", 0, "The jobs of setting up."},
+      {"", downs(3) + "<F2>", 25, "The jobs of setting up."},
+      {"", downs(3) + "<Enter><F2>", 0, "System definitions. One form."},
+      {"", downs(3) + "<Enter><F2>", 25, "System definitions. One form."},  // no program came back
+      {"", downs(3) + "<Enter>" + downs(1) + "<F2>", 0, "Fixed hours tables. The tasks."},
+      {"", downs(3) + "<Enter>" + downs(7) + "<F2>", 0, "The jobs of setting up."},  // the way back
+      {"-1 4 2", "<F2>", 25, "Labor tables A, B, C. The rows."},
+      {"-1 4 2", "<F2>", 18, "System definitions. One form."},
+      {"-1 4 2", "<F2>", 29, "Fixed hours tables. The tasks."},  // the item screen: not KV0210's
+      {"-1 4 2", "<Down><F2>", 25, "Training hours tables. The hours."},  // another line than it came back to
+      {"", downs(4) + "<F2>", 0, "- Change store: type the store number."},
+      {"", downs(5) + "<F2>", 0, "Reports."},
+      {"", downs(6) + "<F2>", 0, "Move the bar and press Enter."},
   };
   for (const auto& c : cases) {
     Scenario s;
     s.common.ProgPath = programFolderWithGuide(s).string() + "/";
     s.common.HelpScreenNo = c.helpScreenNo;
+    std::optional<ScopedEnv> seen;
+    if (*c.seen) seen.emplace("KV_SPOOL_SEEN", c.seen);
     ASSERT_EQ(s.run("KV0000", c.keys), 3) << c.keys;
-    EXPECT_EQ(s.row(2), pad(c.row2)) << c.keys << " " << c.helpScreenNo;
+    EXPECT_EQ(s.row(2), pad(c.row2)) << c.seen << " " << c.keys << " " << c.helpScreenNo;
   }
-  // Back in the program's menu on the same function, which Enter starts; the number the
-  // program named is not handed to the next one.
+  // Back in the job's menu on the same function, which Enter starts; the number the program
+  // named is not handed to the next one.
   Scenario s;
   s.common.ProgPath = programFolderWithGuide(s).string() + "/";
   s.common.HelpScreenNo = 25;
-  ASSERT_EQ(s.run("KV0000", downs(4) + "<Enter><Down><F2><Esc><Enter>"), 0);
+  ASSERT_EQ(s.run("KV0000", downs(3) + "<Enter><Down><F2><Esc><Enter>"), 0);
   EXPECT_EQ(s.next(), "KV0210");
   EXPECT_EQ(s.after.MenuFunc, 2);
   EXPECT_EQ(s.after.HelpScreenNo, 0);
@@ -741,25 +775,25 @@ TEST(MainMenuHelp, AGuideThatIsNotInstalledGetsANotice) {
   EXPECT_EQ(s.row(24), pad(""));  // the menu's keys do not work under the notice
   ASSERT_EQ(s.run("KV0000", "<F2>x"), 3);
   EXPECT_EQ(s.row(24), menuKeyLine());
-  EXPECT_EQ(s.attr(8, 25), 0x70);  // the bar where it was
+  EXPECT_EQ(s.attr(8, 27), 0x70);  // the bar where it was
 }
 
-// A function that is not installed: its notice, then its program's menu again with the bar on
-// it.
+// A function that is not installed: its notice, then its job's menu again with the bar on it.
 TEST(MainMenu, AFunctionNotInstalledComesBackToItsProgramsMenu) {
   Scenario s;
   fs::create_directories(s.dir / "empty");
   s.common.ProgPath = (s.dir / "empty").string() + "/";
-  ASSERT_EQ(s.run("KV0000", "<Enter><Down><Enter>"), 3);
+  const std::string categories = downs(1) + "<Enter><Down><Enter>";
+  ASSERT_EQ(s.run("KV0000", categories), 3);
   EXPECT_TRUE(shows(s, "Program KV0400 is not installed in the program folder"));
   EXPECT_EQ(s.row(24), pad(""));
-  ASSERT_EQ(s.run("KV0000", "<Enter><Down><Enter>x"), 3);
-  EXPECT_NE(s.row(7).find("Inventory maintenance"), std::string::npos);
-  EXPECT_EQ(s.row(9).substr(29, 21), " Inventory categories");  // ║ is 3 bytes
-  EXPECT_EQ(s.attr(9, 28), 0x70);
-  EXPECT_EQ(s.attr(8, 28), 0x17);
+  ASSERT_EQ(s.run("KV0000", categories + "x"), 3);
+  EXPECT_NE(s.row(7).find("Inventory and purchasing"), std::string::npos);
+  EXPECT_NE(s.row(9).find("║ Inventory categories "), std::string::npos);
+  EXPECT_EQ(s.attr(9, 40), 0x70);
+  EXPECT_EQ(s.attr(8, 40), 0x17);
   EXPECT_EQ(s.row(24), menuKeyLine());
-  ASSERT_EQ(s.run("KV0000", "<Enter><Down><Enter>x<F1><F1>"), 0);  // then back, and out
+  ASSERT_EQ(s.run("KV0000", categories + "x<F1><F1>"), 0);  // then back, and out
   EXPECT_EQ(s.next(), "");
 }
 
@@ -768,17 +802,17 @@ TEST(MainMenu, AFunctionNotInstalledComesBackToItsProgramsMenu) {
 TEST(MainMenu, StoreChangeAsksAgainAfterARefusedNumber) {
   Scenario s;
   writeStores(s);
-  ASSERT_EQ(s.run("KV0000", downs(9) + "<Enter>12<Enter><Esc>AB<Enter><Esc>7<Enter><F1>"), 0);
+  ASSERT_EQ(s.run("KV0000", downs(4) + "<Enter>12<Enter><Esc>AB<Enter><Esc>7<Enter><F1>"), 0);
   EXPECT_EQ(s.after.StoreNo, "007");
   const std::string screens = s.screens();
   EXPECT_NE(screens.find("Store 012 is not in the store control file"), std::string::npos);
   EXPECT_NE(screens.find("A store number is digits only"), std::string::npos);
   for (const std::string& keys : {std::string("<Enter>"), std::string("<Enter>?")}) {
-    ASSERT_EQ(s.run("KV0000", downs(9) + keys), 3) << keys;
+    ASSERT_EQ(s.run("KV0000", downs(4) + keys), 3) << keys;
     EXPECT_EQ(s.row(24), pad("")) << keys;
     EXPECT_EQ(s.attr(24, 1), 0x17) << keys;
   }
-  ASSERT_EQ(s.run("KV0000", downs(9) + "<Enter>?<Esc>"), 3);
+  ASSERT_EQ(s.run("KV0000", downs(4) + "<Enter>?<Esc>"), 3);
   EXPECT_EQ(s.row(24), menuKeyLine());
   EXPECT_EQ(s.attr(24, 1), 0x70);
 }

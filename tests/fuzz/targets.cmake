@@ -10,4 +10,5 @@ set(KV_FUZZ_TARGETS
   layouts 3000
   kvfile_csv 20000
   record_manager_open 3000
-  file_readers 5000)
+  file_readers 5000
+  pos_export 5000)

@@ -47,6 +47,7 @@
 #include "tools/kvdemo/demo_counts.h"
 #include "tools/kvdemo/demo_data.h"
 #include "tools/kvdemo/demo_invoices.h"
+#include "tools/kvdemo/demo_sales_exports.h"
 #include "tools/kvdemo/max_installation.h"
 
 namespace fs = std::filesystem;
@@ -280,6 +281,8 @@ class Installer {
     writeRingsAndFryer(s);
     writeFinancial(s);
     writeInvoices(s);
+    writeSalesExports(inst_, root_ + "/pos/" + s.storeNo, std::string("pos/") + s.storeNo, today_,
+                      {s.storeNo, s.scale, s.driveShare, s.seed, fiscalYearStart(s, today_)});
     writeReceivedInvoices(
         inst_, [this](int ago) { return mmddyy(today_ - static_cast<float>(ago)); }, s.scale);
     writeDemoCounts(inst_, today_, s.seed);

@@ -11,6 +11,7 @@
 #include "common/common_block.h"
 #include "common/dates.h"
 #include "common/numbers.h"
+#include "common/pos_export.h"
 #include "common/temp_dir_test_util.h"
 #include "formats/financial.h"
 #include "formats/gl_files.h"
@@ -91,8 +92,18 @@ TEST_F(DemoInstallationTest, HoldsEveryFileTheProgramsRead) {
          {"KVDAYSTK.", "KVDAVG.", "KVDPROJ.", "KVDEMP.", "KVDFIXED.", "KVDITEM.", "KVDRECP.",
           "KVDSRECP.", "KVDBRECP.", "KVDINVT.", "KVDprep.", "KVDRING.", "KVDFDAVG.", "KVDFIN.",
           "KVDDFINA.", "KVDINVO.", "KVDRECV.", "KVDTerm.", "KVDapacc.", "KVDSET.", "KVDCHIST.",
-          "KVDMOVE."})
+          "KVDMOVE.", "KVDPOSM."})
       files.push_back("data/" + std::string(base) + s);
+    // Eight weeks of the store's point-of-sale exports, three files a day.
+    const float today = dates::dayNumber(2026, 3, 18);  // kClock
+    for (int back = 1; back <= 56; ++back) {
+      const float day = today - static_cast<float>(back);
+      const int y = dates::yearOf(day), doy = dates::dayOfYear(day);
+      const int m = dates::monthOf(doy, y);
+      for (auto file : {pos::ExportFile::kSales, pos::ExportFile::kPayments, pos::ExportFile::kDetails})
+        files.push_back("pos/" + s + "/" +
+                        pos::exportFileName(file, s, y, m, dates::dayOfMonth(doy, m, y)));
+    }
     for (const char* base : {"APD010.", "apd100.", "apd110.", "gld010.", "apd005.", "APD020."})
       files.push_back("acct/" + std::string(base) + s);
     files.push_back("labstd." + s);

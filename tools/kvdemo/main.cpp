@@ -15,6 +15,7 @@
 #include "common/run_error.h"
 #include "tools/kvdemo/demo_chain.h"
 #include "tools/kvdemo/demo_installation.h"
+#include "tools/kvdemo/demo_sales_exports.h"
 
 namespace {
 
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
     }
     std::filesystem::path where = std::filesystem::absolute(dir).lexically_normal();
     if (!where.has_filename()) where = where.parent_path();
+    // The demo's first import fills the files the programs read from the stores' exports.
+    if (!max && !kv::demo::runFirstImport(where.string(), kv::demo::executableDirectory()))
+      std::cerr << "kvdemo: the first import of the point-of-sale exports did not run "
+                   "(kvimport is not built beside kvdemo)\n";
     std::cout << "kvdemo: " << (max ? "largest " : "demo ")
               << "installation for stores 001 and 002 made in " << where.string() << "\n";
     return 0;

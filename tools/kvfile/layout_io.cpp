@@ -626,6 +626,11 @@ constexpr TextFile kTextFiles[] = {
 std::string textFileKind(std::string_view fileName) {
   if (const size_t slash = fileName.find_last_of("/\\"); slash != std::string_view::npos)
     fileName.remove_prefix(slash + 1);
+  // The point-of-sale exports the sales import reads: Sales_<location>_<MMDDYYYY>.csv, ...
+  if (fileName.size() > 4 && sameNoCase(fileName.substr(fileName.size() - 4), ".csv"))
+    for (std::string_view prefix : {"Sales_", "SalesPayments_", "SalesDetails_"})
+      if (fileName.size() > prefix.size() && sameNoCase(fileName.substr(0, prefix.size()), prefix))
+        return "a point-of-sale export: CSV lines of the day's checks, payments or details";
   for (const TextFile& t : kTextFiles) {
     const std::string_view base = t.base;
     const bool perStore = base.back() == '.';
