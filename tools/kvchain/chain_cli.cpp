@@ -8,6 +8,7 @@
 
 #include "common/clock.h"
 #include "common/printer.h"
+#include "common/program.h"
 #include "common/record_file.h"
 #include "common/report.h"
 #include "common/run_error.h"
@@ -85,6 +86,8 @@ int reportCommand(const std::vector<std::string>& args, std::ostream& out, std::
   }
   const ChainWeek week = readChainWeek(*db, *day, *rank);
   setPrinterPromptless(true);
+  // Listed among the printed reports as the chain's, not as bytes printed earlier.
+  setToolProgramName("kvchain");
   Report report(printer());
   printChainWeek(report, week);
   report.end();

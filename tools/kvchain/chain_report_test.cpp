@@ -155,6 +155,10 @@ TEST(ChainReport, ThePrintedReportTheCsvAndThePageMatchTheirGoldens) {
       << err.str();
   closeAllFiles();
   expectGolden(readAll(tmp.file("PRINTER.PRN")), "kvchain_week_report.prn");
+  // Listed among the printed reports as the chain's (its stores are many: no store word).
+  const std::string index = readAll(tmp.file("PRINTER.IDX"));
+  EXPECT_EQ(index.rfind("0 ", 0), 0u) << index;
+  EXPECT_NE(index.find(" kvchain ? "), std::string::npos) << index;
   expectGolden(readAll(tmp.file("w.csv")), "kvchain_week.csv");
   const std::string html = readAll(tmp.file("w.html"));
   expectGolden(html, "kvchain_week.html");
