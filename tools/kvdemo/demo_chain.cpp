@@ -280,14 +280,6 @@ void writeStore(const std::string& root, const ChainStore& s, float today) {
 
 }  // namespace
 
-void setDemoChainCode(const std::string& dataPath, const std::string& storeNo,
-                      const std::string& code) {
-  const Installation inst{dataPath, "", storeNo};
-  StoreSettings settings = readStoreSettings(inst);
-  settings.chainStoreCode = code;
-  writeStoreSettings(inst, settings);
-}
-
 std::string chainStoreFolder(const std::string& dir, int i) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "S%04d", i);

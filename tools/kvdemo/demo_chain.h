@@ -18,11 +18,6 @@ namespace kv::demo {
 /// same system date (KV_CLOCK) and N. False with the reason in `why` when `dir` exists.
 bool makeChainInstallations(const std::string& dir, int stores, std::string* why);
 
-/// Gives the demo installation's stores their chain store codes ("001" becomes "MAPLE-001"
-/// style codes of the demo's chain), keeping every other setting as it is.
-void setDemoChainCode(const std::string& dataPath, const std::string& storeNo,
-                      const std::string& code);
-
 /// The folder of chain store i (1..N) in `dir`.
 std::string chainStoreFolder(const std::string& dir, int i);
 

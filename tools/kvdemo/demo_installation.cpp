@@ -1,7 +1,5 @@
 #include "tools/kvdemo/demo_installation.h"
 
-#include "tools/kvdemo/demo_chain.h"
-
 #include <stdlib.h>
 
 #include <algorithm>
@@ -1090,9 +1088,6 @@ bool makeInstallation(const std::string& dirText, const std::string& progPath,
     for (const char* sub : {"data", "acct", "print"})
       fs::create_directory(fs::path(building) / sub);
     Installer(building, today).make();
-    // Known to the demo's chain by codes of their own, so the chain push works at once.
-    for (const DemoStore& s : kStores)
-      setDemoChainCode(building + "/data/", s.storeNo, std::string("DEMO-") + s.storeNo);
     if (max) growMaxInstallation(building, today, *max);
     closeAllFiles();
     demoCommonBlock(dir.string(), progPath).save(building + "/COMMON.BLK");
