@@ -29,6 +29,7 @@
 #include "formats/layout_file.h"
 #include "formats/pos_mapping.h"
 #include "formats/recipe.h"
+#include "formats/count_close.h"
 #include "formats/recipe_usage.h"
 #include "formats/sales.h"
 #include "formats/sales_actuals.h"
@@ -571,6 +572,14 @@ void DayWrite::itemSalesAndUsage() {
         {date, item, static_cast<float>(sale.first), static_cast<float>(sale.second)}));
   putDayLines(actualItemSalesLayout(), fresh, [](const Record& r) { return actualItemSaleOf(r).date; });
 
+  // A day a closed count already covers is no part of the open period: its count stands for
+  // the stock, so its usage is neither added to the current block nor taken back from it.
+  if (const ClosedCount closed = lastClosedCount(inst_); closed.countNo > 0 && closed.date.size() >= 8) {
+    const long through = dates::fullYear(std::atoi(closed.date.substr(6, 2).c_str())) * 10000L +
+                         std::atoi(closed.date.substr(0, 2).c_str()) * 100L +
+                         std::atoi(closed.date.substr(3, 2).c_str());
+    if (date <= through) return;
+  }
   // What the day's earlier import added to the items' usage is taken back, this one's added.
   const std::string inventoryPath = layoutFileName(inventoryItemLayout(), inst_);
   const long inventoryCount =

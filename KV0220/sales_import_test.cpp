@@ -11,6 +11,7 @@
 
 #include "common/dates.h"
 #include "common/save_set.h"
+#include "formats/count_files.h"
 #include "formats/financial.h"
 #include "KV0220/pos_fixture_test_util.h"
 #include "formats/format_test_util.h"
@@ -161,6 +162,25 @@ TEST_F(SalesImportTest, ADayFillsEveryFileByteForByte) {
   EXPECT_TRUE(r.figures.unbalanced.empty());
   EXPECT_EQ(r.newNames, (std::vector<std::string>{"S DINE IN, PATIO", "S TAKE OUT"}));
   EXPECT_EQ(d.get("KVDPOSM.001").size(), 13u * 128);
+}
+
+// A day a closed count already covers: its sales are kept, its usage is not added to the open
+// period's block (the count stands for the stock), nor kept to be taken back.
+TEST_F(SalesImportTest, ADayAClosedCountCoversAddsNoUsageToTheOpenPeriod) {
+  Record closed(countHistoryLayout(), std::vector<uint8_t>(280, 0));
+  closed.setNum(history_field::CountNo, 1);
+  closed.setText(history_field::CloseDate, "01/05/27");
+  closed.setText(history_field::Kind, "F");
+  closed.setText(history_field::State, "C");
+  closed.setNum(history_field::ItemNo, 1);
+  d.put("KVDCHIST.001", testing::bytesOf(closed));
+  ASSERT_TRUE(importDay(kJan5).imported);
+  EXPECT_FALSE(d.get("KVDACTI.001").empty());
+  EXPECT_EQ(d.get("KVDIUSE.001"), "");
+  const std::string beef = d.get("KVDINVT.001");
+  EXPECT_EQ(InventoryItem(Record(inventoryItemLayout(), std::vector<uint8_t>(beef.begin(), beef.end())))
+                .countValue(2, CountRole::Usage),
+            10.0f);
 }
 
 TEST_F(SalesImportTest, ImportedTwiceIsImportedOnceAndAChangedExportReplacesTheDay) {
