@@ -33,6 +33,7 @@ const std::map<std::string, GuidePage>& programSections() {
       {"KV0220", {kGuide, "Import point-of-sale sales (KV0220)", ""}},
       {"KV0230", {kGuide, "Store set-up (KV0230)", ""}},
       {"KV0270", {kGuide, "Push figures to the chain (KV0270, kvchain)", ""}},
+      {"KV0250", {kGuide, "Cost and accuracy reports (KV0250, kvreport)", ""}},
   };
   return sections;
 }

@@ -166,6 +166,7 @@ TEST(GuidePages, EachEntryHasItsPage) {
        0,
        {"USER_GUIDE.md", "General ledger transfer, review and posting (KV0260, KV0261)", ""}},
       {"KV0270", 0, 0, {"USER_GUIDE.md", "Push figures to the chain (KV0270, kvchain)", ""}},
+      {"KV0250", 0, 0, {"USER_GUIDE.md", "Cost and accuracy reports (KV0250, kvreport)", ""}},
   };
   for (const auto& c : cases) {
     const GuidePage p = programPage(c.program, c.function, c.helpScreenNo);

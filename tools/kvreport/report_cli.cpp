@@ -97,8 +97,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     report.setTitle("Actual against theoretical food cost");
     printFoodCost(report, store, p);
     report.end();
-    out << "kvreport: food cost of counts " << from << " to " << to << ": " << p.lines.size()
-        << " items\n";
+    out << "kvreport: food cost of counts " << from << " to " << to << ": "
+        << p.lines.size() + p.noTheoretical.size() << " items counted, "
+        << p.notCounted.size() << " not counted\n";
     return writeCsv(args, foodCostCsv(p), err) ? 0 : 1;
   }
   const long from = option(args, "--from").empty() ? 19840101 : dayOf(option(args, "--from"));
