@@ -150,7 +150,7 @@ const std::vector<MainMenuLine>& suitePrograms() {
       {" Set-up",
        "Set-up",
        {
-           // {" Store set-up", "KV0230", 0},
+           {" Store set-up", "KV0230", 0},
            {" System definitions", "KV0210", 1},
            {" Fixed hours tables", "KV0210", 2},
            {" Training hours tables", "KV0210", 3},

@@ -43,7 +43,7 @@ void writeStores(const Scenario& s) {
 fs::path fakeProgramFolder(const Scenario& s) {
   const fs::path dir = s.dir / "prog";
   for (const char* name : {"KV0204", "KV0205", "KV0206", "KV0210", "KV0211", "KV0213", "KV0220",
-                           "KV0240", "KV0260", "KV0410", "KV0261", "KV0262", "KV0400"}) {
+                           "KV0230", "KV0240", "KV0260", "KV0410", "KV0261", "KV0262", "KV0400"}) {
     writeFile(dir / name, "#!/bin/sh\nexit 0\n");
     chmod((dir / name).c_str(), 0755);
   }
@@ -143,15 +143,16 @@ TEST(MainMenu, EachPathStartsItsProgramWithItsFunction) {
       {downs(2) + "<Enter><Enter>", "KV0260", 0},
       {downs(2) + "<Enter><Down><Enter>", "KV0260", 1},
       {downs(2) + "<Enter>" + downs(2) + "<Enter>", "KV0262", 0},
-      // Set-up
-      {downs(3) + "<Enter><Enter>", "KV0210", 1},
-      {downs(3) + "<Enter>" + downs(1) + "<Enter>", "KV0210", 2},
-      {downs(3) + "<Enter>" + downs(2) + "<Enter>", "KV0210", 3},
-      {downs(3) + "<Enter>" + downs(3) + "<Enter>", "KV0210", 4},
-      {downs(3) + "<Enter>" + downs(4) + "<Enter>", "KV0210", 5},
-      {downs(3) + "<Enter>" + downs(5) + "<Enter>", "KV0210", 6},
-      {downs(3) + "<Enter>" + downs(6) + "<Enter>", "KV0210", 7},
-      {"<Up><Up><Up><Up><Enter><Enter>", "KV0210", 1},  // the bar goes round from line 1 to 7
+      // Set-up (the store set-up opens its own menu: no function)
+      {downs(3) + "<Enter><Enter>", "KV0230", 0},
+      {downs(3) + "<Enter>" + downs(1) + "<Enter>", "KV0210", 1},
+      {downs(3) + "<Enter>" + downs(2) + "<Enter>", "KV0210", 2},
+      {downs(3) + "<Enter>" + downs(3) + "<Enter>", "KV0210", 3},
+      {downs(3) + "<Enter>" + downs(4) + "<Enter>", "KV0210", 4},
+      {downs(3) + "<Enter>" + downs(5) + "<Enter>", "KV0210", 5},
+      {downs(3) + "<Enter>" + downs(6) + "<Enter>", "KV0210", 6},
+      {downs(3) + "<Enter>" + downs(7) + "<Enter>", "KV0210", 7},
+      {"<Up><Up><Up><Up><Enter><Enter>", "KV0230", 0},  // the bar goes round from line 1 to 7
       // Back from a job's menu (its last line, or F1), then another job's program.
       {"<Enter><Up><Enter><Down><Enter><Enter>", "KV0400", 1},
       {downs(3) + "<Enter><F1><Up><Enter>" + downs(2) + "<Enter>", "KV0262", 0},
@@ -181,21 +182,21 @@ TEST(MainMenu, ProgramMenuTakesTheMainMenusPlace) {
   ASSERT_EQ(s.run("KV0000", downs(3) + "<Enter>"), 3);
   // Centred on its 24-column lines: interior from row 8, columns 28 to 52 (the menu's box is
   // one column wider than its lines).
-  const char* lines[] = {" System definitions",  " Fixed hours tables",   " Training hours tables",
-                         " Zero training hours", " Labor table A",        " Labor table B",
-                         " Labor table C",       " Back to the main menu"};
+  const char* lines[] = {" Store set-up",         " System definitions",  " Fixed hours tables",
+                         " Training hours tables", " Zero training hours", " Labor table A",
+                         " Labor table B",         " Labor table C",       " Back to the main menu"};
   EXPECT_EQ(s.row(7).substr(0, 26), std::string(26, ' '));
   EXPECT_EQ(s.row(7).substr(26, 3), "╔");
   EXPECT_NE(s.row(7).find("Set-up"), std::string::npos);
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 9; ++i) {
     const std::string row = s.row(8 + i);
     EXPECT_EQ(row.substr(0, 29), std::string(26, ' ') + "║") << i;
     EXPECT_EQ(row.substr(29, 24), std::string(lines[i]) + std::string(24 - strlen(lines[i]), ' '))
         << i;
     EXPECT_EQ(row.substr(53, 1 + 3 + 27), " ║" + std::string(27, ' ')) << i;
   }
-  EXPECT_EQ(s.row(16).substr(26, 3), "╚");
-  EXPECT_EQ(s.row(17), std::string(80, ' '));  // the main menu is gone
+  EXPECT_EQ(s.row(17).substr(26, 3), "╚");
+  EXPECT_EQ(s.row(18), std::string(80, ' '));  // the main menu is gone
   EXPECT_EQ(s.attr(8, 28), 0x70);              // the bar on the first function
   EXPECT_EQ(s.attr(9, 28), 0x17);
 }
@@ -562,7 +563,7 @@ TEST(MainMenu, BackFromAProgramTheBarIsOnItsLine) {
   } cases[] = {
       {"5 3 2", " Post the ledger transfer", "<Enter>", "KV0260", 1},
       {"-1 1 4", " Labor standards calculation", "<Enter>", "KV0211", 0},
-      {"-1 4 7", " Labor table C", "<Enter>", "KV0210", 7},
+      {"-1 4 8", " Labor table C", "<Enter>", "KV0210", 7},
       {"-1 2", " Inventory and purchasing", "<Enter><Enter>", "KV0400", 1},
       {"-1 3 9", " Accounting", "<Enter><Enter>", "KV0260", 0},  // no such line of the job
       {"-1 7 1", " Sales and labor", "<Enter><Enter>", "KV0220", 0},  // the exit line: line 1
@@ -734,14 +735,14 @@ TEST(MainMenuHelp, FunctionsAndTheScreenAProgramNamedOpenTheirPart) {
   } cases[] = {
       {"", downs(3) + "<F2>", 0, "The jobs of setting up."},
       {"", downs(3) + "<F2>", 25, "The jobs of setting up."},
-      {"", downs(3) + "<Enter><F2>", 0, "System definitions. One form."},
-      {"", downs(3) + "<Enter><F2>", 25, "System definitions. One form."},  // no program came back
-      {"", downs(3) + "<Enter>" + downs(1) + "<F2>", 0, "Fixed hours tables. The tasks."},
-      {"", downs(3) + "<Enter>" + downs(7) + "<F2>", 0, "The jobs of setting up."},  // the way back
-      {"-1 4 2", "<F2>", 25, "Labor tables A, B, C. The rows."},
-      {"-1 4 2", "<F2>", 18, "System definitions. One form."},
-      {"-1 4 2", "<F2>", 29, "Fixed hours tables. The tasks."},  // the item screen: not KV0210's
-      {"-1 4 2", "<Down><F2>", 25, "Training hours tables. The hours."},  // another line than it came back to
+      {"", downs(3) + "<Enter><Down><F2>", 0, "System definitions. One form."},
+      {"", downs(3) + "<Enter><Down><F2>", 25, "System definitions. One form."},  // no program came back
+      {"", downs(3) + "<Enter>" + downs(2) + "<F2>", 0, "Fixed hours tables. The tasks."},
+      {"", downs(3) + "<Enter>" + downs(8) + "<F2>", 0, "The jobs of setting up."},  // the way back
+      {"-1 4 3", "<F2>", 25, "Labor tables A, B, C. The rows."},
+      {"-1 4 3", "<F2>", 18, "System definitions. One form."},
+      {"-1 4 3", "<F2>", 29, "Fixed hours tables. The tasks."},  // the item screen: not KV0210's
+      {"-1 4 3", "<Down><F2>", 25, "Training hours tables. The hours."},  // another line than it came back to
       {"", downs(4) + "<F2>", 0, "- Change store: type the store number."},
       {"", downs(5) + "<F2>", 0, "Reports."},
       {"", downs(6) + "<F2>", 0, "Move the bar and press Enter."},
@@ -760,7 +761,7 @@ TEST(MainMenuHelp, FunctionsAndTheScreenAProgramNamedOpenTheirPart) {
   Scenario s;
   s.common.ProgPath = programFolderWithGuide(s).string() + "/";
   s.common.HelpScreenNo = 25;
-  ASSERT_EQ(s.run("KV0000", downs(3) + "<Enter><Down><F2><Esc><Enter>"), 0);
+  ASSERT_EQ(s.run("KV0000", downs(3) + "<Enter><Down><Down><F2><Esc><Enter>"), 0);
   EXPECT_EQ(s.next(), "KV0210");
   EXPECT_EQ(s.after.MenuFunc, 2);
   EXPECT_EQ(s.after.HelpScreenNo, 0);
