@@ -18,6 +18,7 @@
 #include "common/record_file.h"
 #include "common/report.h"
 #include "common/temp_dir_test_util.h"
+#include "tests/scenario.h"
 #include "tools/kvchain/chain_cli.h"
 #include "tools/kvchain/chain_db.h"
 #include "tools/kvchain/chain_report.h"
@@ -129,15 +130,9 @@ std::string readAll(const std::string& path) {
   return s.str();
 }
 
-// Compares `bytes` with tests/golden/NAME (written instead with KV_UPDATE_GOLDENS set).
+// The golden file tests/golden/NAME, written anew with KV_UPDATE_GOLDENS set.
 void expectGolden(const std::string& bytes, const std::string& name) {
-  const fs::path golden = fs::path(KV_SOURCE_DIR) / "tests" / "golden" / name;
-  if (const char* u = std::getenv("KV_UPDATE_GOLDENS"); u && *u) {
-    std::ofstream(golden, std::ios::binary | std::ios::trunc) << bytes;
-    return;
-  }
-  ASSERT_TRUE(fs::exists(golden)) << golden << " is missing: KV_UPDATE_GOLDENS=1 writes it";
-  EXPECT_EQ(bytes, readAll(golden.string())) << "differs from " << golden;
+  kvtest::expectGolden(bytes, "golden/" + name);
 }
 
 TEST(ChainReport, ThePrintedReportTheCsvAndThePageMatchTheirGoldens) {

@@ -14,6 +14,7 @@
 #include "common/print_pdf.h"
 #include "common/spool_index.h"
 #include "formats/cost_test_util.h"
+#include "tests/scenario.h"
 
 namespace kv::cost {
 namespace {
@@ -27,14 +28,9 @@ std::string readAll(const std::string& path) {
   return s.str();
 }
 
+// The golden file tests/golden/NAME, written anew with KV_UPDATE_GOLDENS set.
 void expectGolden(const std::string& bytes, const std::string& name) {
-  const fs::path golden = fs::path(KV_SOURCE_DIR) / "tests" / "golden" / name;
-  if (const char* u = std::getenv("KV_UPDATE_GOLDENS"); u && *u) {
-    std::ofstream(golden, std::ios::binary | std::ios::trunc) << bytes;
-    return;
-  }
-  ASSERT_TRUE(fs::exists(golden)) << golden << " is missing: KV_UPDATE_GOLDENS=1 writes it";
-  EXPECT_EQ(bytes, readAll(golden.string())) << "differs from " << golden;
+  kvtest::expectGolden(bytes, "golden/" + name);
 }
 
 class ReportCommand : public testing::CostStore {
