@@ -46,7 +46,7 @@ void CostReportsMenu::printReport(const std::vector<std::string>& args) {
     throw RunError(err::kFileNotFound, 200, "the report tool " + progFileName(kTool) + " did not run");
   s.printAt(18, 1, std::string(80, ' '));
   int row = 18;
-  for (const std::string& l : said) s.printAt(row++, 11, l.substr(0, 68));
+  for (const std::string& l : said) s.printAt(row++, 11, l.substr(0, 70));
   std::string errors = r.errorOutput;
   for (size_t nl; row <= 22 && (nl = errors.find('\n')) != std::string::npos; errors.erase(0, nl + 1))
     s.printAt(row++, 11, errors.substr(0, std::min<size_t>(nl, 68)), brightAttr());
